@@ -1,0 +1,75 @@
+#include "shell/modVerifyRule.h"
+
+#include "shell/modString.h"
+
+namespace shell
+{
+namespace
+{
+
+int areaLength(const QString &number)
+{
+    if (number.startsWith(u"02"))
+        return 2;
+    if (number.startsWith(u"0505"))
+        return 4;
+    if (number.startsWith(u'0') && number.size() > 8)
+        return 3;
+    return 0;
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+int digitValue(QChar c)
+{
+    return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
+}
+
+} // namespace
+
+QString FormatTelNoEx(const QString &number)
+{
+    if (number.size() <= 5)
+        return number;
+    const QString s = IsNumericText(number) ? number : DigitsOnly(number);
+    if (s.size() <= 4 || !IsNumericText(s))
+        return s;
+
+    const qsizetype area = areaLength(s);
+    if (area == 0)
+        return s.left(s.size() - 4) + u'-' + s.right(4);
+    // Too short to split after the area part: left as it is.
+    if (s.size() < area + 4)
+        return s;
+    return s.left(area) + u'-' + s.mid(area, s.size() - area - 4) + u'-' + s.right(4);
+}
+
+bool IDNo_Check(const QString &idNo)
+{
+    static constexpr int kWeights[12] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
+
+    const QString s = trimBlanks(QString(idNo).remove(u'-'));
+    if (s.size() != 13 || !IsNumericText(s))
+        return false;
+
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += digitValue(s.at(i)) * kWeights[i];
+    int check = 11 - sum % 11;
+    if (check == 10)
+        check = 0;
+    else if (check == 11)
+        check = 1;
+    return digitValue(s.at(12)) == check;
+}
+
+} // namespace shell
