@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Lays out a program folder next to the built programs: the folders the
+# programs expect, the installation settings and, when none exists yet, a
+# fresh local database from the shipped schema.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+prog=$build/Parlen
+mkdir -p "$prog/DBS" "$prog/Image" "$prog/FormIni"
+[ -f "$prog/Setup.ini" ] || cp "$root/install/Setup.ini" "$prog/Setup.ini"
+"$build/tools/orvane-setup" "$prog"

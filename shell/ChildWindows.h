@@ -1,0 +1,22 @@
+#pragma once
+// The child windows of the main frame, by window name. Each subsystem
+// registers the factory of its list window; a name without a factory gets an
+// empty child window with the window's caption until its window exists.
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace shell {
+
+using ChildFactory = std::function<QWidget*()>;
+
+void RegisterChildWindow(const QString& name, ChildFactory factory);
+// The caption of a known child window ("" for an unknown name).
+QString ChildWindowCaption(const QString& name);
+// Brings the named child window to the front, creating it in `area` when it is
+// not open yet. Returns the window's widget.
+QWidget* ShowChildWindow(QMdiArea* area, const QString& name);
+
+} // namespace shell
