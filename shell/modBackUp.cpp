@@ -1,0 +1,122 @@
+#include "shell/modBackUp.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+#include "shell/frmMsgBackUp.h"
+#include "shell/modMain.h"
+#include "shell/modMsgBox.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace shell {
+namespace {
+
+bool m_bBackupStarted = false;
+
+QString titleWord(long kind)
+{
+    switch (kind) {
+    case 0:
+    case 3: return QStringLiteral("하드");
+    case 1: return QStringLiteral("서버");
+    case 2: return QStringLiteral("AS");
+    default: return {};
+    }
+}
+
+// The installed tool keeps its Windows name; a Linux installation may ship it
+// without the extension.
+QString findTool()
+{
+    for (const QString& name : {QStringLiteral("Dorvik.EXE"), QStringLiteral("Dorvik")}) {
+        const QString path = ProgramPath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+QString GetBackUpParam(long kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral(" SERVERUP");
+    case 2: return QStringLiteral(" AS");
+    case 3: return QStringLiteral(" HDDAUTO");
+    default: return {};
+    }
+}
+
+bool ExecBackUp(long kind, bool skipQuestion, const QString& dbFolder)
+{
+    if (m_bBackupStarted)
+        return false;
+
+    const QString word = titleWord(kind);
+    const QString tool = findTool();
+    if (tool.isEmpty()) {
+        MsgPlain(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.\r\n경로) ") +
+                 ProgramPath(QStringLiteral("Dorvik.EXE")));
+        return false;
+    }
+
+    if (!skipQuestion) {
+        const QString question = QStringLiteral("안전한 백업을 위하여 현재 사용중인 ") + g_sAppTitle +
+                                 QStringLiteral(" 프로그램을 종료합니다.\r\n계속하시겠습니까?");
+        if (MsgYesNo(question, QStringLiteral("데이터 백업(") + word + QStringLiteral(")"), true) != vbYes)
+            return false;
+    }
+
+    // The tool reads the folder from here; a stale value would back up the wrong data.
+    if (!dbFolder.isEmpty() &&
+        !platform::SaveSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), dbFolder)) {
+        MsgWarn(QStringLiteral("프로그램 설정을 저장할 수 없습니다.\r\n[DB경로] 경로"));
+        return false;
+    }
+
+    // The command-line text starts with a blank that only separated it from
+    // the program name; the tool gets the word alone, or no argument.
+    const QString param = GetBackUpParam(kind).trimmed();
+    const QStringList arguments = param.isEmpty() ? QStringList() : QStringList{param};
+    if (!platform::Shell().startProgram(tool, arguments)) {
+        MsgWarn(QStringLiteral("데이터백업 프로그램을 실행할 수 없습니다.\r\n경로) ") + tool);
+        return false;
+    }
+
+    m_bBackupStarted = true;
+    return true;
+}
+
+bool ExecBackUpAuto(const QString& dbFolder)
+{
+    if (m_bBackupStarted)
+        return true;
+
+    int choice = frmMsgBackUp::kCancel;
+    {
+        frmMsgBackUp dialog;
+        dialog.exec();
+        choice = dialog.result();
+    }
+
+    switch (choice) {
+    case frmMsgBackUp::kServerBackup: ExecBackUp(1, true, dbFolder); return true;
+    case frmMsgBackUp::kHardBackup: ExecBackUp(0, true, dbFolder); return true;
+    case frmMsgBackUp::kExit: return true;
+    default: return false;
+    }
+}
+
+bool BackupStarted()
+{
+    return m_bBackupStarted;
+}
+
+void ResetBackupStartedForTests()
+{
+    m_bBackupStarted = false;
+}
+
+} // namespace shell
