@@ -6,9 +6,13 @@
 // where-texts handed to the helpers come from program constants only.
 #include "platform/Recordset.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVersionNumber>
+
+#include <optional>
 
 struct sqlite3;
 
@@ -58,9 +62,15 @@ DbConnection* Conn();
 // Minimum version of the database engine; below it OpenDB asks to install
 // the data-access components and fails.
 QString GetDataAccessVersion();
+QVersionNumber MinimumDataAccessVersion();
+// Tests pretend another engine version; std::nullopt restores the real one.
+void SetDataAccessVersionOverride(std::optional<QString> version);
 
 bool OpenDB(const QString& file, const QString& password, bool readOnly, bool sqlLog);
 void DBTerminate();
+// The options of the last OpenDB.
+bool DBReadOnly();
+bool DBSQLLog();
 
 // Number of rows changed; -1 after an error (shown unless bQuiet).
 int ExecSQL(const QString& sql, const QVariantList& params = {}, bool bQuiet = false);
@@ -78,6 +88,8 @@ QString SqlQuote(const QString& text);
 // The key given by the last INSERT on the program's connection; -1 after an error.
 long LastIdentity();
 QString EncodeLogLine(const QString& line);
+// "SQLLog_yymmdd.dat": the SQL log of that day, in the program folder.
+QString SQLLogFileName(const QDate& day);
 
 // modAdoDB: a second database file owned by the caller.
 bool OpenConnection(DbConnection& conn, const QString& file, const QString& password);

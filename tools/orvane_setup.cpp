@@ -1,0 +1,46 @@
+// orvane-setup <programFolder>: creates <programFolder>/DBS/dbMain.mdb, keyed
+// with the database password of that folder's Setup.ini, unless it exists.
+#include "shell/InstallSettings.h"
+#include "tools/CreateDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: orvane-setup <programFolder>\n";
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        err << "orvane-setup: " << folder << " is not a folder\n";
+        return 1;
+    }
+    const QString dbsFolder = folder + QStringLiteral("/DBS");
+    if (!QDir().mkpath(dbsFolder)) {
+        err << "orvane-setup: cannot create " << dbsFolder << "\n";
+        return 1;
+    }
+    const QString file = dbsFolder + QStringLiteral("/dbMain.mdb");
+    if (QFileInfo::exists(file)) {
+        out << "orvane-setup: " << file << " exists already; left unchanged\n";
+        return 0;
+    }
+
+    const shell::InstallSettings settings = shell::LoadInstallSettings(folder);
+    QString error;
+    if (!setup::CreateDatabase(file, settings.dbPassword, &error)) {
+        err << "orvane-setup: " << error << "\n";
+        return 1;
+    }
+    out << "orvane-setup: created " << file << "\n";
+    return 0;
+}
