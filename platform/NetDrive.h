@@ -22,6 +22,42 @@ public:
     virtual QString localPath(const QString& path) const = 0;
 };
 
+// The drive's letter in capitals ("h:" -> "H"), or empty when `drive` does
+// not start with a letter.
+QString DriveLetter(const QString& drive);
+// "\\server\share", "//server/share" or "smb://server/share" as
+// "smb://server/share"; empty when `remote` names no share.
+QString SmbUrl(const QString& remote);
+// Where the drive mount points live: $XDG_RUNTIME_DIR/orvane-drives, or a
+// per-user folder in the temp folder when there is no runtime folder.
+QString DefaultDrivesFolder();
+
+// Drives as symlinks in `drivesFolder` to GVfs mounts made with `gio mount`.
+class GvfsNetDrives final : public NetDrives
+{
+public:
+    GvfsNetDrives();
+    // Tests point it at their own folders and a stand-in for gio.
+    GvfsNetDrives(QString drivesFolder, QString gvfsFolder, QString gioProgram);
+
+    bool addConnection(const QString& drive, const QString& remote, const QString& password,
+                       const QString& user) override;
+    bool cancelConnection(const QString& drive) override;
+    bool isFree(const QString& drive) const override;
+    QString localPath(const QString& path) const override;
+
+    QString drivesFolder() const { return m_drivesFolder; }
+    void setMountTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+private:
+    QString mountPointFor(const QString& url) const;
+
+    QString m_drivesFolder;
+    QString m_gvfsFolder;
+    QString m_gio;
+    int m_timeoutMs = 30000;
+};
+
 NetDrives& Drives();
 // Replaces the implementation (tests); nullptr restores the real one.
 void SetDrives(NetDrives* drives);
