@@ -1,0 +1,63 @@
+#include "shell/modCMDialog.h"
+
+#include "platform/CommonDialogs.h"
+#include "shell/modMain.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell {
+namespace {
+
+QString g_lastFolder;
+
+// "Pictures (*.bmp;*.jpg)|*.bmp;*.jpg" -> "Pictures (*.bmp *.jpg)", one Qt filter per pair.
+QString toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const int open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << description + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)
+{
+    if (g_lastFolder.isEmpty() || !QFileInfo(g_lastFolder).isDir())
+        g_lastFolder = ProgramFolder();
+    const QString vbFilter =
+        filter.isEmpty() ? QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif") : filter;
+
+    const std::optional<QString> chosen =
+        platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, toQtFilter(vbFilter));
+    if (!chosen)
+        return {};
+    const QString path = QDir::fromNativeSeparators(*chosen);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        g_lastFolder = path.left(slash);
+    return *chosen;
+}
+
+long ShowColorDlg(QWidget* parent, const QString& title, long color)
+{
+    const QColor initial(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                         static_cast<int>((color >> 16) & 0xFF));
+    const std::optional<QColor> chosen = platform::Dialogs().chooseColor(parent, title, initial);
+    if (!chosen || !chosen->isValid())
+        return -1;
+    return static_cast<long>(chosen->red()) | (static_cast<long>(chosen->green()) << 8) |
+           (static_cast<long>(chosen->blue()) << 16);
+}
+
+} // namespace shell

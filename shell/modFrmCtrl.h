@@ -1,0 +1,34 @@
+#pragma once
+// Helpers that windows call from their event handlers: bringing a window to the
+// front, closing all windows, minimum size, pop-up placement, focus moves and
+// the required-field test.
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+
+// Shows the window (or the child window holding it), restores it when minimised,
+// brings it to the front and activates it.
+void FormFocus(QWidget* form);
+// Closes every window and child window whose objectName differs, letter case ignored.
+void UnloadAllFormsExcept(const QString& name);
+// Widens/heightens the window to the minimum (twips; negative = 4635 x 5000) unless
+// it is maximised. False when it is minimised or has no inner area: skip the layout.
+bool EnsureMinSize(QWidget* form, int minWidth = -1, int minHeight = -1);
+// Moves a pop-up window next to the anchor (or to the centre of the screen when it
+// is null). hMode 0 left edges, 1 right edges, 2 centred; vMode 3 below, 4 above,
+// 5 centred, 6 top edges. dx and dy are twips.
+void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx = 0, long dy = 0);
+// Selects the whole text of the focused control.
+void SelectAllText();
+// Enter/Return or Down move the focus on as Tab would, Up moves it back; queued.
+void EnterKeyToTab(int key);
+// The required-field test: true (after telling the user and focusing the control)
+// when the control's text is empty, or "0" while zeroIsEmpty.
+bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty = false);
+
+// Posts a Tab (forward) or Shift+Tab keystroke to the focused widget.
+void PostTabKey(bool forward);
+
+} // namespace shell
