@@ -1,1 +1,11 @@
-# Installation layout
+# `cmake --install build --prefix <folder>` lays out a program folder: the
+# programs, the installation settings and the folders the programs expect.
+# The database is then created by `<folder>/orvane-setup <folder>`.
+install(TARGETS orvane Tessaly orvane-setup RUNTIME DESTINATION .)
+install(DIRECTORY DESTINATION DBS)
+install(DIRECTORY DESTINATION Image)
+install(DIRECTORY DESTINATION FormIni)
+install(CODE "
+    if(NOT EXISTS \"\${CMAKE_INSTALL_PREFIX}/Setup.ini\")
+        file(INSTALL \"${CMAKE_SOURCE_DIR}/install/Setup.ini\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+    endif()")

@@ -8,4 +8,4 @@ build=${BUILD_DIR:-$root/build}
 prog=$build/Parlen
 mkdir -p "$prog/DBS" "$prog/Image" "$prog/FormIni"
 [ -f "$prog/Setup.ini" ] || cp "$root/install/Setup.ini" "$prog/Setup.ini"
-"$build/tools/orvane-setup" "$prog"
+"$prog/orvane-setup" "$prog"
