@@ -1,6 +1,8 @@
 #pragma once
 // A throwaway installation for one test: a program folder laid out like the
 // installed one (DBS/, FormIni/, Setup.ini) and a settings folder of its own.
+#include "tests/support/QtPrinters.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
