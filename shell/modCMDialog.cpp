@@ -12,34 +12,18 @@ namespace {
 
 QString g_lastFolder;
 
-// "Pictures (*.bmp;*.jpg)|*.bmp;*.jpg" -> "Pictures (*.bmp *.jpg)", one Qt filter per pair.
-QString toQtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
-        const int open = description.lastIndexOf(QLatin1Char('('));
-        if (open > 0 && description.endsWith(QLatin1Char(')')))
-            description = description.left(open).trimmed();
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << description + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 } // namespace
 
 QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)
 {
     if (g_lastFolder.isEmpty() || !QFileInfo(g_lastFolder).isDir())
         g_lastFolder = ProgramFolder();
+    // The dialog layer takes the filter in its "description|patterns" form.
     const QString vbFilter =
         filter.isEmpty() ? QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif") : filter;
 
     const std::optional<QString> chosen =
-        platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, toQtFilter(vbFilter));
+        platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, vbFilter);
     if (!chosen)
         return {};
     const QString path = QDir::fromNativeSeparators(*chosen);
