@@ -239,6 +239,7 @@ bool GvfsNetDrives::cancelConnection(const QString& drive)
         process.setProcessEnvironment(UntranslatedEnvironment());
         process.start(m_gio, {QStringLiteral("mount"), QStringLiteral("-u"),
                               QStringLiteral("smb://%1/%2").arg(share->server, share->share)});
+        process.closeWriteChannel(); // nothing to answer: a question fails at once
         if (process.waitForStarted(5000) && !process.waitForFinished(10000))
             process.kill();
         process.waitForFinished(1000);
