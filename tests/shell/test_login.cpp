@@ -25,7 +25,8 @@ using testing_support::ScriptedMsgBox;
 namespace {
 
 const QString kHint = QStringLiteral("엔터를 치세요");
-const QString kWrong = QStringLiteral("암호가 일치하지 않습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
+const QString kWrong =
+    QStringLiteral("암호가 일치하지 않습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
 const QString kLimit = QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다.");
 const QString kQuit = QStringLiteral("프로그램을 종료하시겠습니까?");
 
@@ -73,7 +74,10 @@ protected:
         ASSERT_TRUE(env.openDatabase());
     }
 
-    static QString setting(const QString& key) { return platform::GetSetting(g_sAppTitle, QStringLiteral("Config"), key); }
+    static QString setting(const QString& key)
+    {
+        return platform::GetSetting(g_sAppTitle, QStringLiteral("Config"), key);
+    }
     static void saveSetting(const QString& key, const QString& value)
     {
         ASSERT_TRUE(platform::SaveSetting(g_sAppTitle, QStringLiteral("Config"), key, value));
@@ -127,12 +131,21 @@ TEST_F(LoginTest, AttemptsAgainstStoredPassword)
 {
     const AttemptCase cases[] = {
         {"right at once", QStringLiteral("Pw1"), {QStringLiteral("Pw1")}, {}, true},
-        {"right on the third", QStringLiteral("Pw1"), {QStringLiteral("x"), QStringLiteral("pw1"), QStringLiteral("Pw1")},
-         {kWrong, kWrong}, true},
-        {"three wrong", QStringLiteral("Pw1"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Pw1 ")},
-         {kWrong, kWrong, kLimit}, false},
-        {"empty entries do not open a set password", QStringLiteral("Pw1"), {QString(), QString(), QString()},
-         {kWrong, kWrong, kLimit}, false},
+        {"right on the third",
+         QStringLiteral("Pw1"),
+         {QStringLiteral("x"), QStringLiteral("pw1"), QStringLiteral("Pw1")},
+         {kWrong, kWrong},
+         true},
+        {"three wrong",
+         QStringLiteral("Pw1"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Pw1 ")},
+         {kWrong, kWrong, kLimit},
+         false},
+        {"empty entries do not open a set password",
+         QStringLiteral("Pw1"),
+         {QString(), QString(), QString()},
+         {kWrong, kWrong, kLimit},
+         false},
         {"no password refuses a typed one", QString(), {QStringLiteral("Pw1"), QString()}, {kWrong}, true},
     };
     for (const AttemptCase& c : cases) {
