@@ -87,7 +87,8 @@ TEST_F(Opening, MissingFileFailsAndIsNotCreated)
         boxes.clear();
         EXPECT_FALSE(OpenDB(missing, QStringLiteral("rk5318"), readOnly, false));
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : "))) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")))
+            << boxes.last().text.toStdString();
         EXPECT_FALSE(QFile::exists(missing));
     }
     DbConnection second;
@@ -219,6 +220,9 @@ TEST_F(Database, ExecSQLCountsRowsAndReportsFailuresAsMinusOne)
     EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('a'), ('b')")), 2);
     EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE accounts SET section = 1")), 2);
     EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE accounts SET section = 1 WHERE code = 99")), 0);
+    ASSERT_EQ(ExecSQL(QStringLiteral("UPDATE accounts SET section = 0")), 2);
+    // a statement that changes no row does not repeat the previous count
+    EXPECT_EQ(ExecSQL(QStringLiteral("CREATE INDEX accounts_section ON accounts (section)")), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     EXPECT_EQ(ExecSQL(QStringLiteral("DELETE FROM nope")), -1);
