@@ -82,8 +82,8 @@ bool ReadLines(const QString& file, QList<Line>& lines)
 
 } // namespace
 
-QString ReadProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue, int bufferSize)
+QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                          int bufferSize)
 {
     QList<Line> lines;
     if (!ReadLines(file, lines))
@@ -120,7 +120,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         }
     }
 
-    qsizetype sectionAt = -1; // header line of the first matching section
+    qsizetype sectionAt = -1;     // header line of the first matching section
     qsizetype lastInSection = -1; // last non-blank line of that section
     qsizetype entryAt = -1;
     QString entryName;

@@ -82,8 +82,7 @@ QProcessEnvironment UntranslatedEnvironment()
 // Runs `gio mount <url>`, answering its questions on stdin: the user, the
 // default domain, and the password once. A second password question means
 // the password was refused.
-bool RunGioMount(const QString& gio, const QString& url, const QString& user, const QString& password,
-                 int timeoutMs)
+bool RunGioMount(const QString& gio, const QString& url, const QString& user, const QString& password, int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(UntranslatedEnvironment());

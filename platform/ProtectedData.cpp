@@ -5,10 +5,10 @@
 #include <sodium.h>
 
 #include <QByteArray>
-#include <array>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -98,8 +98,8 @@ QString ProtectForUser(const QString& plain)
     QByteArray sealed(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(out, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
-                          message.size(), out, key.data());
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(message.constData()), message.size(), out, key.data());
     sodium_memzero(key.data(), key.size());
     return QLatin1String(kProtectedMarker) + QString::fromLatin1(sealed.toBase64());
 }

@@ -44,8 +44,8 @@ public:
     {
         const QByteArray utf8 = text.toUtf8();
         if (m_ok)
-            m_ok = sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
-                   SQLITE_OK;
+            m_ok =
+                sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         return *this;
     }
     Statement& bind(sqlite3_int64 number)

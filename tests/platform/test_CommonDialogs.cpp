@@ -13,7 +13,8 @@ namespace {
 
 TEST(CommonDialogs, ConvertsVbFilters)
 {
-    const struct {
+    const struct
+    {
         const char* vb;
         const char* qt;
     } cases[] = {

@@ -20,7 +20,9 @@ TEST(Cp949, EncodesTable)
         {"ascii", QStringLiteral("abc 123"), QByteArray("abc 123")},
         {"hangul", QString::fromUtf8("가나"), QByteArray("\xB0\xA1\xB3\xAA")},
         {"extension syllable", QString::fromUtf8("똠"), QByteArray("\x8C\x63")},
-        {"mixed", QString::fromUtf8("a똠b"), QByteArray("a\x8C\x63" "b")},
+        {"mixed", QString::fromUtf8("a똠b"),
+         QByteArray("a\x8C\x63"
+                    "b")},
         {"emoji is one ?", QString::fromUtf8("a😀b"), QByteArray("a?b")},
         {"thai is one ?", QString::fromUtf8("aกb"), QByteArray("a?b")},
         {"two unencodables", QString::fromUtf8("😀ก"), QByteArray("??")},

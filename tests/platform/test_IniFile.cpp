@@ -35,16 +35,16 @@ protected:
 };
 
 const QByteArray kFixture = ToAnsi(QString::fromUtf8("; 고객관리 창\r\n"
-                                                    "[FormPosition]\r\n"
-                                                    "Left=1234\r\n"
-                                                    "Top = 56 \r\n"
-                                                    "\r\n"
-                                                    "[spList_ColsWidth]\r\n"
-                                                    "1=12.345678901\r\n"
-                                                    "이름=홍길동\r\n"
-                                                    "\r\n"
-                                                    "[spTotal_ColsWidth]\r\n"
-                                                    "1=7\r\n"));
+                                                     "[FormPosition]\r\n"
+                                                     "Left=1234\r\n"
+                                                     "Top = 56 \r\n"
+                                                     "\r\n"
+                                                     "[spList_ColsWidth]\r\n"
+                                                     "1=12.345678901\r\n"
+                                                     "이름=홍길동\r\n"
+                                                     "\r\n"
+                                                     "[spTotal_ColsWidth]\r\n"
+                                                     "1=7\r\n"));
 
 TEST_F(IniFileTest, ReadsWithCaseInsensitiveNamesTrimAndBufferLimit)
 {
@@ -56,14 +56,13 @@ TEST_F(IniFileTest, ReadsWithCaseInsensitiveNamesTrimAndBufferLimit)
         int buffer;
         const char* expected;
     } cases[] = {
-        {"FormPosition", "Left", 10, "1234"},
-        {"formposition", "LEFT", 10, "1234"},
-        {"FormPosition", "Top", 10, "56"},             // blanks around the value
-        {"spList_ColsWidth", "1", 10, "12.345678"},    // 9 characters of a 10-character buffer
-        {"spTotal_ColsWidth", "1", 10, "7"},           // same key, other section
-        {"spList_ColsWidth", "이름", 10, "홍길동"},      // read in cp949
-        {"spList_RPTCOL", "1", 2, "dflt"},             // missing section
-        {"FormPosition", "Width", 10, "dflt"},         // missing key
+        {"FormPosition", "Left", 10, "1234"},       {"formposition", "LEFT", 10, "1234"},
+        {"FormPosition", "Top", 10, "56"},          // blanks around the value
+        {"spList_ColsWidth", "1", 10, "12.345678"}, // 9 characters of a 10-character buffer
+        {"spTotal_ColsWidth", "1", 10, "7"},        // same key, other section
+        {"spList_ColsWidth", "이름", 10, "홍길동"}, // read in cp949
+        {"spList_RPTCOL", "1", 2, "dflt"},          // missing section
+        {"FormPosition", "Width", 10, "dflt"},      // missing key
         {"spList_ColsWidth", "1", 2, "1"},
     };
     for (const Case& c : cases) {
@@ -76,8 +75,9 @@ TEST_F(IniFileTest, ReadsWithCaseInsensitiveNamesTrimAndBufferLimit)
 
 TEST_F(IniFileTest, MissingFileGivesDefaultAndCreatesNothing)
 {
-    EXPECT_EQ(ReadProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Left"), QStringLiteral("1"), 10),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        ReadProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Left"), QStringLiteral("1"), 10),
+        QStringLiteral("1"));
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -85,7 +85,8 @@ TEST_F(IniFileTest, MissingFileGivesDefaultAndCreatesNothing)
 TEST_F(IniFileTest, ReplacingAKeyKeepsEveryOtherByte)
 {
     writeBytes(kFixture);
-    ASSERT_TRUE(WriteProfileString(path(), QStringLiteral("SPLIST_colswidth"), QStringLiteral("1"), QStringLiteral("99")));
+    ASSERT_TRUE(
+        WriteProfileString(path(), QStringLiteral("SPLIST_colswidth"), QStringLiteral("1"), QStringLiteral("99")));
     QByteArray expected = kFixture;
     expected.replace("1=12.345678901\r\n", "1=99\r\n");
     EXPECT_EQ(readBytes(), expected);
@@ -94,7 +95,8 @@ TEST_F(IniFileTest, ReplacingAKeyKeepsEveryOtherByte)
 TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfFile)
 {
     writeBytes(kFixture);
-    ASSERT_TRUE(WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Width"), QStringLiteral("800")));
+    ASSERT_TRUE(
+        WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Width"), QStringLiteral("800")));
     ASSERT_TRUE(WriteProfileString(path(), QStringLiteral("spList_General"), QStringLiteral("RowHeight"),
                                    QStringLiteral("20")));
     QByteArray expected = kFixture;
@@ -107,9 +109,10 @@ TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfFile)
 
 TEST_F(IniFileTest, FreshFileUsesCrLfAndCp949)
 {
-    ASSERT_TRUE(WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Left"), QStringLiteral("1")));
-    ASSERT_TRUE(WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("이름"),
-                                   QString::fromUtf8("똠")));
+    ASSERT_TRUE(
+        WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Left"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("이름"), QString::fromUtf8("똠")));
     EXPECT_EQ(readBytes(), QByteArray("[FormPosition]\r\nLeft=1\r\n") + ToAnsi(QString::fromUtf8("이름=똠")) + "\r\n");
 }
 

@@ -72,7 +72,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir().mkpath(gvfs()));
         m_gio = m_dir.filePath(QStringLiteral("fake-gio"));
-        writeGio(QStringLiteral("printf 'Password: '; read pw; if [ \"$pw\" = pw1 ]; then mkdir -p '%1/smb-share:server=srv,share=data'; "
+        writeGio(QStringLiteral("printf 'Password: '; read pw; if [ \"$pw\" = pw1 ]; then mkdir -p "
+                                "'%1/smb-share:server=srv,share=data'; "
                                 "exit 0; fi; echo 'gio: refused' >&2; exit 2")
                      .arg(gvfs()));
     }
@@ -160,8 +161,8 @@ TEST_F(NetDriveTest, CancelRemovesOnlyOurLinkAndUnmounts)
 TEST_F(NetDriveTest, DanglingLinkCountsAsUsedAndCanBeCancelled)
 {
     ASSERT_TRUE(QDir().mkpath(drivesFolder()));
-    ASSERT_TRUE(QFile::link(gvfs() + QStringLiteral("/smb-share:server=gone,share=x"),
-                            drivesFolder() + QStringLiteral("/J")));
+    ASSERT_TRUE(
+        QFile::link(gvfs() + QStringLiteral("/smb-share:server=gone,share=x"), drivesFolder() + QStringLiteral("/J")));
     GvfsNetDrives d = drives();
     EXPECT_FALSE(d.isFree(QStringLiteral("J:")));
     EXPECT_TRUE(d.cancelConnection(QStringLiteral("J:")));

@@ -74,11 +74,11 @@ TEST_F(ProtectedDataTest, RejectsForeignDamagedAndTamperedTexts)
     const qsizetype last = flipped.size() - 3;
     flipped[last] = flipped[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const QString rejected[] = {
-        QStringLiteral("c2VjcmV0"),                   // the older Base64 form: not ours
-        QStringLiteral("prot1:"),                     // too short
-        QStringLiteral("prot1:!!!not base64!!!"),     // damaged
-        sealed.left(sealed.size() - 4),               // cut
-        flipped,                                      // tampered
+        QStringLiteral("c2VjcmV0"),               // the older Base64 form: not ours
+        QStringLiteral("prot1:"),                 // too short
+        QStringLiteral("prot1:!!!not base64!!!"), // damaged
+        sealed.left(sealed.size() - 4),           // cut
+        flipped,                                  // tampered
         QStringLiteral("prot1:") + sealed.mid(6) + QStringLiteral("가"),
     };
     for (const QString& text : rejected) {

@@ -61,8 +61,8 @@ TEST_F(SettingsStoreTest, ValuesRoundTripExactly)
         EXPECT_TRUE(r.found);
         EXPECT_EQ(r.value, c.value);
     }
-    const platform::SettingRead missing = store().read(QStringLiteral("Parlen"), QStringLiteral("Config"),
-                                                        QStringLiteral("nothing"));
+    const platform::SettingRead missing =
+        store().read(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("nothing"));
     EXPECT_TRUE(missing.ok);
     EXPECT_FALSE(missing.found);
 }
@@ -96,9 +96,12 @@ TEST_F(SettingsStoreTest, EmptySectionExistsAndDeletesRemoveWhatTheyName)
     EXPECT_TRUE(store().sectionExists(QStringLiteral("parlen"), QStringLiteral("smslogin")));
     EXPECT_TRUE(store().entries(QStringLiteral("Parlen"), QStringLiteral("SMSLogin")).isEmpty());
 
-    ASSERT_TRUE(store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("a"), QStringLiteral("1")));
-    ASSERT_TRUE(store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("b"), QStringLiteral("2")));
-    ASSERT_TRUE(store().write(QStringLiteral("Other"), QStringLiteral("Config"), QStringLiteral("a"), QStringLiteral("x")));
+    ASSERT_TRUE(
+        store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("b"), QStringLiteral("2")));
+    ASSERT_TRUE(
+        store().write(QStringLiteral("Other"), QStringLiteral("Config"), QStringLiteral("a"), QStringLiteral("x")));
 
     ASSERT_TRUE(store().deleteKey(QStringLiteral("Parlen"), QStringLiteral("config"), QStringLiteral("A")));
     EXPECT_FALSE(store().read(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("a")).found);
@@ -124,8 +127,10 @@ TEST_F(SettingsStoreTest, EnumerationFollowsFirstWriteOrder)
     const QStringList keys = {QStringLiteral("갯수"), QStringLiteral("문자2"), QStringLiteral("문자1"),
                               QStringLiteral("z"), QStringLiteral("a")};
     for (const QString& key : keys)
-        ASSERT_TRUE(store().write(QStringLiteral("Parlen"), QStringLiteral("최근문자함"), key, key + QStringLiteral("v")));
-    ASSERT_TRUE(store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("k"), QStringLiteral("")));
+        ASSERT_TRUE(
+            store().write(QStringLiteral("Parlen"), QStringLiteral("최근문자함"), key, key + QStringLiteral("v")));
+    ASSERT_TRUE(
+        store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("k"), QStringLiteral("")));
     ASSERT_TRUE(store().createSection(QStringLiteral("Parlen"), QStringLiteral("A")));
     // Rewriting a key keeps its place.
     ASSERT_TRUE(store().write(QStringLiteral("Parlen"), QStringLiteral("최근문자함"), QStringLiteral("갯수"),
@@ -135,7 +140,8 @@ TEST_F(SettingsStoreTest, EnumerationFollowsFirstWriteOrder)
     for (const auto& [key, value] : store().entries(QStringLiteral("Parlen"), QStringLiteral("최근문자함")))
         names.append(key);
     EXPECT_EQ(names, keys);
-    EXPECT_EQ(store().entries(QStringLiteral("Parlen"), QStringLiteral("최근문자함")).first().second, QStringLiteral("5"));
+    EXPECT_EQ(store().entries(QStringLiteral("Parlen"), QStringLiteral("최근문자함")).first().second,
+              QStringLiteral("5"));
     EXPECT_EQ(store().sections(QStringLiteral("Parlen")),
               (QStringList{QStringLiteral("최근문자함"), QStringLiteral("Config"), QStringLiteral("A")}));
 }
@@ -160,11 +166,11 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsReportedNotDefaulted)
     f.close();
     platform::UseSettingsFolder(m_folder);
 
-    const platform::SettingRead r = store().read(QStringLiteral("Parlen"), QStringLiteral("환경설정"),
-                                                 QStringLiteral("CSType"));
+    const platform::SettingRead r =
+        store().read(QStringLiteral("Parlen"), QStringLiteral("환경설정"), QStringLiteral("CSType"));
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("k"),
-                               QStringLiteral("v")));
+    EXPECT_FALSE(
+        store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_FALSE(store().deleteApp(QStringLiteral("Parlen")));
     EXPECT_EQ(platform::GetSetting(QStringLiteral("Parlen"), QStringLiteral("환경설정"), QStringLiteral("CSType"),
                                    QStringLiteral("0")),
