@@ -85,9 +85,8 @@ void CommonFormDesign(QWidget* frm, bool bIcon)
 
 bool FillGroupCombo(QComboBox* cmb, int iKind, int iIndex, bool bAll)
 {
-    const QString sql =
-        QStringLiteral("SELECT seq, name") + QStringLiteral(" FROM group") + QString::number(iKind + 1) +
-        QStringLiteral(" ORDER BY name");
+    const QString sql = QStringLiteral("SELECT seq, name") + QStringLiteral(" FROM group") +
+                        QString::number(iKind + 1) + QStringLiteral(" ORDER BY name");
     RecordsetPtr rs;
     const int count = OpenRS(rs, sql);
 

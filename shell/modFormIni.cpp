@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTimer>
 #include <cmath>
 
 namespace shell {
@@ -98,8 +97,7 @@ bool SaveFormPlacement(const QString& name, const FormPlacement& placement, cons
     if (!ensureFolder())
         return false;
     const QString file = FormIniPath(name, suffix);
-    if (!platform::WriteProfileString(file, kPosition, QStringLiteral("WindowState"),
-                                      QString::number(placement.state)))
+    if (!platform::WriteProfileString(file, kPosition, QStringLiteral("WindowState"), QString::number(placement.state)))
         return false;
     if (placement.state == 2)
         return true;
@@ -201,8 +199,7 @@ bool SaveSpreadIni_ColWidth(QWidget* form, QTableView* grid, int column, const Q
                                         QString::number(column), QString::number(grid->columnWidth(column - 1)));
 }
 
-bool SaveSpreadIni_Gn(QWidget* form, QTableView* grid, const QString& key, const QString& value,
-                      const QString& suffix)
+bool SaveSpreadIni_Gn(QWidget* form, QTableView* grid, const QString& key, const QString& value, const QString& suffix)
 {
     const QString file = FormIniPath(form->objectName(), suffix);
     if (ensureFolder() && platform::WriteProfileString(file, sectionOf(grid, "_General"), key, value))
@@ -217,13 +214,11 @@ bool DelFormIni(const QString& name)
     QFile file(FormIniPath(name));
     if (!file.exists() || file.remove())
         return true;
-    ReportRuntimeError(70, QStringLiteral("Permission denied"), QStringLiteral("DelFormIni"), ErrKind::Module,
-                       kModule);
+    ReportRuntimeError(70, QStringLiteral("Permission denied"), QStringLiteral("DelFormIni"), ErrKind::Module, kModule);
     return false;
 }
 
-FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix)
-    : QObject(form), m_form(form), m_suffix(suffix)
+FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObject(form), m_form(form), m_suffix(suffix)
 {
     form->installEventFilter(this);
 }
@@ -233,6 +228,15 @@ void FormLayoutKeeper::load()
     m_loaded = true;
     LoadFormIni(m_form, false, m_suffix);
     m_noted = CaptureFormPlacement(m_form).geometry;
+    // The platform may still place a new top-level window while showing it;
+    // that is not the user's move.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_form && !m_closing)
+                m_noted = CaptureFormPlacement(m_form).geometry;
+        },
+        Qt::QueuedConnection);
     // Watched only after the restore, so loading does not write the widths back.
     const QList<QTableView*> grids = m_form->findChildren<QTableView*>();
     for (QTableView* grid : grids) {
@@ -283,7 +287,8 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
             // once the close went through (the Hide that follows).
             m_closing = true;
             m_atClose = CaptureFormPlacement(m_form);
-            QTimer::singleShot(0, this, [this] { m_closing = false; }); // the close was refused
+            QMetaObject::invokeMethod(
+                this, [this] { m_closing = false; }, Qt::QueuedConnection); // refused
             break;
         case QEvent::Hide:
             if (m_closing && m_atClose.geometry != m_noted)
