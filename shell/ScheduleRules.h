@@ -13,8 +13,7 @@ inline constexpr int kCycleYearly = 2;
 
 // What happens to a repeating day the month lacks (the 31st in a 30-day
 // month, 29 February in a common year).
-enum class ShortMonth
-{
+enum class ShortMonth {
     Skip,   // the entry does not fall in that month (day list, start reminder)
     LastDay // it falls on the month's last day (month view)
 };

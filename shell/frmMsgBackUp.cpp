@@ -17,8 +17,8 @@ constexpr int kPictureHeight = 240;
 } // namespace
 
 frmMsgBackUp::frmMsgBackUp(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_background(BackgroundPicture())
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_background(BackgroundPicture())
 {
     setObjectName(QStringLiteral("frmMsgBackUp"));
     setWindowTitle(QStringLiteral("데이터 백업"));

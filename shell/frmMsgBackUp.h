@@ -13,13 +13,7 @@ class frmMsgBackUp : public QDialog
     Q_OBJECT
 
 public:
-    enum Choice
-    {
-        kServerBackup = 0,
-        kHardBackup = 1,
-        kExit = 2,
-        kCancel = 3
-    };
+    enum Choice { kServerBackup = 0, kHardBackup = 1, kExit = 2, kCancel = 3 };
 
     explicit frmMsgBackUp(QWidget* parent = nullptr);
 

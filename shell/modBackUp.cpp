@@ -18,10 +18,14 @@ QString titleWord(long kind)
 {
     switch (kind) {
     case 0:
-    case 3: return QStringLiteral("하드");
-    case 1: return QStringLiteral("서버");
-    case 2: return QStringLiteral("AS");
-    default: return {};
+    case 3:
+        return QStringLiteral("하드");
+    case 1:
+        return QStringLiteral("서버");
+    case 2:
+        return QStringLiteral("AS");
+    default:
+        return {};
     }
 }
 
@@ -42,10 +46,14 @@ QString findTool()
 QString GetBackUpParam(long kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral(" SERVERUP");
-    case 2: return QStringLiteral(" AS");
-    case 3: return QStringLiteral(" HDDAUTO");
-    default: return {};
+    case 1:
+        return QStringLiteral(" SERVERUP");
+    case 2:
+        return QStringLiteral(" AS");
+    case 3:
+        return QStringLiteral(" HDDAUTO");
+    default:
+        return {};
     }
 }
 
@@ -102,10 +110,16 @@ bool ExecBackUpAuto(const QString& dbFolder)
     }
 
     switch (choice) {
-    case frmMsgBackUp::kServerBackup: ExecBackUp(1, true, dbFolder); return true;
-    case frmMsgBackUp::kHardBackup: ExecBackUp(0, true, dbFolder); return true;
-    case frmMsgBackUp::kExit: return true;
-    default: return false;
+    case frmMsgBackUp::kServerBackup:
+        ExecBackUp(1, true, dbFolder);
+        return true;
+    case frmMsgBackUp::kHardBackup:
+        ExecBackUp(0, true, dbFolder);
+        return true;
+    case frmMsgBackUp::kExit:
+        return true;
+    default:
+        return false;
     }
 }
 
