@@ -66,8 +66,12 @@ QWidget* ShowChildWindow(QMdiArea* area, const QString& name)
     const auto it = factories().constFind(name);
     QWidget* window = it != factories().constEnd() ? (*it)() : makePlaceholder(name);
     window->setObjectName(name);
+    const QSize designed = window->size();
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame takes the window's designed size, whatever the area's size was when it was added.
+    const QMargins frame = sub->contentsMargins();
+    sub->resize(designed.grownBy(frame).expandedTo(sub->minimumSizeHint()));
     FormFocus(window);
     return window;
 }

@@ -1,6 +1,7 @@
 #include "shell/frmCngPwd.h"
 
 #include "shell/Twips.h"
+#include "shell/modCommonLook.h"
 #include "shell/modFloatMsg.h"
 #include "shell/modMsgBox.h"
 #include "shell/modOptions.h"
@@ -81,6 +82,7 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, &frmCngPwd::okClicked);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
+    CommonFormDesign(this, true);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -7,6 +7,7 @@
 #include "shell/frmCngPwd.h"
 #include "shell/modBackUp.h"
 #include "shell/modBasic.h"
+#include "shell/modCommonLook.h"
 #include "shell/modDate2.h"
 #include "shell/modFrmCtrl.h"
 #include "shell/modMain.h"
@@ -29,8 +30,6 @@
 
 namespace shell {
 namespace {
-
-frmMain* g_main = nullptr;
 
 const QString kCustomerRegister = QStringLiteral("FBCust_admin");
 const QString kSmsReport = QStringLiteral("FrmSMSRpt1");
@@ -73,7 +72,7 @@ QLabel* addPanel(QStatusBar* bar, const char* name, int stretch)
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
-    g_main = this;
+    SetMainWindow(this);
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     // 13530 x 8520 twips at 165, 735: what a restored window shows.
@@ -91,13 +90,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
-    if (g_main == this)
-        g_main = nullptr;
-}
-
-frmMain* frmMain::instance()
-{
-    return g_main;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 QString frmMain::caption()

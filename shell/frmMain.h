@@ -24,9 +24,6 @@ public:
     void load();
 
     QMdiArea* mdiArea() const { return m_mdi; }
-    // The window that owns modal dialogs and whose width list windows use.
-    static frmMain* instance();
-
     static QString caption();
 
 signals:

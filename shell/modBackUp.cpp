@@ -110,12 +110,12 @@ bool ExecBackUpAuto(const QString& dbFolder)
     }
 
     switch (choice) {
+    // A backup that did not start keeps the program open: the user asked for
+    // one before leaving and can still choose to exit without it.
     case frmMsgBackUp::kServerBackup:
-        ExecBackUp(1, true, dbFolder);
-        return true;
+        return ExecBackUp(1, true, dbFolder);
     case frmMsgBackUp::kHardBackup:
-        ExecBackUp(0, true, dbFolder);
-        return true;
+        return ExecBackUp(0, true, dbFolder);
     case frmMsgBackUp::kExit:
         return true;
     default:

@@ -11,7 +11,8 @@ namespace shell {
 // "Backup"/"DB경로"/"경로"; an empty folder leaves the setting as it is.
 // True when the tool was started (the caller then ends the program).
 bool ExecBackUp(long kind, bool skipQuestion, const QString& dbFolder);
-// The exit-time choice. True lets the close go on, false cancels it.
+// The exit-time choice. True lets the close go on; false cancels it (the
+// user chose cancel, or the chosen backup could not start).
 bool ExecBackUpAuto(const QString& dbFolder);
 // The tool's command-line text for a kind (with its leading blank); "" outside 0-3.
 QString GetBackUpParam(long kind);

@@ -303,10 +303,12 @@ TEST_F(BackUpTest, ExitChoiceDecidesCloseAndBackup)
     }
 }
 
-TEST_F(BackUpTest, ExitChoiceClosesEvenWhenTheToolIsMissing)
+TEST_F(BackUpTest, ExitChoiceKeepsTheProgramOpenWhenTheBackupCannotStart)
 {
+    // The user asked for a backup before leaving: without one the close is cancelled.
     answerChoice([](frmMsgBackUp* d) { clickChoice(d, 0); });
-    EXPECT_TRUE(shell::ExecBackUpAuto(dbFolder()));
+    EXPECT_FALSE(shell::ExecBackUpAuto(dbFolder()));
+    EXPECT_FALSE(shell::BackupStarted());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.")));
 }
