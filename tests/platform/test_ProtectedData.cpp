@@ -71,8 +71,10 @@ TEST_F(ProtectedDataTest, RejectsForeignDamagedAndTamperedTexts)
     const QString sealed = ProtectForUser(QStringLiteral("secret"));
     ASSERT_FALSE(sealed.isEmpty());
     QString flipped = sealed;
-    const qsizetype last = flipped.size() - 3;
-    flipped[last] = flipped[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // A character inside the text: every bit of it counts (near the "=" fill
+    // some bits do not, and flipping those changes nothing).
+    const qsizetype inner = flipped.size() / 2;
+    flipped[inner] = flipped[inner] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const QString rejected[] = {
         QStringLiteral("c2VjcmV0"),               // the older Base64 form: not ours
         QStringLiteral("prot1:"),                 // too short
