@@ -22,8 +22,7 @@ QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileNa
     const QString vbFilter =
         filter.isEmpty() ? QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif") : filter;
 
-    const std::optional<QString> chosen =
-        platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, vbFilter);
+    const std::optional<QString> chosen = platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, vbFilter);
     if (!chosen)
         return {};
     const QString path = QDir::fromNativeSeparators(*chosen);

@@ -52,7 +52,7 @@ void CmbSetSize(QComboBox* combo, long dropWidth, long height)
 
     // Qt sizes the open list by rows: fit as many as the height leaves under the box.
     const int rowPx = std::max(1, combo->view()->sizeHintForRow(0) > 0 ? combo->view()->sizeHintForRow(0)
-                                                                         : combo->fontMetrics().height());
+                                                                       : combo->fontMetrics().height());
     const int listPx = totalPx - combo->height();
     combo->setMaxVisibleItems(std::max(1, listPx / rowPx));
 }

@@ -127,17 +127,33 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
         const double anchorW = anchor->width() * tx;
         const double anchorH = anchor->height() * ty;
         switch (hMode) {
-        case 0: left = px; break;
-        case 1: left = px - popupW + anchorW; break;
-        case 2: left = px - (popupW - anchorW) / 2; break;
-        default: break;
+        case 0:
+            left = px;
+            break;
+        case 1:
+            left = px - popupW + anchorW;
+            break;
+        case 2:
+            left = px - (popupW - anchorW) / 2;
+            break;
+        default:
+            break;
         }
         switch (vMode) {
-        case 3: top = py + anchorH; break;
-        case 4: top = py - popupH; break;
-        case 5: top = py - (popupH - anchorH) / 2; break;
-        case 6: top = py; break;
-        default: break;
+        case 3:
+            top = py + anchorH;
+            break;
+        case 4:
+            top = py - popupH;
+            break;
+        case 5:
+            top = py - (popupH - anchorH) / 2;
+            break;
+        case 6:
+            top = py;
+            break;
+        default:
+            break;
         }
     }
 

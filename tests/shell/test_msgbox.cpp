@@ -36,8 +36,7 @@ TEST_F(MsgBoxTest, TitleRuleIconsAndButtons)
     const QList<TitleCase> boxes = {
         {"MsgInfo", [](const QString& t) { MsgInfo(QStringLiteral("p"), t); }, MsgIcon::Information, MsgButtons::Ok},
         {"MsgWarn", [](const QString& t) { MsgWarn(QStringLiteral("p"), t); }, MsgIcon::Warning, MsgButtons::Ok},
-        {"MsgYesNo", [](const QString& t) { MsgYesNo(QStringLiteral("p"), t); }, MsgIcon::Question,
-         MsgButtons::YesNo},
+        {"MsgYesNo", [](const QString& t) { MsgYesNo(QStringLiteral("p"), t); }, MsgIcon::Question, MsgButtons::YesNo},
         {"MsgPlain", [](const QString& t) { MsgPlain(QStringLiteral("p"), t); }, MsgIcon::None, MsgButtons::Ok},
     };
     const QList<QPair<QString, QString>> titles = {
@@ -95,9 +94,9 @@ TEST_F(MsgBoxTest, RuntimeErrorReport)
     EXPECT_EQ(msg.last().title, QStringLiteral("Parlen"));
     EXPECT_EQ(msg.last().icon, MsgIcon::None);
     EXPECT_EQ(msg.last().buttons, MsgButtons::Ok);
-    EXPECT_EQ(RuntimeErrorText(5, QStringLiteral("x"), QStringLiteral("P"), ErrKind::UserControl,
-                               QStringLiteral("HCText")),
-              QStringLiteral("Error 5 (x) in procedure P of User Control HCText"));
+    EXPECT_EQ(
+        RuntimeErrorText(5, QStringLiteral("x"), QStringLiteral("P"), ErrKind::UserControl, QStringLiteral("HCText")),
+        QStringLiteral("Error 5 (x) in procedure P of User Control HCText"));
     EXPECT_EQ(RuntimeErrorText(5, QStringLiteral("x"), QStringLiteral("P"), ErrKind::Form, QStringLiteral("frmMain")),
               QStringLiteral("Error 5 (x) in procedure P of Form frmMain"));
 }

@@ -128,8 +128,8 @@ TEST_F(PlacePopupTest, ModesTable)
         int left, top;
     };
     const Case cases[] = {
-        {0, 3, a.left(), a.top() + a.height()},                 // left-aligned under the box
-        {1, 4, a.left() + a.width() - pw, a.top() - ph},        // right edges, above
+        {0, 3, a.left(), a.top() + a.height()},                        // left-aligned under the box
+        {1, 4, a.left() + a.width() - pw, a.top() - ph},               // right edges, above
         {2, 3, a.left() - (pw - a.width()) / 2, a.top() + a.height()}, // centred under
         {2, 5, a.left() - (pw - a.width()) / 2, a.top() - (ph - a.height()) / 2},
         {0, 6, a.left(), a.top()},
@@ -180,8 +180,8 @@ protected:
         SetPopupMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
             QAction* chosen = nullptr;
             for (QAction* a : menu.actions()) {
-                entries.append({a->text(), a->isEnabled(), static_cast<long>(a->data().toLongLong()),
-                                a->isSeparator()});
+                entries.append(
+                    {a->text(), a->isEnabled(), static_cast<long>(a->data().toLongLong()), a->isSeparator()});
                 if (!a->isSeparator() && a->text() == choose)
                     chosen = a;
             }
@@ -289,10 +289,9 @@ TEST(CheckRequired, MissingTextTable)
         bool missing;
     };
     const Case cases[] = {
-        {edit, "", false, true},     {edit, "0", false, false}, {edit, "0", true, true},
-        {edit, "00", true, false},   {edit, " ", false, false}, {combo, "", false, true},
-        {combo, "0", true, true},    {memo, "", false, true},   {memo, "메모", true, false},
-        {label, "", false, true},    {label, "x", false, false},
+        {edit, "", false, true},     {edit, "0", false, false}, {edit, "0", true, true},    {edit, "00", true, false},
+        {edit, " ", false, false},   {combo, "", false, true},  {combo, "0", true, true},   {memo, "", false, true},
+        {memo, "메모", true, false}, {label, "", false, true},  {label, "x", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.control->metaObject()->className() << " '" << c.text << "' "
