@@ -40,7 +40,9 @@ QString FormatTelNoEx(const QString &number)
 {
     if (number.size() <= 5)
         return number;
-    const QString s = IsNumericText(number) ? number : DigitsOnly(number);
+    // Only the digits count. A text that merely reads as a number (" 0212345678 ",
+    // "+8210...", "1.5e9") would otherwise be split with its blanks, sign or point in it.
+    const QString s = DigitsOnly(number);
     if (s.size() <= 4 || !IsNumericText(s))
         return s;
 
