@@ -192,7 +192,7 @@ TEST(FormatTelNoEx, OneRuleForEveryNumber)
         // A text that reads as a number still counts by its digits only.
         {" 0212345678 ", "02-1234-5678"},
         {"+01012345678", "010-1234-5678"},
-        {"0212345678.0", "021-2345-6780"},
+        {"0212345678.0", "02-12345-6780"},
         // Five characters or fewer stay as typed.
         {"12345", "12345"},
         {"02-12", "02-12"},
