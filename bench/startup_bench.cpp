@@ -60,12 +60,11 @@ int main(int argc, char** argv)
             return 1;
         }
         const qint64 shownNs = QString::fromUtf8(shown.readAll()).section(QLatin1Char('\t'), 1).trimmed().toLongLong();
-        const qint64 startNs =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
+        const qint64 startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
         millis.push_back((shownNs - startNs) / 1e6);
     }
     std::sort(millis.begin(), millis.end());
-    out << "orvane start-up to first window, " << runs << " runs: median " << millis[millis.size() / 2]
-        << " ms (min " << millis.front() << ", max " << millis.back() << "; aim < 300 ms)\n";
+    out << "orvane start-up to first window, " << runs << " runs: median " << millis[millis.size() / 2] << " ms (min "
+        << millis.front() << ", max " << millis.back() << "; aim < 300 ms)\n";
     return 0;
 }

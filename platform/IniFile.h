@@ -7,8 +7,8 @@ namespace platform {
 
 // Like GetPrivateProfileString: the value, cut to bufferSize - 1 characters,
 // trimmed; `defaultValue` when the file, section or key is missing.
-QString ReadProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue, int bufferSize);
+QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                          int bufferSize);
 // Like WritePrivateProfileString for one key: creates the file (not its
 // folder) when missing and keeps every other line. False when it cannot write.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);

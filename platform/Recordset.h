@@ -28,8 +28,16 @@ public:
     bool isBOF() const { return m_pos < 0 || m_rows.isEmpty(); }
     int position() const { return m_pos; }
     void moveFirst() { m_pos = 0; }
-    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void moveNext()
+    {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
+    void movePrevious()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
     void moveLast() { m_pos = m_rows.size() - 1; }
 
     // Value of the current row; an invalid QVariant outside the rows or for an

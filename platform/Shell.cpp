@@ -13,8 +13,7 @@ class DesktopShell final : public ShellLauncher
 public:
     bool openDocument(const QString& pathOrUrl) override
     {
-        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl)
-                                                      : QUrl::fromUserInput(pathOrUrl);
+        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
         return QDesktopServices::openUrl(url);
     }
 

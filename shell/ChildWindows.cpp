@@ -17,11 +17,8 @@ struct KnownWindow
 };
 
 const KnownWindow kKnownWindows[] = {
-    {"FBCust_admin", "고객관리"},
-    {"FrmSMSRpt1", "발송내역"},
-    {"FrmCash_save", "경비 입출 관리"},
-    {"FrmSchedule", "스케줄"},
-    {"FrmSkill", "개선건의"},
+    {"FBCust_admin", "고객관리"}, {"FrmSMSRpt1", "발송내역"}, {"FrmCash_save", "경비 입출 관리"},
+    {"FrmSchedule", "스케줄"},    {"FrmSkill", "개선건의"},
 };
 
 QHash<QString, ChildFactory>& factories()

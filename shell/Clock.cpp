@@ -1,9 +1,7 @@
 #include "shell/Clock.h"
 
-namespace shell
-{
-namespace
-{
+namespace shell {
+namespace {
 
 QDateTime g_fixedNow;
 
@@ -19,12 +17,12 @@ QDate Today()
     return Now().date();
 }
 
-void SetNowForTests(const QDateTime &now)
+void SetNowForTests(const QDateTime& now)
 {
     g_fixedNow = now;
 }
 
-void SetTodayForTests(const QDate &today)
+void SetTodayForTests(const QDate& today)
 {
     g_fixedNow = today.isValid() ? QDateTime(today, QTime(0, 0)) : QDateTime();
 }

@@ -5,15 +5,14 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace shell
-{
+namespace shell {
 
 QDate Today();
 QDateTime Now();
 
 // Fixes Now() at the given moment; an invalid value gives the system clock back.
-void SetNowForTests(const QDateTime &now);
+void SetNowForTests(const QDateTime& now);
 // Fixes Now() at midnight of the given day; an invalid date gives the system clock back.
-void SetTodayForTests(const QDate &today);
+void SetTodayForTests(const QDate& today);
 
 } // namespace shell

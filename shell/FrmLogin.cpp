@@ -25,11 +25,6 @@ const QString kConfig = QStringLiteral("Config");
 const QString kSavePwd = QStringLiteral("SavePWD");
 const QString kPasswd = QStringLiteral("passwd");
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // What is stored for a remembered password: never the text itself.
 QString RememberedForm(const QString& text)
 {
@@ -74,8 +69,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     btnLogin->setDefault(true);
 
     // The window sees keys before its controls: Enter is the default button, Esc asks to quit.
-    for (QWidget* w : {static_cast<QWidget*>(txtPass), static_cast<QWidget*>(chkSavePwd),
-                       static_cast<QWidget*>(btnLogin)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtPass), static_cast<QWidget*>(chkSavePwd), static_cast<QWidget*>(btnLogin)})
         w->installEventFilter(this);
 
     connect(btnLogin, &QPushButton::clicked, this, &FrmLogin::attempt);

@@ -20,8 +20,8 @@ InstallSettings LoadInstallSettings(const QString& programFolder)
     InstallSettings s;
     s.dbPassword = platform::ReadProfileString(file, QStringLiteral("Database"), QStringLiteral("Password"),
                                                defaults.dbPassword, kRoom);
-    s.webHost = platform::ReadProfileString(file, QStringLiteral("Web"), QStringLiteral("Host"), defaults.webHost,
-                                            kRoom);
+    s.webHost =
+        platform::ReadProfileString(file, QStringLiteral("Web"), QStringLiteral("Host"), defaults.webHost, kRoom);
     s.supportHost = platform::ReadProfileString(file, QStringLiteral("Web"), QStringLiteral("SupportHost"),
                                                 defaults.supportHost, kRoom);
     return s;

@@ -7,8 +7,8 @@ namespace shell {
 
 struct InstallSettings
 {
-    QString dbPassword = QStringLiteral("rk5318");      // [Database] Password
-    QString webHost = QStringLiteral("www.velsasoft.co.kr"); // [Web] Host
+    QString dbPassword = QStringLiteral("rk5318");              // [Database] Password
+    QString webHost = QStringLiteral("www.velsasoft.co.kr");    // [Web] Host
     QString supportHost = QStringLiteral("rs.velsasoft.co.kr"); // [Web] SupportHost
 };
 

@@ -52,9 +52,9 @@ void NotifyWindowShown(QWidget* window)
     if (g_folder.isEmpty() || g_firstShown)
         return;
     g_firstShown = true;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     appendLine(QStringLiteral("shown"), window->objectName() + QLatin1Char('\t') + QString::number(ns));
     if (QFile::exists(g_folder + QStringLiteral("/quit-on-show")))
         QTimer::singleShot(0, window, [window] { window->close(); });

@@ -2,6 +2,7 @@
 // Sizes and positions kept in twips (1/1440 inch), converted through the
 // screen's logical DPI: 15 twips per pixel at 96 dpi.
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QtGlobal>
 
@@ -27,6 +28,12 @@ inline int TwipsToPixelsX(double twips)
 inline int TwipsToPixelsY(double twips)
 {
     return qRound(twips / TwipsPerPixelY());
+}
+
+// A control's place and size given in twips, in pixels.
+inline QRect TwipsRect(double left, double top, double width, double height)
+{
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
 inline double PixelsToTwipsX(double pixels)

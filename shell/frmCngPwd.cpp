@@ -15,11 +15,6 @@
 namespace shell {
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // Blanks only, as the entries were always compared.
 QString TrimBlanks(const QString& text)
 {

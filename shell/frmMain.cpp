@@ -4,6 +4,7 @@
 #include "shell/ChildWindows.h"
 #include "shell/Clock.h"
 #include "shell/InstallSettings.h"
+#include "shell/Twips.h"
 #include "shell/frmCngPwd.h"
 #include "shell/modBackUp.h"
 #include "shell/modBasic.h"
@@ -45,9 +46,12 @@ struct ToolButtonDef
 
 // The installation's toolbar pictures are stood in for by the style's icons.
 const ToolButtonDef kToolButtons[] = {
-    {"고객관리", QStyle::SP_FileDialogDetailedView}, {"발송내역", QStyle::SP_FileDialogContentsView},
-    {"입출관리", QStyle::SP_DriveHDIcon},            {"스케줄", QStyle::SP_FileDialogInfoView},
-    {"자료백업", QStyle::SP_DialogSaveButton},       {"개선건의", QStyle::SP_MessageBoxQuestion},
+    {"고객관리", QStyle::SP_FileDialogDetailedView},
+    {"발송내역", QStyle::SP_FileDialogContentsView},
+    {"입출관리", QStyle::SP_DriveHDIcon},
+    {"스케줄", QStyle::SP_FileDialogInfoView},
+    {"자료백업", QStyle::SP_DialogSaveButton},
+    {"개선건의", QStyle::SP_MessageBoxQuestion},
     {"종료", QStyle::SP_DialogCloseButton},
 };
 
@@ -75,8 +79,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     SetMainWindow(this);
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // 13530 x 8520 twips at 165, 735: what a restored window shows.
-    setGeometry(11, 49, 902, 568);
+    // What a restored window shows.
+    setGeometry(TwipsRect(165, 735, 13530, 8520));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -121,8 +125,9 @@ void frmMain::buildMenus()
     // Background settings come with the background logo; listed, not yet active.
     QMenu* bg = tools->addMenu(QStringLiteral("바탕화면 설정"));
     bg->menuAction()->setObjectName(QStringLiteral("mnuTool_bgsetup_root"));
-    const char* bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", nullptr, "Logo 이미지 변경", "Logo 없애기",
-                             "Logo 기본 이미지", nullptr, "배경색 변경", "기본 배경색"};
+    const char* bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", nullptr, "Logo 이미지 변경",
+                             "Logo 없애기",      "Logo 기본 이미지", nullptr, "배경색 변경",
+                             "기본 배경색"};
     int number = 1;
     for (const char* text : bgItems) {
         if (!text) {
@@ -164,8 +169,8 @@ void frmMain::buildMenus()
 void frmMain::fillWindowMenu()
 {
     m_mnuWindow->clear();
-    connect(addItem(m_mnuWindow, "mnuWindow_AllClose", QStringLiteral("모든 창 닫기(&C)")), &QAction::triggered,
-            this, [this] { UnloadAllFormsExcept(objectName()); });
+    connect(addItem(m_mnuWindow, "mnuWindow_AllClose", QStringLiteral("모든 창 닫기(&C)")), &QAction::triggered, this,
+            [this] { UnloadAllFormsExcept(objectName()); });
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
     if (!windows.isEmpty())
         m_mnuWindow->addSeparator();
@@ -198,7 +203,7 @@ void frmMain::buildToolbar()
     m_pnlUserName = new QLabel(QString::fromLatin1(kProgramTitle), m_toolbar);
     m_pnlUserName->setObjectName(QStringLiteral("pnlUserName"));
     m_pnlUserName->setAlignment(Qt::AlignCenter);
-    m_pnlUserName->setFixedSize(259, 36); // 3885 x 540 twips
+    m_pnlUserName->setFixedSize(TwipsToPixelsX(3885), TwipsToPixelsY(540));
     m_toolbar->addWidget(m_pnlUserName);
 }
 

@@ -6,12 +6,10 @@
 #include <QLocale>
 #include <QStringList>
 
-namespace shell
-{
-namespace
-{
+namespace shell {
+namespace {
 
-bool allDigits(const QString &text)
+bool allDigits(const QString& text)
 {
     for (QChar c : text) {
         if (c < u'0' || c > u'9')
@@ -22,7 +20,7 @@ bool allDigits(const QString &text)
 
 // A four-digit year, then month and day of one or two digits, separated by
 // "-", "/" or "." (the same separator twice); blanks around are allowed.
-QDate parseDateText(const QString &text)
+QDate parseDateText(const QString& text)
 {
     const QString s = text.trimmed();
     if (s.size() < 8 || s.size() > 10)
@@ -33,7 +31,7 @@ QDate parseDateText(const QString &text)
     const QStringList parts = s.split(sep);
     if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() > 2 || parts[2].size() > 2)
         return {};
-    for (const QString &part : parts) {
+    for (const QString& part : parts) {
         if (!allDigits(part))
             return {};
     }
@@ -42,7 +40,7 @@ QDate parseDateText(const QString &text)
 }
 
 // The date the typed text stands for; invalid when it stands for none.
-QDate readTypedDate(const QString &text, const QDate &today)
+QDate readTypedDate(const QString& text, const QDate& today)
 {
     if (!allDigits(text))
         return parseDateText(text);
@@ -70,7 +68,7 @@ QDate readTypedDate(const QString &text, const QDate &today)
     }
 }
 
-QString formatHelp(const QString &typed)
+QString formatHelp(const QString& typed)
 {
     return QStringList{
         QStringLiteral("[") + typed + QStringLiteral("]는 날짜형식이 아닙니다.             "),
@@ -89,7 +87,7 @@ QString formatHelp(const QString &typed)
 
 } // namespace
 
-bool MyFormatDate(QString &text)
+bool MyFormatDate(QString& text)
 {
     const QDate date = readTypedDate(text, Today());
     if (!date.isValid()) {
@@ -100,7 +98,7 @@ bool MyFormatDate(QString &text)
     return true;
 }
 
-QString GetWeekdayName(const QDate &day, bool abbreviate)
+QString GetWeekdayName(const QDate& day, bool abbreviate)
 {
     return QLocale(QLocale::Korean).dayName(day.dayOfWeek(), abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
 }

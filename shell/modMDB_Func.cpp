@@ -195,8 +195,7 @@ bool DbConnection::open(const QString& file, const QString& password, bool readO
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const QString text =
-            QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         const int code = db ? sqlite3_errcode(db) : rc;
         sqlite3_close(db);
         return fail(code, text);
@@ -335,8 +334,9 @@ bool OpenDB(const QString& file, const QString& password, bool readOnly, bool sq
     if (!DataAccessVersionSufficient(version)) {
         const QString text = QStringLiteral("MDAC(Microsoft Data Access Components)가 설치 되어 있지 않거나 버전이 "
                                             "낮습니다.(현재Ver:") +
-                             version + QStringLiteral(")\r\n당사 홈페이지에서 다운로드하여 설치하세요.\r\n지금 "
-                                                      "다운로드 하시겠습니까?");
+                             version +
+                             QStringLiteral(")\r\n당사 홈페이지에서 다운로드하여 설치하세요.\r\n지금 "
+                                            "다운로드 하시겠습니까?");
         if (MsgYesNo(text, QStringLiteral("MDAC누락"), true) == vbYes)
             platform::Shell().openDocument(QStringLiteral("http://") + Install().webHost +
                                            QStringLiteral("/download/mdac.exe"));
@@ -375,9 +375,9 @@ int ExecSQL(const QString& sql, const QVariantList& params, bool bQuiet)
     }
     if (affected < 0 && !bQuiet) {
         const bool readOnlyRefusal = conn && conn->isReadOnly() && (errCode & 0xff) == SQLITE_READONLY;
-        MsgPlain(readOnlyRefusal ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                                 : QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") +
-                                       errText);
+        MsgPlain(readOnlyRefusal
+                     ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                     : QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") + errText);
     }
     if (g_bSQLLog)
         AppendSQLLog(sql);

@@ -5,12 +5,12 @@
 
 namespace shell {
 
-inline QString g_sAppTitle;         // program title; default title of message boxes, settings application
-inline QString g_sDBFile;           // the database file, shown in the status bar
-inline QString g_sDBPath;           // the database folder, no trailing separator
-inline short g_iCSType = 0;         // 0 = this PC holds the database, otherwise a client PC
-inline QString g_sSMSLoginID;       // logged-in SMS account, "" when nobody is
-inline long g_lAmtDecPlace = 0;     // decimal places of the cash windows' amounts
+inline QString g_sAppTitle;     // program title; default title of message boxes, settings application
+inline QString g_sDBFile;       // the database file, shown in the status bar
+inline QString g_sDBPath;       // the database folder, no trailing separator
+inline short g_iCSType = 0;     // 0 = this PC holds the database, otherwise a client PC
+inline QString g_sSMSLoginID;   // logged-in SMS account, "" when nobody is
+inline long g_lAmtDecPlace = 0; // decimal places of the cash windows' amounts
 inline bool g_bUseColorScheme = true;
 
 inline constexpr char kProgramTitle[] = "Parlen";

@@ -8,8 +8,7 @@ namespace shell {
 // Connects `remote` to `drive` (the first free letter from H: when empty) and
 // returns the drive, or "" after telling the user that it failed.
 QString ConnectNetDrive(const QString& remote, const QString& password, const QString& drive, bool force);
-bool AddNetConnection(const QString& drive, const QString& remote, const QString& password,
-                      const QString& user = {});
+bool AddNetConnection(const QString& drive, const QString& remote, const QString& password, const QString& user = {});
 bool CancelNetConnection(const QString& drive);
 
 // The leading number of a CSType text as a 16-bit integer (0 when none).

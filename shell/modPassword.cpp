@@ -25,8 +25,7 @@ bool VerifyHash(const QString& stored, const QString& typed)
     // A value longer than the buffer libsodium writes cannot be one of ours.
     if (hash.size() >= crypto_pwhash_STRBYTES)
         return false;
-    return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) ==
-           0;
+    return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
 } // namespace

@@ -4,10 +4,8 @@
 
 #include <array>
 
-namespace shell
-{
-namespace
-{
+namespace shell {
+namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kFill = 64;
@@ -24,7 +22,7 @@ std::array<int, 256> decodingTable()
 
 // Bytes back to text: text of the code page when the bytes are exactly that
 // (ASCII always is), otherwise one Latin-1 character per byte.
-QString bytesToText(const QByteArray &bytes)
+QString bytesToText(const QByteArray& bytes)
 {
     const QString text = platform::FromAnsi(bytes);
     if (platform::ToAnsi(text) == bytes)
@@ -34,7 +32,7 @@ QString bytesToText(const QByteArray &bytes)
 
 } // namespace
 
-QString Base64Encode(const QString &text)
+QString Base64Encode(const QString& text)
 {
     const QByteArray bytes = platform::ToAnsi(text);
     QString out;
@@ -52,7 +50,7 @@ QString Base64Encode(const QString &text)
     return out;
 }
 
-std::optional<QString> Base64Decode(const QString &text)
+std::optional<QString> Base64Decode(const QString& text)
 {
     const std::array<int, 256> table = decodingTable();
     QByteArray bytes;

@@ -4,14 +4,13 @@
 #include <QString>
 #include <optional>
 
-namespace shell
-{
+namespace shell {
 
 // Filled with "=" to a multiple of 4 characters; "" for "".
-QString Base64Encode(const QString &text);
+QString Base64Encode(const QString& text);
 // The decoded text; std::nullopt when the text holds a character that is
 // neither of the alphabet nor "=". Characters after the last complete group
 // of 4 are ignored; "=" inside the text ends its group early.
-std::optional<QString> Base64Decode(const QString &text);
+std::optional<QString> Base64Decode(const QString& text);
 
 } // namespace shell

@@ -3,10 +3,8 @@
 #include "platform/Cp949.h"
 #include "shell/modMsgBox.h"
 
-namespace shell
-{
-namespace
-{
+namespace shell {
+namespace {
 
 bool isLeadByte(unsigned char b)
 {
@@ -20,7 +18,7 @@ bool isAsciiDigit(QChar c)
 
 // Number of UTF-16 units of the character starting at i: a surrogate pair is
 // one character, and the code page converts it to a single '?'.
-qsizetype charUnits(const QString &text, qsizetype i)
+qsizetype charUnits(const QString& text, qsizetype i)
 {
     if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
         return 2;
@@ -29,12 +27,12 @@ qsizetype charUnits(const QString &text, qsizetype i)
 
 } // namespace
 
-int ByteLen(const QString &text)
+int ByteLen(const QString& text)
 {
     return int(platform::ToAnsi(text).size());
 }
 
-QString LeftBytes(const QString &text, int n, bool noPad)
+QString LeftBytes(const QString& text, int n, bool noPad)
 {
     if (n <= 0)
         return {};
@@ -59,12 +57,12 @@ QString LeftBytes(const QString &text, int n, bool noPad)
     return result;
 }
 
-QString FitBytes(const QString &text, int n)
+QString FitBytes(const QString& text, int n)
 {
     return LeftBytes(text, n, false);
 }
 
-QString LPad(const QString &text, int width, const QString &pad)
+QString LPad(const QString& text, int width, const QString& pad)
 {
     const int len = ByteLen(text);
     if (width < 0 || (len < width && pad.isEmpty())) {
@@ -79,7 +77,7 @@ QString LPad(const QString &text, int width, const QString &pad)
     return LeftBytes(text, width, false);
 }
 
-QString DigitsOnly(const QString &text)
+QString DigitsOnly(const QString& text)
 {
     QString digits;
     for (QChar c : text) {
@@ -89,23 +87,23 @@ QString DigitsOnly(const QString &text)
     return digits;
 }
 
-QString NullToEmpty(const QVariant &value)
+QString NullToEmpty(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
 }
 
-QString AfterFirstBlank(const QString &text)
+QString AfterFirstBlank(const QString& text)
 {
     const qsizetype blank = text.indexOf(u' ');
     return blank < 0 ? text : text.mid(blank + 1);
 }
 
-bool ContainsText(const QString &text, const QString &find)
+bool ContainsText(const QString& text, const QString& find)
 {
     return !find.isEmpty() && text.contains(find, Qt::CaseSensitive);
 }
 
-bool IsNumericText(const QString &text)
+bool IsNumericText(const QString& text)
 {
     qsizetype i = 0;
     qsizetype end = text.size();
@@ -114,7 +112,7 @@ bool IsNumericText(const QString &text)
     while (end > i && text.at(end - 1) == u' ')
         --end;
 
-    auto digitsFrom = [&](qsizetype &p) {
+    auto digitsFrom = [&](qsizetype& p) {
         const qsizetype start = p;
         while (p < end && isAsciiDigit(text.at(p)))
             ++p;

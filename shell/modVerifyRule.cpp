@@ -2,12 +2,10 @@
 
 #include "shell/modString.h"
 
-namespace shell
-{
-namespace
-{
+namespace shell {
+namespace {
 
-int areaLength(const QString &number)
+int areaLength(const QString& number)
 {
     if (number.startsWith(u"02"))
         return 2;
@@ -18,7 +16,7 @@ int areaLength(const QString &number)
     return 0;
 }
 
-QString trimBlanks(const QString &text)
+QString trimBlanks(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -36,7 +34,7 @@ int digitValue(QChar c)
 
 } // namespace
 
-QString FormatTelNoEx(const QString &number)
+QString FormatTelNoEx(const QString& number)
 {
     if (number.size() <= 5)
         return number;
@@ -55,7 +53,7 @@ QString FormatTelNoEx(const QString &number)
     return s.left(area) + u'-' + s.mid(area, s.size() - area - 4) + u'-' + s.right(4);
 }
 
-bool IDNo_Check(const QString &idNo)
+bool IDNo_Check(const QString& idNo)
 {
     static constexpr int kWeights[12] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
 

@@ -4,13 +4,12 @@
 // number check.
 #include <QString>
 
-namespace shell
-{
+namespace shell {
 
 // Area part, middle part and the last 4 digits joined by "-".
-QString FormatTelNoEx(const QString &number);
+QString FormatTelNoEx(const QString& number);
 // True for a 13-digit resident registration number (a "-" anywhere is
 // ignored) whose check digit is right.
-bool IDNo_Check(const QString &idNo);
+bool IDNo_Check(const QString& idNo);
 
 } // namespace shell

@@ -6,14 +6,14 @@
 
 using namespace shell;
 
-namespace
-{
+namespace {
 
 TEST(Base64, EncodesAndDecodesBack)
 {
-    const struct {
+    const struct
+    {
         QString plain;
-        const char *encoded;
+        const char* encoded;
     } cases[] = {
         {QStringLiteral("abc"), "YWJj"},
         {QStringLiteral("ab"), "YWI="},
@@ -23,7 +23,7 @@ TEST(Base64, EncodesAndDecodesBack)
         {QStringLiteral("pass1234"), "cGFzczEyMzQ="},
         {QStringLiteral("가"), "sKE="}, // the two code-page bytes B0 A1
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.plain.toStdString());
         EXPECT_EQ(Base64Encode(c.plain), QLatin1String(c.encoded));
         EXPECT_EQ(Base64Decode(QLatin1String(c.encoded)), std::optional<QString>(c.plain));
@@ -32,8 +32,9 @@ TEST(Base64, EncodesAndDecodesBack)
 
 TEST(Base64, DecodesGroupByGroup)
 {
-    const struct {
-        const char *encoded;
+    const struct
+    {
+        const char* encoded;
         QString plain;
     } cases[] = {
         {"YWJjZG", QStringLiteral("abc")}, // the incomplete last group gives nothing
@@ -46,7 +47,7 @@ TEST(Base64, DecodesGroupByGroup)
         {"sA==", QString(QChar(0xB0))}, // a lone lead byte is kept as the Latin-1 character
         {"====", QString(QChar(0))},    // at most two "=" drop bytes: one byte 0 stays
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.encoded);
         EXPECT_EQ(Base64Decode(QLatin1String(c.encoded)), std::optional<QString>(c.plain));
     }
@@ -54,7 +55,7 @@ TEST(Base64, DecodesGroupByGroup)
 
 TEST(Base64, CharacterOutsideTheAlphabetIsInvalid)
 {
-    for (const QString &text : {QStringLiteral("YW Jj"), QStringLiteral("YWJj\r\n"), QStringLiteral("YW가j"),
+    for (const QString& text : {QStringLiteral("YW Jj"), QStringLiteral("YWJj\r\n"), QStringLiteral("YW가j"),
                                 QStringLiteral("YWJ-"), QStringLiteral("YWJjZG."), QStringLiteral("é")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(Base64Decode(text), std::nullopt);

@@ -107,8 +107,10 @@ TEST_F(Opening, EngineVersionBelowTheMinimumAsksToDownloadAndFails)
         int answer;
     };
     const Case cases[] = {
-        {QStringLiteral("3.15.0"), true, vbYes},  {QStringLiteral("10.0"), true, vbYes},
-        {QStringLiteral("3.14.9"), false, vbYes}, {QStringLiteral("3.8.11"), false, vbNo},
+        {QStringLiteral("3.15.0"), true, vbYes},
+        {QStringLiteral("10.0"), true, vbYes},
+        {QStringLiteral("3.14.9"), false, vbYes},
+        {QStringLiteral("3.8.11"), false, vbNo},
         {QString(), false, vbNo},
     };
     for (const Case& c : cases) {
@@ -170,9 +172,9 @@ TEST_F(Database, QuotedTextsSurviveAnInsertAndSelect)
     };
     for (const QString& text : nasty) {
         SCOPED_TRACE(text.toStdString());
-        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO customer (name1) VALUES ('") + SqlQuote(text) +
-                          QStringLiteral("')")),
-                  1);
+        ASSERT_EQ(
+            ExecSQL(QStringLiteral("INSERT INTO customer (name1) VALUES ('") + SqlQuote(text) + QStringLiteral("')")),
+            1);
         const long id = LastIdentity();
         const QString expected = text.left(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)));
         EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT name1 FROM customer WHERE seq = ?"), {qlonglong(id)}).toString(),
@@ -280,12 +282,9 @@ TEST_F(Database, DupCheckFindsNamesCaseInsensitivelyAndAsksWithNoAsDefault)
         bool expected;
     };
     const Case cases[] = {
-        {QStringLiteral("Other"), {}, true, 0, false},
-        {QStringLiteral("rent"), {}, false, 0, true},
-        {QStringLiteral("rent"), {}, true, vbNo, true},
-        {QStringLiteral("RENT"), {}, true, vbYes, false},
-        {QStringLiteral("Rent"), ownRow, true, 0, false},
-        {QStringLiteral("x' OR '1'='1"), {}, false, 0, false},
+        {QStringLiteral("Other"), {}, true, 0, false},    {QStringLiteral("rent"), {}, false, 0, true},
+        {QStringLiteral("rent"), {}, true, vbNo, true},   {QStringLiteral("RENT"), {}, true, vbYes, false},
+        {QStringLiteral("Rent"), ownRow, true, 0, false}, {QStringLiteral("x' OR '1'='1"), {}, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
@@ -298,8 +297,9 @@ TEST_F(Database, DupCheckFindsNamesCaseInsensitivelyAndAsksWithNoAsDefault)
         if (!c.answer)
             continue;
         EXPECT_EQ(boxes.last().title, QStringLiteral("동일 계정명 발견"));
-        EXPECT_EQ(boxes.last().text, QStringLiteral("『") + c.value +
-                                         QStringLiteral("』는 이미 등록된 계정명입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("『") + c.value +
+                      QStringLiteral("』는 이미 등록된 계정명입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
         EXPECT_EQ(boxes.last().defaultButton, vbNo);
         EXPECT_EQ(boxes.last().icon, MsgIcon::Question);
     }
@@ -330,10 +330,14 @@ TEST(EncodeLogLineRule, FourHexDigitsPerCodeUnit)
     {
         QString in, out;
     } cases[] = {
-        {QStringLiteral("\t"), QStringLiteral("0900")},  {QStringLiteral("\r"), QStringLiteral("0D00")},
-        {QStringLiteral("A"), QStringLiteral("0041")},   {QStringLiteral("가"), QStringLiteral("00AC")},
-        {QString(QChar(0x0123)), QStringLiteral("2301")}, {QString(QChar(0x00FF)), QStringLiteral("00FF")},
-        {QString(QChar(0x0010)), QStringLiteral("0010")}, {QStringLiteral("A\t가"), QStringLiteral("0041090000AC")},
+        {QStringLiteral("\t"), QStringLiteral("0900")},
+        {QStringLiteral("\r"), QStringLiteral("0D00")},
+        {QStringLiteral("A"), QStringLiteral("0041")},
+        {QStringLiteral("가"), QStringLiteral("00AC")},
+        {QString(QChar(0x0123)), QStringLiteral("2301")},
+        {QString(QChar(0x00FF)), QStringLiteral("00FF")},
+        {QString(QChar(0x0010)), QStringLiteral("0010")},
+        {QStringLiteral("A\t가"), QStringLiteral("0041090000AC")},
         {QString(), QString()},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,9 @@
 
 using namespace shell;
 
-namespace
-{
+namespace {
 
-QString helpText(const QString &typed)
+QString helpText(const QString& typed)
 {
     return QStringLiteral("[") + typed +
            QStringLiteral("]는 날짜형식이 아닙니다.             \r\n"
@@ -34,10 +33,11 @@ protected:
     testing_support::ScriptedMsgBox boxes;
 };
 
-struct DateCase {
+struct DateCase
+{
     QDate today;
-    const char *typed;
-    const char *expected; // nullptr: not a date
+    const char* typed;
+    const char* expected; // nullptr: not a date
 };
 
 TEST_F(MyFormatDateTest, ReadsShortFormsAgainstToday)
@@ -65,7 +65,7 @@ TEST_F(MyFormatDateTest, ReadsShortFormsAgainstToday)
         {QDate(2010, 6, 10), "2004.12.5", "2004-12-05"},
         {QDate(2010, 6, 10), "2004-1-1", "2004-01-01"},
     };
-    for (const DateCase &c : cases) {
+    for (const DateCase& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("%1 on %2").arg(QLatin1String(c.typed), c.today.toString(Qt::ISODate)).toStdString());
         SetTodayForTests(c.today);
@@ -88,7 +88,7 @@ TEST_F(MyFormatDateTest, ImpossibleDatesShowTheFormatHelpAndKeepTheText)
         {QDate(2004, 6, 10), "12345", nullptr},      {QDate(2004, 6, 10), "ab", nullptr},
         {QDate(2004, 6, 10), "", nullptr},
     };
-    for (const DateCase &c : cases) {
+    for (const DateCase& c : cases) {
         SCOPED_TRACE(c.typed);
         SetTodayForTests(c.today);
         boxes.clear();
@@ -117,17 +117,18 @@ TEST(Clock, TestsCanFixToday)
 
 TEST(GetWeekdayName, KoreanNamesWhateverTheDefaultLocale)
 {
-    const struct {
+    const struct
+    {
         QDate day;
-        const char *shortName;
-        const char *longName;
+        const char* shortName;
+        const char* longName;
     } cases[] = {
         {QDate(2004, 1, 7), "수", "수요일"},
         {QDate(2004, 1, 4), "일", "일요일"},
         {QDate(2004, 1, 10), "토", "토요일"},
         {QDate(2004, 1, 5), "월", "월요일"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(GetWeekdayName(c.day, true), QString::fromUtf8(c.shortName));
         EXPECT_EQ(GetWeekdayName(c.day, false), QString::fromUtf8(c.longName));

@@ -154,7 +154,12 @@ TEST_F(MainWindowTest, TodaysSchedulesAreShownBeforeTheRegisterOpens)
 TEST_F(MainWindowTest, ToolbarAndMenusBringChildWindowsToTheFrontOnce)
 {
     shell::frmMain* w = open();
-    const struct { const char* button; const char* window; const char* caption; } cases[] = {
+    const struct
+    {
+        const char* button;
+        const char* window;
+        const char* caption;
+    } cases[] = {
         {"btn_발송내역", "FrmSMSRpt1", "발송내역"},
         {"btn_입출관리", "FrmCash_save", "경비 입출 관리"},
         {"btn_스케줄", "FrmSchedule", "스케줄"},

@@ -21,8 +21,8 @@ public:
         QDir root(m_root.path());
         for (const char* sub : {"prog/DBS", "prog/FormIni", "prog/Image", "config", "run", "hooks"})
             root.mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(path(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                 QFileDevice::ExeOwner);
+        QFile::setPermissions(path(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString built = qEnvironmentVariable("ORVANE_PROGRAM_DIR") + QStringLiteral("/orvane");
         EXPECT_TRUE(QFile::copy(built, program())) << built.toStdString();
         QFile ini(path(QStringLiteral("prog/Setup.ini")));

@@ -51,8 +51,8 @@ TEST(CreateDatabase, LaysOutEveryTableInAKeyedFile)
     QStringList names;
     for (const auto& row : tables->rows())
         names << row[0].toString();
-    EXPECT_EQ(names, (QStringList{"accounts", "cashbook", "customer", "group1", "group2", "options", "schedules",
-                                  "smslist"}));
+    EXPECT_EQ(names,
+              (QStringList{"accounts", "cashbook", "customer", "group1", "group2", "options", "schedules", "smslist"}));
     EXPECT_EQ(value(db, QStringLiteral("PRAGMA user_version")).toLongLong(), 1);
     for (const QString& group : {QStringLiteral("group1"), QStringLiteral("group2")}) {
         SCOPED_TRACE(group.toStdString());

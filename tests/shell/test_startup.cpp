@@ -60,7 +60,11 @@ public:
 class StartupTest : public ::testing::Test
 {
 protected:
-    StartupTest() { platform::SetDrives(&drives); shell::g_sAppTitle = QStringLiteral("Parlen"); }
+    StartupTest()
+    {
+        platform::SetDrives(&drives);
+        shell::g_sAppTitle = QStringLiteral("Parlen");
+    }
     ~StartupTest() override
     {
         shell::DBTerminate();
@@ -92,7 +96,11 @@ protected:
 
 TEST_F(StartupTest, CsTypeReadsTheLeadingNumber)
 {
-    const struct { const char* text; short value; } cases[] = {
+    const struct
+    {
+        const char* text;
+        short value;
+    } cases[] = {
         {"", 0}, {"0", 0}, {"abc", 0}, {"1", 1}, {" 7x", 7}, {"2.6", 3}, {"2.5", 2}, {"-1", -1}, {"99999", 0},
     };
     for (const auto& c : cases) {
@@ -202,8 +210,8 @@ TEST_F(StartupTest, ClientWhoseReconnectionFailsNamesTheDriveThenTheServer)
     ASSERT_EQ(lines.size(), 22);
     EXPECT_EQ(lines[0], QStringLiteral("서버 컴퓨터를 찾을 수 없습니다."));
     EXPECT_EQ(lines[6], QStringLiteral("   서버컴퓨터는 항상 제일 먼저 켜야 하며,"));
-    EXPECT_EQ(lines[21],
-              QStringLiteral("[") + env.programFolder() + QStringLiteral("]폴더안의 [Quenby.exe]를 실행하시면 됩니다."));
+    EXPECT_EQ(lines[21], QStringLiteral("[") + env.programFolder() +
+                             QStringLiteral("]폴더안의 [Quenby.exe]를 실행하시면 됩니다."));
     EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), QStringLiteral("H:/DBS"));
 }
 

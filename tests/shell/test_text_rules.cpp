@@ -10,15 +10,15 @@
 
 using namespace shell;
 
-namespace
-{
+namespace {
 
 const QString kEmoji = QStringLiteral("\U0001F600"); // not in the code page: one '?'
 const QString kThai = QStringLiteral("กข");          // not in the code page: "??"
 
 TEST(ByteLen, CountsCodePageBytes)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int bytes;
     } cases[] = {
@@ -31,7 +31,7 @@ TEST(ByteLen, CountsCodePageBytes)
         {QStringLiteral("a") + kEmoji + QStringLiteral("b"), 3},
         {kThai, 2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(ByteLen(c.text), c.bytes);
     }
@@ -39,7 +39,8 @@ TEST(ByteLen, CountsCodePageBytes)
 
 TEST(LeftBytes, NeverSplitsADoubleByteCharacter)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int n;
         bool noPad;
@@ -63,7 +64,7 @@ TEST(LeftBytes, NeverSplitsADoubleByteCharacter)
         {QStringLiteral("가나다"), 0, false, QString()},
         {QString(), 3, false, QString()},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(c.text).arg(c.n).arg(c.noPad).toStdString());
         const QString got = LeftBytes(c.text, c.n, c.noPad);
         EXPECT_EQ(got, c.expected);
@@ -74,7 +75,8 @@ TEST(LeftBytes, NeverSplitsADoubleByteCharacter)
 
 TEST(FitBytes, CutsLikeLeftBytesWithThePad)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int n;
         QString expected;
@@ -88,7 +90,7 @@ TEST(FitBytes, CutsLikeLeftBytesWithThePad)
         // A NUL character is one byte wide like any other ASCII character.
         {QString(QChar(0)) + QStringLiteral("ab"), 2, QString(QChar(0)) + QStringLiteral("a")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.text).arg(c.n).toStdString());
         EXPECT_EQ(FitBytes(c.text, c.n), c.expected);
     }
@@ -96,7 +98,8 @@ TEST(FitBytes, CutsLikeLeftBytesWithThePad)
 
 TEST(LPad, PadsOrCutsToExactWidth)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int width;
         QString pad;
@@ -111,7 +114,7 @@ TEST(LPad, PadsOrCutsToExactWidth)
         {QString(), 2, QStringLiteral("0"), QStringLiteral("00")},
     };
     testing_support::ScriptedMsgBox boxes;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.text).arg(c.width).toStdString());
         EXPECT_EQ(LPad(c.text, c.width, c.pad), c.expected);
     }
@@ -156,15 +159,16 @@ TEST(TextHelpers, NullToEmpty)
 
 TEST(IsNumericText, DecimalNumbersWithSignPointExponentAndBlanks)
 {
-    const struct {
-        const char *text;
+    const struct
+    {
+        const char* text;
         bool numeric;
     } cases[] = {
         {"0212345678", true}, {" 12 ", true}, {"-1.5e3", true}, {"+.5", true},   {"5.", true},   {"1E+10", true},
         {".", false},         {"", false},    {"  ", false},    {"1e", false},   {"1-2", false}, {"12a", false},
         {"1 2", false},       {"e5", false},  {"--1", false},   {"(02)", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsNumericText(QString::fromLatin1(c.text)), c.numeric);
     }
@@ -172,9 +176,10 @@ TEST(IsNumericText, DecimalNumbersWithSignPointExponentAndBlanks)
 
 TEST(FormatTelNoEx, OneRuleForEveryNumber)
 {
-    const struct {
-        const char *number;
-        const char *expected;
+    const struct
+    {
+        const char* number;
+        const char* expected;
     } cases[] = {
         {"0212345678", "02-1234-5678"},
         {"021234567", "02-123-4567"},
@@ -207,7 +212,7 @@ TEST(FormatTelNoEx, OneRuleForEveryNumber)
         {"ab-12-cd", "12"},
         {"abcdef", ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(FormatTelNoEx(QString::fromLatin1(c.number)), QString::fromLatin1(c.expected));
     }
@@ -215,8 +220,9 @@ TEST(FormatTelNoEx, OneRuleForEveryNumber)
 
 // Prefixes whose check digits were worked out by hand with the weights
 // 2,3,4,5,6,7,8,9,2,3,4,5: check = 11 - sum mod 11, 10 -> 0, 11 -> 1.
-struct IdCase {
-    const char *first12;
+struct IdCase
+{
+    const char* first12;
     char check;
 };
 const IdCase kValidIds[] = {
@@ -229,7 +235,7 @@ const IdCase kValidIds[] = {
 
 TEST(IDNo_Check, AcceptsRightCheckDigitWithOrWithoutHyphen)
 {
-    for (const IdCase &c : kValidIds) {
+    for (const IdCase& c : kValidIds) {
         const QString first = QString::fromLatin1(c.first12);
         const QString plain = first + QLatin1Char(c.check);
         SCOPED_TRACE(plain.toStdString());
@@ -246,7 +252,7 @@ TEST(IDNo_Check, AcceptsRightCheckDigitWithOrWithoutHyphen)
 TEST(IDNo_Check, RejectsWrongShapes)
 {
     testing_support::ScriptedMsgBox boxes;
-    for (const char *text :
+    for (const char* text :
          {"800101-123456", "80010112345", "80010112345600", "800101123456a", "80010112 3456", "", "-------------"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(IDNo_Check(QString::fromLatin1(text)));
