@@ -7,26 +7,38 @@
 #include "shell/modMsgBox.h"
 
 #include <QFileInfo>
+
 #include <QStringList>
+#include <iterator>
 
 namespace shell {
 namespace {
 
 bool m_bBackupStarted = false;
 
+// The backup kinds: the tool's command-line text and the word of the question's title.
+struct BackupKind
+{
+    const char* param;
+    const char* word;
+};
+
+const BackupKind kKinds[] = {
+    {"", "하드"},          // 0: hard disk (menu and exit choice)
+    {" SERVERUP", "서버"}, // 1: server (exit choice)
+    {" AS", "AS"},         // 2: hand-in for support
+    {" HDDAUTO", "하드"},  // 3: automatic hard disk
+};
+
+const BackupKind* kindOf(long kind)
+{
+    return kind >= 0 && kind < long(std::size(kKinds)) ? &kKinds[kind] : nullptr;
+}
+
 QString titleWord(long kind)
 {
-    switch (kind) {
-    case 0:
-    case 3:
-        return QStringLiteral("하드");
-    case 1:
-        return QStringLiteral("서버");
-    case 2:
-        return QStringLiteral("AS");
-    default:
-        return {};
-    }
+    const BackupKind* k = kindOf(kind);
+    return k ? QString::fromUtf8(k->word) : QString();
 }
 
 // The installed tool keeps its Windows name; a Linux installation may ship it
@@ -45,16 +57,8 @@ QString findTool()
 
 QString GetBackUpParam(long kind)
 {
-    switch (kind) {
-    case 1:
-        return QStringLiteral(" SERVERUP");
-    case 2:
-        return QStringLiteral(" AS");
-    case 3:
-        return QStringLiteral(" HDDAUTO");
-    default:
-        return {};
-    }
+    const BackupKind* k = kindOf(kind);
+    return k ? QString::fromUtf8(k->param) : QString();
 }
 
 bool ExecBackUp(long kind, bool skipQuestion, const QString& dbFolder)
