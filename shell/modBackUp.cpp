@@ -7,7 +7,6 @@
 #include "shell/modMsgBox.h"
 
 #include <QFileInfo>
-
 #include <QStringList>
 #include <iterator>
 
