@@ -103,34 +103,42 @@ bool ContainsText(const QString& text, const QString& find)
     return !find.isEmpty() && text.contains(find, Qt::CaseSensitive);
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
 bool IsNumericText(const QString& text)
 {
+    const QString number = TrimBlanks(text);
     qsizetype i = 0;
-    qsizetype end = text.size();
-    while (i < end && text.at(i) == u' ')
-        ++i;
-    while (end > i && text.at(end - 1) == u' ')
-        --end;
+    const qsizetype end = number.size();
 
     auto digitsFrom = [&](qsizetype& p) {
         const qsizetype start = p;
-        while (p < end && isAsciiDigit(text.at(p)))
+        while (p < end && isAsciiDigit(number.at(p)))
             ++p;
         return p - start;
     };
 
-    if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+    if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
         ++i;
     qsizetype mantissa = digitsFrom(i);
-    if (i < end && text.at(i) == u'.') {
+    if (i < end && number.at(i) == u'.') {
         ++i;
         mantissa += digitsFrom(i);
     }
     if (mantissa == 0)
         return false;
-    if (i < end && (text.at(i) == u'e' || text.at(i) == u'E')) {
+    if (i < end && (number.at(i) == u'e' || number.at(i) == u'E')) {
         ++i;
-        if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+        if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
             ++i;
         if (digitsFrom(i) == 0)
             return false;

@@ -26,6 +26,8 @@ QString AfterFirstBlank(const QString& text);
 // Case-sensitive; false for an empty find.
 bool ContainsText(const QString& text, const QString& find);
 
+// The text without the blanks (" ", nothing else) at both ends.
+QString TrimBlanks(const QString& text);
 // The numeric-text test the input rules rely on: a decimal number with an
 // optional sign, decimal point and exponent, blanks around it allowed.
 bool IsNumericText(const QString& text);

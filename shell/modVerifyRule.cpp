@@ -16,17 +16,6 @@ int areaLength(const QString& number)
     return 0;
 }
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 int digitValue(QChar c)
 {
     return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
@@ -57,7 +46,7 @@ bool IDNo_Check(const QString& idNo)
 {
     static constexpr int kWeights[12] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
 
-    const QString s = trimBlanks(QString(idNo).remove(u'-'));
+    const QString s = TrimBlanks(QString(idNo).remove(u'-'));
     if (s.size() != 13 || !IsNumericText(s))
         return false;
 

@@ -79,6 +79,17 @@ protected:
     {
         ASSERT_TRUE(platform::SaveSetting(shell::g_sAppTitle, section, key, value));
     }
+    // A client PC: its stored database folder and, when given, the network
+    // path and drive it re-maps from.
+    void setClient(const QString& dbPath, const QString& remote = {}, const QString& drive = {})
+    {
+        set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
+        set(kConfig, QStringLiteral("DB경로"), dbPath);
+        if (!remote.isEmpty())
+            set(kEnv, QStringLiteral("네트웍경로"), remote);
+        if (!drive.isEmpty())
+            set(kEnv, QStringLiteral("네트웍드라이브"), drive);
+    }
     // The server's share, holding the database, as a client reaches it.
     QString makeShare()
     {
@@ -141,8 +152,7 @@ TEST_F(StartupTest, ServerWithoutDatabaseFolderStopsAndStillStoresTheFolder)
 TEST_F(StartupTest, ClientWithReachableFolderMakesNoNetworkCall)
 {
     const QString share = makeShare();
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), share + QStringLiteral("/DBS"));
+    setClient(share + QStringLiteral("/DBS"));
     ASSERT_TRUE(shell::InitApp());
     EXPECT_EQ(shell::g_sDBFile, share + QStringLiteral("/DBS/dbMain.mdb"));
     EXPECT_TRUE(drives.calls.isEmpty());
@@ -159,9 +169,7 @@ TEST_F(StartupTest, ClientWithEmptyStoredFolderTakesTheProgramFolder)
 
 TEST_F(StartupTest, ClientUnreachableWithoutNetworkSettingsDoesNotRemap)
 {
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("H:/DBS"));
-    set(kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\server\\parlen"));
+    setClient(QStringLiteral("H:/DBS"), QStringLiteral("\\\\server\\parlen"));
     EXPECT_FALSE(shell::InitApp());
     EXPECT_TRUE(drives.calls.isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -172,10 +180,7 @@ TEST_F(StartupTest, ClientUnreachableWithoutNetworkSettingsDoesNotRemap)
 TEST_F(StartupTest, ClientRemapsItsDriveAndKeepsTheSameLetter)
 {
     drives.remotes[QStringLiteral("\\\\server\\parlen")] = makeShare();
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("H:/DBS"));
-    set(kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\server\\parlen"));
-    set(kEnv, QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    setClient(QStringLiteral("H:/DBS"), QStringLiteral("\\\\server\\parlen"), QStringLiteral("H:"));
     ASSERT_TRUE(shell::InitApp());
     EXPECT_EQ(drives.calls, QStringList({QStringLiteral("cancel H:"), QStringLiteral("add H: \\\\server\\parlen")}));
     EXPECT_EQ(shell::g_sDBFile, QStringLiteral("H:/DBS/dbMain.mdb"));
@@ -187,10 +192,7 @@ TEST_F(StartupTest, ClientRemapsItsDriveAndKeepsTheSameLetter)
 TEST_F(StartupTest, ClientRemapToAnotherLetterRewritesBothSettings)
 {
     drives.remotes[QStringLiteral("\\\\server\\parlen")] = makeShare();
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("K:/DBS"));
-    set(kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\server\\parlen"));
-    set(kEnv, QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    setClient(QStringLiteral("K:/DBS"), QStringLiteral("\\\\server\\parlen"), QStringLiteral("H:"));
     ASSERT_TRUE(shell::InitApp());
     EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), QStringLiteral("K:/DBS"));
     EXPECT_EQ(setting(kEnv, QStringLiteral("네트웍드라이브")), QStringLiteral("K:"));
@@ -198,10 +200,7 @@ TEST_F(StartupTest, ClientRemapToAnotherLetterRewritesBothSettings)
 
 TEST_F(StartupTest, ClientWhoseReconnectionFailsNamesTheDriveThenTheServer)
 {
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("H:/DBS"));
-    set(kEnv, QStringLiteral("네트웍경로"), QStringLiteral("\\\\gone\\parlen"));
-    set(kEnv, QStringLiteral("네트웍드라이브"), QStringLiteral("H:"));
+    setClient(QStringLiteral("H:/DBS"), QStringLiteral("\\\\gone\\parlen"), QStringLiteral("H:"));
     EXPECT_FALSE(shell::InitApp());
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("H:드라이브 연결이 실패되었습니다."));
@@ -217,8 +216,7 @@ TEST_F(StartupTest, ClientWhoseReconnectionFailsNamesTheDriveThenTheServer)
 
 TEST_F(StartupTest, UnreadableSettingsStopTheStartWithoutTouchingTheStoredFolder)
 {
-    set(kEnv, QStringLiteral("CSType"), QStringLiteral("1"));
-    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("H:/DBS"));
+    setClient(QStringLiteral("H:/DBS"));
     // Damage the store: the client must not fall back to being a server.
     const QString store = platform::SettingsFolder() + QStringLiteral("/registry.db");
     platform::UseSettingsFolder(platform::SettingsFolder());
