@@ -68,8 +68,9 @@ TEST(LeftBytes, NeverSplitsADoubleByteCharacter)
         SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(c.text).arg(c.n).arg(c.noPad).toStdString());
         const QString got = LeftBytes(c.text, c.n, c.noPad);
         EXPECT_EQ(got, c.expected);
-        if (ByteLen(c.text) > c.n && !c.noPad)
+        if (ByteLen(c.text) > c.n && !c.noPad) {
             EXPECT_EQ(ByteLen(got), c.n);
+        }
     }
 }
 
@@ -243,8 +244,9 @@ TEST(IDNo_Check, AcceptsRightCheckDigitWithOrWithoutHyphen)
         EXPECT_TRUE(IDNo_Check(first.left(6) + u'-' + first.mid(6) + QLatin1Char(c.check)));
         EXPECT_TRUE(IDNo_Check(QStringLiteral("  ") + plain + QStringLiteral(" ")));
         for (char wrong = '0'; wrong <= '9'; ++wrong) {
-            if (wrong != c.check)
+            if (wrong != c.check) {
                 EXPECT_FALSE(IDNo_Check(first + QLatin1Char(wrong))) << wrong;
+            }
         }
     }
 }
