@@ -9,7 +9,7 @@ packages=(
     libsqlcipher-dev libsodium-dev libxlsxwriter-dev libzip-dev
     libmariadb-dev mariadb-server
     libgtest-dev
-    fonts-nanum xvfb xauth
+    qt6-translations-l10n fonts-nanum xvfb xauth
 )
 
 missing=()
