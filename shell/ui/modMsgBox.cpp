@@ -30,6 +30,9 @@ public:
         case MsgIcon::Question:
             box.setIcon(QMessageBox::Question);
             break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
         }
         if (r.buttons == MsgButtons::YesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);

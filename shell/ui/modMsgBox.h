@@ -7,7 +7,7 @@ class QWidget;
 
 namespace shell {
 
-enum class MsgIcon { None, Information, Warning, Question };
+enum class MsgIcon { None, Information, Warning, Question, Critical };
 enum class MsgButtons { Ok, YesNo };
 
 inline constexpr int vbOK = 1;
