@@ -299,12 +299,21 @@ long cMySQL::affected_rows() const
     return m_failedStatement ? -1 : m_affected;
 }
 
+// Byte by byte, not with the connection's character set: the client library's
+// euckr table refuses the cp949 extension syllables (똠 and 8,821 others) and
+// would mangle them. Safe, because no second byte of a cp949 character is an
+// ASCII quote, backslash or control character.
 QByteArray cMySQL::escapeBytes(const QByteArray& from) const
 {
+    unsigned status = 0;
+    if (m_connected)
+        mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    if (status & SERVER_STATUS_NO_BACKSLASH_ESCAPES) {
+        QByteArray to = from;
+        return to.replace('\'', "''");
+    }
     QByteArray to(from.size() * 2 + 1, '\0');
-    unsigned long n = m_mysql ? mysql_real_escape_string(m_mysql, to.data(), from.constData(), from.size())
-                              : mysql_escape_string(to.data(), from.constData(), from.size());
-    to.truncate(qsizetype(n));
+    to.truncate(qsizetype(mysql_escape_string(to.data(), from.constData(), from.size())));
     return to;
 }
 

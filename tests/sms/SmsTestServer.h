@@ -3,6 +3,7 @@
 // a CTest fixture): how to reach it, an administrator connection over its
 // socket, and a fixture that gives each test a clean database, one account
 // and a program folder whose Setup.ini points at the server.
+#include "platform/core/IniFile.h"
 #include "shell/startup/modMain.h"
 #include "sms/SmsSettings.h"
 #include "sms/cMySQL.h"
@@ -157,6 +158,12 @@ protected:
         return admin->count(QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = '%1'").arg(user));
     }
     long queued() { return admin->count(QStringLiteral("SELECT COUNT(*) FROM dorori_sms")); }
+    // The thread id config.ini keeps for sms_enduser in section LPID or LPID2.
+    QString lpid(const char* section)
+    {
+        return platform::ReadProfileString(shell::ProgramPath(QStringLiteral("config.ini")), QLatin1String(section),
+                                           QStringLiteral("sms_enduser"), QStringLiteral("<none>"), 100);
+    }
 
     ServerInfo info;
     std::unique_ptr<testing_support::TestEnv> env;

@@ -2,9 +2,6 @@
 // reconnect after a lost connection and the thread ids it keeps.
 #include "tests/sms/SmsTestServer.h"
 
-#include "platform/core/IniFile.h"
-#include "shell/startup/modMain.h"
-
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QThread>
@@ -21,11 +18,6 @@ protected:
     {
         return link.real_connect(QStringLiteral("127.0.0.1"), QStringLiteral("sms_enduser"), info.password,
                                  QStringLiteral("sms_sk"), info.port, {}, 0, noErrMsg);
-    }
-    QString lpid(const char* section)
-    {
-        return platform::ReadProfileString(shell::ProgramPath(QStringLiteral("config.ini")), QLatin1String(section),
-                                           QStringLiteral("sms_enduser"), QStringLiteral("<none>"), 100);
     }
     long threadAlive(unsigned long id)
     {
@@ -183,13 +175,12 @@ TEST_F(CMySqlTest, ConnectWithoutArgumentsReusesTheKeptOnes)
 
 TEST_F(CMySqlTest, EscapingFollowsTheServersQuoteRules)
 {
-    const QString text = QStringLiteral("it's a \\ back'slash \\' 똠");
+    const QString text = QStringLiteral("it's a \\ back'slash \\' 똠 곞괃");
     for (const char* mode : {"DEFAULT", "'NO_BACKSLASH_ESCAPES'"}) {
         SCOPED_TRACE(mode);
         admin->exec(QStringLiteral("SET GLOBAL sql_mode = %1").arg(QLatin1String(mode)));
         cMySQL link;
         ASSERT_TRUE(connectLink(link));
-        link.query(QStringLiteral("SELECT 1")); // the server tells its mode with its first answer
         RecordsetPtr rs = link.query(QStringLiteral("SELECT '%1'").arg(link.escape_string(text)));
         ASSERT_TRUE(rs);
         EXPECT_EQ(rs->text(0), text);

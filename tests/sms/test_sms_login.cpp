@@ -18,8 +18,8 @@ class SmsLoginTest : public SmsServerTest
 protected:
     QString storedPassword(const QString& user)
     {
-        return admin->value(QStringLiteral("SELECT userpw FROM smsuser WHERE userid = '%1'")
-                                .arg(admin->db().escape_string(user)));
+        return admin->value(
+            QStringLiteral("SELECT userpw FROM smsuser WHERE userid = '%1'").arg(admin->db().escape_string(user)));
     }
 };
 
@@ -155,7 +155,8 @@ TEST_F(SmsLoginTest, ErrorBoxesNeverShowAPassword)
     const QString secret = QStringLiteral("zz9secret");
     EXPECT_FALSE(SMS_CngPWD(secret));
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error 1644 (refused"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error 1644 (refused")))
+        << boxes.shown()[0].text.toStdString();
     for (const shell::MsgBoxRequest& box : boxes.shown())
         EXPECT_FALSE(box.text.contains(secret)) << box.text.toStdString();
     EXPECT_EQ(storedPassword(QStringLiteral("tester")), QStringLiteral("pw1234"));
