@@ -185,7 +185,7 @@ long CountFromText(const QString& text)
     const QRegularExpressionMatch match = leading.match(text);
     if (!match.hasMatch())
         return 0;
-    const double value = std::round(match.captured(1).toDouble());
+    const double value = std::nearbyint(match.captured(1).toDouble()); // halves to even
     constexpr double lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
     return long(qBound(lo, value, hi));
 }

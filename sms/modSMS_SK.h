@@ -45,7 +45,8 @@ void SMS_CloseRS(RecordsetPtr& rs);
 // connection's character set (without a connection: ' and \ doubled).
 QString SMS_SqlQuote(const QString& text);
 
-// The leading number of a text, rounded; 0 for an empty or non-numeric text.
+// The leading number of a text, rounded half to even into 32 bits; 0 for an
+// empty or non-numeric text.
 long CountFromText(const QString& text);
 
 // The open connection, nullptr between SMS_End and SMS_Start.
