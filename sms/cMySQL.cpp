@@ -116,7 +116,11 @@ void cMySQL::takeError(const QString& source)
 
 bool cMySQL::connectionLost() const
 {
-    return m_error.number == kServerGoneError || m_error.number == kServerLostError;
+    if (m_error.number == kServerGoneError || m_error.number == kServerLostError)
+        return true;
+    // On an encrypted connection a connection cut by the server shows as a TLS
+    // error of the statement rather than as 2013.
+    return m_error.number == kTlsConnectionError && m_error.source == QLatin1String("cMysql::query");
 }
 
 void cMySQL::closeConnection()

@@ -29,6 +29,7 @@ inline constexpr int kDefaultMySqlPort = 3306;
 inline constexpr unsigned kClientFoundRows = 2; // CLIENT_FOUND_ROWS
 inline constexpr unsigned kServerGoneError = 2006;
 inline constexpr unsigned kServerLostError = 2013;
+inline constexpr unsigned kTlsConnectionError = 2026;
 
 // Connection settings beyond the classic connect parameters.
 struct MySqlOptions
@@ -87,7 +88,8 @@ public:
     unsigned err_no() const { return m_error.number; }
     QString err_description() const { return m_error.description; }
     const MySqlError& error() const { return m_error; }
-    // The last failure was the loss of the connection (2006 or 2013).
+    // The last failure was the loss of the connection (2006 or 2013; 2026 for
+    // a statement on an encrypted connection).
     bool connectionLost() const;
 
     QString escape_string(const QString& from) const;

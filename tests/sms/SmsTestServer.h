@@ -25,7 +25,9 @@ struct ServerInfo
 {
     int port = 0;
     QString socket;
-    QString password; // of sms_enduser
+    QString password;    // of sms_enduser
+    QString caFile;      // signed the server's certificate
+    QString otherCaFile; // did not
 };
 
 // Reads server.env of the folder named by ORVANE_SMS_TEST_SERVER.
@@ -45,6 +47,10 @@ inline std::optional<ServerInfo> ReadServerInfo()
             info.socket = value;
         else if (line.startsWith(QLatin1String("SMS_TEST_PASSWORD=")))
             info.password = value;
+        else if (line.startsWith(QLatin1String("SMS_TEST_CA=")))
+            info.caFile = value;
+        else if (line.startsWith(QLatin1String("SMS_TEST_OTHER_CA=")))
+            info.otherCaFile = value;
     }
     return info.port > 0 ? std::optional(info) : std::nullopt;
 }
@@ -80,6 +86,13 @@ private:
     static sms::QueryOptions quiet() { return {false, false, false}; }
     sms::cMySQL m_db;
 };
+
+// The box of a statement whose connection was lost (2026 on an encrypted one).
+inline bool IsLostConnectionBox(const QString& text)
+{
+    return text.startsWith(QLatin1String("Error 2013 (")) || text.startsWith(QLatin1String("Error 2006 (")) ||
+           text.startsWith(QLatin1String("Error 2026 ("));
+}
 
 inline constexpr char kUser[] = "tester";
 inline constexpr char kUserPw[] = "pw1234";

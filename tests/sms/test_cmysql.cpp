@@ -159,7 +159,7 @@ TEST_F(CMySqlTest, ASecondLossInOneCallIsReported)
     EXPECT_EQ(kills, 2); // the first run and the one retry
     EXPECT_EQ(link.affected_rows(), -1);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error 2013 ("))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(sms_testing::IsLostConnectionBox(boxes.last().text)) << boxes.last().text.toStdString();
 }
 
 TEST_F(CMySqlTest, ConnectWithoutArgumentsReusesTheKeptOnes)
@@ -187,18 +187,36 @@ TEST_F(CMySqlTest, EscapingFollowsTheServersQuoteRules)
     }
 }
 
-TEST_F(CMySqlTest, RequiredTlsRefusesAServerWithoutIt)
+TEST_F(CMySqlTest, TlsWhenOfferedAndVerifiedWhenRequired)
 {
     cMySQL plain;
     ASSERT_TRUE(connectLink(plain));
-    EXPECT_EQ(plain.tlsCipher(), QString()); // the test server offers no TLS
+    EXPECT_NE(plain.tlsCipher(), QString()); // the test server offers TLS
 
-    cMySQL link;
-    MySqlOptions options;
-    options.requireTls = true;
-    link.setOptions(options);
-    EXPECT_FALSE(connectLink(link));
-    EXPECT_EQ(boxes.shown().size(), 1);
+    struct Case
+    {
+        const char* name;
+        QString caFile;
+        bool connects;
+    } cases[] = {
+        {"the server's authority", info.caFile, true},
+        {"another authority", info.otherCaFile, false},
+        {"the system's authorities", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        cMySQL link;
+        MySqlOptions options;
+        options.requireTls = true;
+        options.tlsCaFile = c.caFile;
+        link.setOptions(options);
+        EXPECT_EQ(connectLink(link), c.connects);
+        EXPECT_EQ(boxes.shown().size(), c.connects ? 0 : 1);
+        if (c.connects) {
+            EXPECT_NE(link.tlsCipher(), QString());
+        }
+    }
 }
 
 } // namespace

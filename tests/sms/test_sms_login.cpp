@@ -81,7 +81,7 @@ TEST_F(SmsLoginTest, ALostServerIsNotAWrongPassword)
     });
     EXPECT_EQ(SMS_LogIn(QStringLiteral("tester"), QStringLiteral("pw1234")), kLoginFailed);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error 2013"))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(sms_testing::IsLostConnectionBox(boxes.last().text)) << boxes.last().text.toStdString();
     EXPECT_FALSE(boxes.texts().contains(kWrongLogin));
 }
 
@@ -125,7 +125,7 @@ TEST_F(SmsLoginTest, AnUnreadableServerClockStopsTheSend)
     });
     EXPECT_TRUE(SMS_IsCheckTime(false));
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error 2013")));
+    EXPECT_TRUE(sms_testing::IsLostConnectionBox(boxes.shown()[0].text));
     EXPECT_EQ(boxes.last().title, QStringLiteral("서버점검시간"));
 }
 

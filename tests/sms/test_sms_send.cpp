@@ -196,7 +196,7 @@ TEST_F(SmsSendTest, ASecondLossIsReportedAndNothingIsQueued)
     });
     EXPECT_FALSE(SMS_Send(Receiver(0), Messages()[0], kCallback));
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error 2013 (")));
+    EXPECT_TRUE(sms_testing::IsLostConnectionBox(boxes.shown()[0].text));
     EXPECT_EQ(boxes.last().text, kSendFailed);
     cMySQL::SetStatementHookForTests({});
     QThread::msleep(200); // the killed thread's rollback

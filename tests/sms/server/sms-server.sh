@@ -3,8 +3,10 @@
 # trying the program by hand:
 #   sms-server.sh start DIR   data folder DIR/data, a free port; writes DIR/server.env
 #   sms-server.sh stop DIR    stops the server started in DIR and removes its data
-# server.env holds SMS_TEST_PORT, SMS_TEST_SOCKET (root's socket) and
-# SMS_TEST_PASSWORD (the password of the account sms_enduser).
+# server.env holds SMS_TEST_PORT, SMS_TEST_SOCKET (root's socket),
+# SMS_TEST_PASSWORD (the password of the account sms_enduser), SMS_TEST_CA (the
+# authority of the server's TLS certificate) and SMS_TEST_OTHER_CA (one that
+# did not sign it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:?start or stop}
@@ -43,9 +45,25 @@ socket_path() {
     echo "$s"
 }
 
+# A certificate authority of its own and a server certificate for 127.0.0.1.
+make_certificates() {
+    local t="$dir/tls"
+    rm -rf "$t"
+    mkdir -p "$t"
+    for ca in ca other-ca; do
+        openssl req -x509 -newkey rsa:2048 -nodes -days 3 -subj "/CN=orvane test $ca" \
+            -keyout "$t/$ca.key" -out "$t/$ca.pem" 2>/dev/null
+    done
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$t/server.key" -out "$t/server.csr" 2>/dev/null
+    echo "subjectAltName=IP:127.0.0.1,DNS:localhost" >"$t/ext"
+    openssl x509 -req -in "$t/server.csr" -CA "$t/ca.pem" -CAkey "$t/ca.key" -CAcreateserial -days 3 \
+        -extfile "$t/ext" -out "$t/server.pem" 2>/dev/null
+}
+
 start_server() {
     stop_server
     rm -rf "$dir/data" "$dir/server.env" "$dir/error.log"
+    make_certificates
     command -v mariadbd >/dev/null || PATH=$PATH:/usr/sbin
     local user
     user=$(id -un)
@@ -62,7 +80,8 @@ start_server() {
             --log-error="$dir/error.log" --skip-name-resolve --skip-log-bin \
             --innodb-buffer-pool-size=32M --innodb-log-file-size=16M \
             --innodb-flush-log-at-trx-commit=2 --max-connections=60 \
-            --character-set-server=utf8mb4 >/dev/null 2>&1 &
+            --character-set-server=utf8mb4 --ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem" \
+            --ssl-key="$dir/tls/server.key" >/dev/null 2>&1 &
         pid=$!
         for _ in $(seq 300); do
             if ! kill -0 "$pid" 2>/dev/null; then pid=; break; fi
@@ -85,6 +104,8 @@ start_server() {
 SMS_TEST_PORT=$port
 SMS_TEST_SOCKET=$socket
 SMS_TEST_PASSWORD=$password
+SMS_TEST_CA=$dir/tls/ca.pem
+SMS_TEST_OTHER_CA=$dir/tls/other-ca.pem
 ENV
     echo "SMS test server on 127.0.0.1:$port (pid $pid, folder $dir)"
 }
@@ -93,7 +114,7 @@ case "$cmd" in
 start) start_server ;;
 stop)
     stop_server
-    rm -rf "$dir/data"
+    rm -rf "$dir/data" "$dir/tls"
     ;;
 *)
     echo "usage: $0 start|stop DIR" >&2
