@@ -30,7 +30,8 @@ RecordsetPtr cMySQL::listing(MYSQL_RES* result, const QString& source)
 
 bool cMySQL::create_db(const QString& name)
 {
-    const QByteArray statement = "CREATE DATABASE " + platform::ToAnsi(name);
+    QByteArray quoted = platform::ToAnsi(name);
+    const QByteArray statement = "CREATE DATABASE `" + quoted.replace('`', "``") + '`';
     if (m_mysql && mysql_real_query(m_mysql, statement.constData(), statement.size()) == 0)
         return true;
     takeError(Source("create_db"));
