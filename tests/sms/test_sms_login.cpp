@@ -71,6 +71,19 @@ TEST_F(SmsLoginTest, IdAndPasswordMatchExactly)
     }
 }
 
+TEST_F(SmsLoginTest, QuotesAndBackslashesAlsoWithoutBackslashEscapes)
+{
+    addAccount(7, QStringLiteral("o'k\\id"), QStringLiteral("p'w\\1"), 7, 0);
+    admin->exec(QStringLiteral("SET GLOBAL sql_mode = 'NO_BACKSLASH_ESCAPES'"));
+    ASSERT_TRUE(SMS_Start());
+    EXPECT_EQ(SMS_LogIn(QStringLiteral("o'k\\id"), QStringLiteral("p'w\\1")), kLoginOk);
+    EXPECT_EQ(SMS_LogIn(QStringLiteral("tester"), QStringLiteral("x\\' OR 1=1 -- ")), kLoginFailed);
+    const QString changed = QStringLiteral("n'e\\w");
+    ASSERT_EQ(SMS_LogIn(QStringLiteral("o'k\\id"), QStringLiteral("p'w\\1")), kLoginOk);
+    EXPECT_TRUE(SMS_CngPWD(changed));
+    EXPECT_EQ(storedPassword(QStringLiteral("o'k\\id")), changed);
+}
+
 TEST_F(SmsLoginTest, ALostServerIsNotAWrongPassword)
 {
     ASSERT_TRUE(SMS_Start());
