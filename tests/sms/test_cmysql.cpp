@@ -2,6 +2,7 @@
 // reconnect after a lost connection and the thread ids it keeps.
 #include "tests/sms/SmsTestServer.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QThread>
@@ -106,6 +107,24 @@ TEST_F(CMySqlTest, ConnectFailuresSayWhatHappened)
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
     EXPECT_EQ(lpid("LPID"), QStringLiteral("<none>")); // nothing recorded for failed connects
+}
+
+TEST_F(CMySqlTest, ASilentServerDoesNotHoldTheConnectForLong)
+{
+    QTcpServer silent; // takes the connection and never greets
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    cMySQL link;
+    MySqlOptions options;
+    options.connectTimeoutSec = 1;
+    options.readTimeoutSec = 1;
+    link.setOptions(options);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(link.real_connect(QStringLiteral("127.0.0.1"), QStringLiteral("sms_enduser"), info.password,
+                                   QStringLiteral("sms_sk"), silent.serverPort()));
+    EXPECT_LT(timer.elapsed(), 8000);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("데이터베이스 서버에 접속할 수 없습니다.")));
 }
 
 TEST_F(CMySqlTest, KilledConnectionIsReconnectedOnceOnTheKeptPort)
