@@ -5,6 +5,7 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/RulePrompts.h"
 #include "shell/ui/modMsgBox.h"
+#include "sms/SmsQueue.h"
 #include "sms/SmsSettings.h"
 
 #include <QElapsedTimer>
@@ -52,11 +53,6 @@ cMySQL* Link(const char* procedure)
     return nullptr;
 }
 
-QString Quoted(const QString& text)
-{
-    return QLatin1Char('\'') + SMS_SqlQuote(text) + QLatin1Char('\'');
-}
-
 long OpenRS(RecordsetPtr& rs, const QString& sql, const QueryOptions& how, const char* procedure)
 {
     SMS_CloseRS(rs);
@@ -80,11 +76,6 @@ void ShowSendFailed()
     shell::MsgPlain(QStringLiteral("메시지 전송을 실패했습니다."));
 }
 
-void ShowStatementError(const cMySQL& m)
-{
-    shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(m.err_no()).arg(m.err_description()));
-}
-
 bool IsServerTime(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{14}$"));
@@ -104,76 +95,6 @@ bool WaitForFreshId(LinkState& s, QString& stamp)
         if (waited.elapsed() > 1500)
             return false;
         QThread::msleep(5);
-    }
-}
-
-enum class PairOutcome { Committed, Failed, Lost, LostAtCommit };
-
-// One transaction: the queue row and the lowered count. Run without the
-// class's own reconnect, so a lost connection never re-runs half of it.
-PairOutcome QueueInTransaction(cMySQL& m, const QString& insert, const QString& update)
-{
-    const QueryOptions quiet{false, false, false};
-    const auto step = [&](const QString& sql, bool atCommit) -> std::optional<PairOutcome> {
-        m.query(sql, quiet);
-        if (m.affected_rows() >= 0)
-            return std::nullopt;
-        if (m.connectionLost())
-            return atCommit ? PairOutcome::LostAtCommit : PairOutcome::Lost;
-        return PairOutcome::Failed;
-    };
-    if (auto o = step(QStringLiteral("START TRANSACTION"), false))
-        return *o;
-    if (auto o = step(insert, false))
-        return *o;
-    if (m.affected_rows() < 1)
-        return PairOutcome::Failed;
-    if (auto o = step(update, false))
-        return *o;
-    if (m.affected_rows() != 1) // the account is gone: its count cannot be lowered
-        return PairOutcome::Failed;
-    if (auto o = step(QStringLiteral("COMMIT"), true))
-        return *o;
-    return PairOutcome::Committed;
-}
-
-// After the answer to COMMIT was lost: did the row arrive? The share lock
-// waits for a commit of the old connection that is still under way.
-std::optional<bool> IsQueued(cMySQL& m, const QString& messageId)
-{
-    RecordsetPtr rs = m.query(QStringLiteral("SELECT COUNT(*) FROM dorori_sms WHERE CMP_MSG_ID = ") +
-                                  Quoted(messageId) + QStringLiteral(" LOCK IN SHARE MODE"),
-                              QueryOptions{false, false, false});
-    if (!rs || rs->isEOF())
-        return std::nullopt;
-    return CountFromText(rs->text(0)) > 0;
-}
-
-bool QueueMessage(cMySQL& m, const QString& messageId, const QString& insert, const QString& update)
-{
-    for (int attempt = 0;; ++attempt) {
-        const PairOutcome outcome = QueueInTransaction(m, insert, update);
-        if (outcome == PairOutcome::Committed)
-            return true;
-        const bool lost = outcome == PairOutcome::Lost || outcome == PairOutcome::LostAtCommit;
-        if (!lost || attempt > 0) {
-            if (m.err_no() != 0)
-                ShowStatementError(m);
-            if (!lost)
-                m.query(QStringLiteral("ROLLBACK"), QueryOptions{false, false, false});
-            return false;
-        }
-        if (!m.reconnect()) // ends the old server thread: an open transaction there rolls back
-            return false;
-        if (outcome == PairOutcome::LostAtCommit) {
-            const std::optional<bool> queued = IsQueued(m, messageId);
-            if (!queued) {
-                ShowStatementError(m);
-                return false;
-            }
-            if (*queued)
-                return true;
-        }
     }
 }
 
@@ -235,8 +156,8 @@ int SMS_LogIn(const QString& userId, const QString& password)
     s.userSeq = QStringLiteral("00000");
 
     const QString sql = QStringLiteral("SELECT userseq, userid, restcnt, iwolcnt, NOW()+0 AS svrday FROM smsuser") +
-                        QStringLiteral(" WHERE userid = ") + Quoted(userId) + QStringLiteral(" AND userpw = ") +
-                        Quoted(password);
+                        QStringLiteral(" WHERE userid = ") + SMS_QuotedText(userId) + QStringLiteral(" AND userpw = ") +
+                        SMS_QuotedText(password);
     RecordsetPtr rs;
     const long found = OpenRS(rs, sql, QueryOptions{true, true, true}, "SMS_LogIn");
     if (found < 0) // the connection or the server failed and has said so: not a wrong password
@@ -272,11 +193,11 @@ bool SMS_Send(const QString& receiver, const QString& message, const QString& ca
     const QString insert =
         QStringLiteral("INSERT INTO dorori_sms (CMP_MSG_ID, WRT_DTTM, SND_DTTM, SND_PHN_ID, RCV_PHN_ID, CALLBACK, "
                        "SND_MSG) VALUES (") +
-        Quoted(id) + QStringLiteral(", NOW()+0, NOW()+0, ") + Quoted(s.userId) + QStringLiteral(", ") +
-        Quoted(receiver) + QStringLiteral(", ") + Quoted(callback) + QStringLiteral(", ") + Quoted(message) +
-        QStringLiteral(")");
+        SMS_QuotedText(id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(s.userId) + QStringLiteral(", ") +
+        SMS_QuotedText(receiver) + QStringLiteral(", ") + SMS_QuotedText(callback) + QStringLiteral(", ") +
+        SMS_QuotedText(message) + QStringLiteral(")");
     const QString update =
-        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + Quoted(s.userId);
+        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + SMS_QuotedText(s.userId);
     if (!QueueMessage(*m, id, insert, update)) {
         ShowSendFailed();
         return false;
@@ -293,8 +214,8 @@ bool SMS_Send(const QString& receiver, const QString& message, const QString& ca
 
 bool SMS_CngPWD(const QString& newPassword)
 {
-    const QString sql = QStringLiteral("UPDATE smsuser SET userpw = ") + Quoted(newPassword) +
-                        QStringLiteral(" WHERE userid = ") + Quoted(State().userId);
+    const QString sql = QStringLiteral("UPDATE smsuser SET userpw = ") + SMS_QuotedText(newPassword) +
+                        QStringLiteral(" WHERE userid = ") + SMS_QuotedText(State().userId);
     if (ExecSQL(sql, QueryOptions{true, true, true}, "SMS_CngPWD") > 0)
         return true;
     shell::ShowMsgBox({QStringLiteral("암호변경을 실패했습니다."), shell::g_sAppTitle, shell::MsgIcon::Critical,
@@ -349,8 +270,8 @@ int SMS_GetMsgSeq()
 long SMS_GetPrevRestCnt(const QString& day)
 {
     const LinkState& s = State();
-    const QString bound = Quoted(day + QStringLiteral("000000"));
-    const QString user = Quoted(s.userId);
+    const QString bound = SMS_QuotedText(day + QStringLiteral("000000"));
+    const QString user = SMS_QuotedText(s.userId);
     long count = CountFromText(SMS_GetValue(QStringLiteral("SELECT SUM(casecnt) FROM smsfill WHERE userid = ") + user +
                                             QStringLiteral(" AND regtime < ") + bound));
     count += s.iwolCnt;
@@ -393,6 +314,11 @@ QString SMS_SqlQuote(const QString& text)
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return quoted;
+}
+
+QString SMS_QuotedText(const QString& text)
+{
+    return QLatin1Char('\'') + SMS_SqlQuote(text) + QLatin1Char('\'');
 }
 
 cMySQL* SMS_Connection()

@@ -44,6 +44,8 @@ void SMS_CloseRS(RecordsetPtr& rs);
 // cut at its first NUL, then escaped by the client library for the
 // connection's character set (without a connection: ' and \ doubled).
 QString SMS_SqlQuote(const QString& text);
+// SMS_SqlQuote(text) between single quotes.
+QString SMS_QuotedText(const QString& text);
 
 // The leading number of a text, rounded half to even into 32 bits; 0 for an
 // empty or non-numeric text.
