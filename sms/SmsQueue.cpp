@@ -1,17 +1,11 @@
 #include "sms/SmsQueue.h"
 
-#include "shell/ui/modMsgBox.h"
 #include "sms/modSMS_SK.h"
 
 #include <optional>
 
 namespace sms {
 namespace {
-
-void ShowStatementError(const cMySQL& m)
-{
-    shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(m.err_no()).arg(m.err_description()));
-}
 
 enum class PairOutcome { Committed, Failed, Lost, LostAtCommit };
 
@@ -66,7 +60,7 @@ bool QueueMessage(cMySQL& m, const QString& messageId, const QString& insert, co
         const bool lost = outcome == PairOutcome::Lost || outcome == PairOutcome::LostAtCommit;
         if (!lost || attempt > 0) {
             if (m.err_no() != 0)
-                ShowStatementError(m);
+                m.showStatementError();
             if (!lost)
                 m.query(QStringLiteral("ROLLBACK"), QueryOptions{false, false, false});
             return false;
@@ -76,7 +70,7 @@ bool QueueMessage(cMySQL& m, const QString& messageId, const QString& insert, co
         if (outcome == PairOutcome::LostAtCommit) {
             const std::optional<bool> queued = IsQueued(m, messageId);
             if (!queued) {
-                ShowStatementError(m);
+                m.showStatementError();
                 return false;
             }
             if (*queued)

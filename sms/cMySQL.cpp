@@ -252,11 +252,15 @@ RecordsetPtr cMySQL::query(const QString& SQL, const QueryOptions& how)
             return out;
     }
     m_failedStatement = true;
-    if (how.showError) {
-        const QString text = how.statementIsSecret ? WithoutQuotedParts(m_error.description) : m_error.description;
-        shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(m_error.number).arg(text));
-    }
+    if (how.showError)
+        showStatementError(how.statementIsSecret);
     return nullptr;
+}
+
+void cMySQL::showStatementError(bool statementIsSecret) const
+{
+    const QString text = statementIsSecret ? WithoutQuotedParts(m_error.description) : m_error.description;
+    shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(m_error.number).arg(text));
 }
 
 bool cMySQL::runStatement(const QByteArray& sql, const QueryOptions& how, RecordsetPtr& out)

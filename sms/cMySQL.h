@@ -88,6 +88,8 @@ public:
     unsigned err_no() const { return m_error.number; }
     QString err_description() const { return m_error.description; }
     const MySqlError& error() const { return m_error; }
+    // The box query() shows for a failed statement: "Error n (text)".
+    void showStatementError(bool statementIsSecret = false) const;
     // The last failure was the loss of the connection (2006 or 2013; 2026 for
     // a statement on an encrypted connection).
     bool connectionLost() const;
