@@ -50,13 +50,21 @@ QString serverNotFoundText()
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// What a message about the settings store says after its first line: the
+// store's file, then the setting.
+QString settingPlace(const QString& section, const QString& key)
+{
+    return QStringLiteral("\r\n") + QDir::toNativeSeparators(platform::SettingsFile()) + QStringLiteral("\r\n[") +
+           section + QStringLiteral("] ") + key;
+}
+
 // A settings read at start that fails ends the start: taking the default
 // would turn a client into a server and overwrite its stored folder.
 bool readStartSetting(const QString& section, const QString& key, const QString& defaultValue, QString& out)
 {
     const platform::SettingRead r = platform::UserSettings().read(g_sAppTitle, section, key);
     if (!r.ok) {
-        MsgInfo(QStringLiteral("프로그램 설정을 읽을 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+        MsgInfo(QStringLiteral("프로그램 설정을 읽을 수 없습니다.") + settingPlace(section, key));
         return false;
     }
     out = r.found ? r.value : defaultValue;
@@ -67,7 +75,7 @@ bool saveStartSetting(const QString& section, const QString& key, const QString&
 {
     if (platform::SaveSetting(g_sAppTitle, section, key, value))
         return true;
-    MsgInfo(QStringLiteral("프로그램 설정을 저장할 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+    MsgInfo(QStringLiteral("프로그램 설정을 저장할 수 없습니다.") + settingPlace(section, key));
     return false;
 }
 

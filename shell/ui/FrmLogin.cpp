@@ -39,9 +39,6 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("로그인"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The outer size less a single fixed border and the caption.
-    setFixedSize(TwipsToPixelsX(5340) - 6, TwipsToPixelsY(3450) - 26);
-
     txtPass = new QLineEdit(this);
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setGeometry(TwipsRect(3420, 2325, 1650, 315));
@@ -94,6 +91,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
         loadRemembered();
     }
 
+    FixWindowSize(this, 5340, 3450);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     txtPass->setFocus();

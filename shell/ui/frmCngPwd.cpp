@@ -5,6 +5,7 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
+#include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QLabel>
@@ -36,8 +37,6 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    // The outer size less a single fixed border and the caption.
-    setFixedSize(TwipsToPixelsX(3765) - 6, TwipsToPixelsY(1785) - 26);
 
     const QString labels[3] = {QStringLiteral("이전 암호:"), QStringLiteral("새암호:"), QStringLiteral("재입력:")};
     const int tops[3] = {97, 547, 907};
@@ -78,6 +77,7 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     CommonFormDesign(this, true);
+    FixWindowSize(this, 3765, 1785);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -105,6 +105,25 @@ bool EnsureMinSize(QWidget* form, int minWidth, int minHeight)
     return true;
 }
 
+void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
+{
+    // A single fixed border and the caption, as window managers draw them.
+    constexpr int kBorder = 6;
+    constexpr int kCaption = 26;
+    QRect controls;
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !w->isHidden())
+            controls |= w->geometry();
+    }
+    QSize size(TwipsToPixelsX(outerWidthTwips) - kBorder, TwipsToPixelsY(outerHeightTwips) - kCaption);
+    if (controls.isValid()) {
+        const int margin = std::max(4, std::min(controls.left(), controls.top()));
+        size = size.expandedTo(QSize(controls.right() + 1 + margin, controls.bottom() + 1 + margin));
+    }
+    window->setFixedSize(size);
+}
+
 void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx, long dy)
 {
     const double tx = TwipsPerPixelX();

@@ -305,8 +305,9 @@ TEST(CheckRequired, MissingTextTable)
             EXPECT_EQ(msg.last().text, QStringLiteral("[제목]은(는) 필수 입력 사항입니다."));
             EXPECT_EQ(msg.last().title, QStringLiteral("필수입력"));
             EXPECT_EQ(msg.last().icon, MsgIcon::Information);
-            if (c.control->focusPolicy() != Qt::NoFocus)
+            if (c.control->focusPolicy() != Qt::NoFocus) {
                 EXPECT_TRUE(c.control->hasFocus());
+            }
         } else {
             EXPECT_TRUE(msg.shown().isEmpty());
             EXPECT_TRUE(other->hasFocus());
