@@ -4,13 +4,13 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/rules/modString.h"
 #include "shell/startup/modNTDrv.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace shell {
@@ -123,13 +123,11 @@ QString ProgramPath(const QString& relative)
 
 short ParseCSType(const QString& text)
 {
-    // The text's leading number, rounded half to even like the original's
-    // conversion; no leading number counts as 0.
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = leadingNumber.match(text);
-    if (!m.hasMatch())
+    // Rounded half to even: "2.5" reads 2, "2.6" reads 3.
+    const std::optional<double> number = LeadingNumber(text);
+    if (!number)
         return 0;
-    const double value = std::nearbyint(m.captured(1).toDouble());
+    const double value = std::nearbyint(*number);
     if (value < -32768 || value > 32767)
         return 0;
     return static_cast<short>(value);

@@ -2,7 +2,9 @@
 
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
+#include "shell/rules/modString.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
 #include "shell/ui/modFrmCtrl.h"
@@ -11,24 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace shell {
-namespace {
-
-// Blanks only, as the entries were always compared.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
 {
@@ -40,20 +26,13 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
 
     const QString labels[3] = {QStringLiteral("이전 암호:"), QStringLiteral("새암호:"), QStringLiteral("재입력:")};
     const int tops[3] = {97, 547, 907};
-    QFont boxFont(QStringLiteral("굴림"));
-    boxFont.setPointSizeF(9.75);
-    boxFont.setBold(true);
     QFont labelFont(QStringLiteral("굴림체"));
     labelFont.setPointSizeF(9);
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtPass%1").arg(i));
         box->setGeometry(TwipsRect(1222, tops[i], 2190, 315));
-        box->setEchoMode(QLineEdit::Password);
-        box->setFont(boxFont);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, QColor(238, 255, 238));
-        box->setPalette(pal);
+        SetPasswordBoxStyle(box);
         txtPass[i] = box;
 
         auto* label = new QLabel(labels[i], this);
@@ -78,8 +57,7 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
 
     CommonFormDesign(this, true);
     FixWindowSize(this, 3765, 1785);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 }
 
 void frmCngPwd::refuse(const QString& text, QLineEdit* focusBox)

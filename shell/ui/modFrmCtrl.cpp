@@ -26,6 +26,17 @@ QMdiSubWindow* hostingSubWindow(QWidget* form)
     return qobject_cast<QMdiSubWindow*>(form->parentWidget());
 }
 
+// The top left that centres a frame of `size` on the primary screen's free area.
+QPoint screenCentred(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    QRect frame(QPoint(), size);
+    frame.moveCenter(screen->availableGeometry().center());
+    return frame.topLeft();
+}
+
 QWidget* frameOf(QWidget* form)
 {
     if (QMdiSubWindow* sub = hostingSubWindow(form))
@@ -51,8 +62,7 @@ QString controlText(const QWidget* control)
 void FormFocus(QWidget* form)
 {
     if (!form) {
-        ReportRuntimeError(91, QStringLiteral("Object variable or With block variable not set"),
-                           QStringLiteral("FormFocus"), ErrKind::Module, QStringLiteral("modFrmCtrl"));
+        ReportObjectNotSet(QStringLiteral("FormFocus"), QStringLiteral("modFrmCtrl"));
         return;
     }
     QWidget* frame = frameOf(form);
@@ -124,6 +134,11 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
     window->setFixedSize(size);
 }
 
+void CenterOnScreen(QWidget* window)
+{
+    window->move(screenCentred(window->frameGeometry().size()));
+}
+
 void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx, long dy)
 {
     const double tx = TwipsPerPixelX();
@@ -135,10 +150,9 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
     double left = 0;
     double top = 0;
     if (!anchor) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect s = screen ? screen->geometry() : QRect();
-        left = (s.width() * tx - popupW) / 2;
-        top = (s.height() * ty - popupH) / 2;
+        const QPoint centred = screenCentred(popupPx);
+        left = centred.x() * tx;
+        top = centred.y() * ty;
     } else {
         const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
         const double px = origin.x() * tx;

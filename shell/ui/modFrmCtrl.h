@@ -25,6 +25,8 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
 // control would be cut off, so that the client area holds every control with
 // at least the margin left of the leftmost one.
 void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips);
+// Moves a top-level window to the centre of the primary screen's free area.
+void CenterOnScreen(QWidget* window);
 // Selects the whole text of the focused control.
 void SelectAllText();
 // Enter/Return or Down move the focus on as Tab would, Up moves it back; queued.

@@ -154,9 +154,8 @@ TEST_F(PlacePopupTest, OffsetsInTwipsAndNoAnchorCentres)
     EXPECT_EQ(popup.frameGeometry().topLeft(), a.topLeft() + QPoint(TwipsToPixelsX(150), TwipsToPixelsY(300)));
 
     PlacePopup(&popup, nullptr, 0, 3, 0, 0);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(popup.frameGeometry().topLeft(), QPoint((screen.width() - popup.frameGeometry().width()) / 2,
-                                                      (screen.height() - popup.frameGeometry().height()) / 2));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(popup.frameGeometry().center(), screen.center());
 }
 
 // ---- ShowPopupMenu -------------------------------------------------------------
