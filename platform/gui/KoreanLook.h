@@ -1,6 +1,9 @@
 #pragma once
-// What both programs set up once at start so that their windows read as
-// designed on a Linux desktop: Qt's own texts in Korean.
+// What both programs set up once at start so that their windows read and
+// measure as designed on a Linux desktop: Qt's own texts in Korean, and the
+// Windows font names the windows ask for mapped onto an installed Korean font.
+#include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -9,7 +12,16 @@ namespace platform {
 // translation is not installed (Debian: qt6-translations-l10n).
 bool LoadQtKoreanTexts();
 
-// Called once by each program right after QApplication.
+// The Windows font names that windows use (굴림, 굴림체, 돋움, ...).
+QStringList WindowsFontNames();
+
+// Substitutes every Windows font name by an installed Korean font, the
+// fixed-pitch names by a fixed-pitch one where there is one. Returns the
+// proportional font chosen ("" when no Korean font is installed: then the
+// names stay as they are and Qt falls back on its own).
+QString SubstituteWindowsFonts();
+
+// Both of the above; called once by each program right after QApplication.
 void SetUpKoreanLook();
 
 } // namespace platform
