@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -128,7 +129,7 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
     }
     QSize size(TwipsToPixelsX(outerWidthTwips) - kBorder, TwipsToPixelsY(outerHeightTwips) - kCaption);
     if (controls.isValid()) {
-        const int margin = std::max(4, std::min(controls.left(), controls.top()));
+        const int margin = std::clamp(std::min(controls.left(), controls.top()), 4, 8);
         size = size.expandedTo(QSize(controls.right() + 1 + margin, controls.bottom() + 1 + margin));
     }
     window->setFixedSize(size);

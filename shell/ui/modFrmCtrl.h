@@ -23,7 +23,7 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
 // Fixes the size of a window that the user cannot resize: the designed outer
 // size (twips) less a single fixed border and the caption, grown where a
 // control would be cut off, so that the client area holds every control with
-// at least the margin left of the leftmost one.
+// the gap left of the leftmost one (4 to 8 pixels) to its right and below.
 void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips);
 // Moves a top-level window to the centre of the primary screen's free area.
 void CenterOnScreen(QWidget* window);

@@ -93,6 +93,38 @@ TEST(EnsureMinSize, ExplicitMinimumAndMdiChild)
     EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(6000), TwipsToPixelsY(4500)));
 }
 
+// ---- FixWindowSize -------------------------------------------------------------
+
+TEST(FixWindowSize, DesignedSizeGrownOnlyWhereAControlWouldBeCutOff)
+{
+    const int designedW = TwipsToPixelsX(3765) - 6;
+    const int designedH = TwipsToPixelsY(1785) - 26;
+    const struct
+    {
+        const char* what;
+        QRect control; // empty: no control
+        QSize expected;
+    } cases[] = {
+        {"no control", QRect(), QSize(designedW, designedH)},
+        {"control inside", QRect(10, 10, 100, 30), QSize(designedW, designedH)},
+        {"below the lower edge, gap 4 at the left", QRect(4, 80, 100, 25), QSize(designedW, 80 + 25 + 4)},
+        {"past both edges, gap kept to 8", QRect(200, 150, 120, 25), QSize(200 + 120 + 8, 150 + 25 + 8)},
+        {"at the very edge, gap at least 4", QRect(0, 0, 300, 100), QSize(300 + 4, 100 + 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        if (!c.control.isNull())
+            (new QWidget(&window))->setGeometry(c.control);
+        auto* hidden = new QWidget(&window);
+        hidden->setGeometry(0, 0, 2000, 2000);
+        hidden->hide();
+        FixWindowSize(&window, 3765, 1785);
+        EXPECT_EQ(window.size(), c.expected);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    }
+}
+
 // ---- PlacePopup ----------------------------------------------------------------
 
 class PlacePopupTest : public ::testing::Test
