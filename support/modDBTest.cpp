@@ -44,8 +44,7 @@ bool CheckMDAC(const QString& settingsApp)
     const QString version = shell::GetDataAccessVersion();
     if (shell::DataAccessVersionSufficient(version))
         return true;
-    if (platform::GetSetting(settingsApp, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP")) ==
-        QLatin1String("1"))
+    if (platform::GetSetting(settingsApp, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP")) == QLatin1String("1"))
         return true;
     const QString question =
         QStringLiteral("MDAC(Microsoft Data Access Components)가 설치 되어 있지 않거나 버전이 낮습니다.(현재Ver:") +
