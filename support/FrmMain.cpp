@@ -183,6 +183,7 @@ QWidget* FrmMain::buildLower()
     auto* grid = new QGridLayout(box);
 
     QPushButton* b = button(QStringLiteral("btnRegBackup"), QStringLiteral("환경설정 복원"), box);
+    b->setMinimumWidth(150);
     connect(b, &QPushButton::clicked, this, &FrmMain::btnRegBackup_Click);
     grid->addWidget(b, 0, 0);
     cmbReg = new QComboBox(box);
@@ -191,21 +192,24 @@ QWidget* FrmMain::buildLower()
     cmbReg->setMinimumHeight(32);
     grid->addWidget(cmbReg, 0, 1);
     b = button(QStringLiteral("btnCom"), QStringLiteral("본체뒷면 사진"), box);
+    b->setMinimumWidth(150);
     connect(b, &QPushButton::clicked, this, [this] { FrmZoom_Image::ShowPicture(0, this); });
     grid->addWidget(b, 0, 2);
 
+    auto* row = new QHBoxLayout;
     b = button(QStringLiteral("TessalyUp"), QStringLiteral("Tessaly 재설치"), box);
     connect(b, &QPushButton::clicked, this, &FrmMain::TessalyUp_Click);
-    grid->addWidget(b, 1, 0);
+    row->addWidget(b);
     b = button(QStringLiteral("btnNorrel"), QStringLiteral("Norrel 설치"), box);
     connect(b, &QPushButton::clicked, this, [] {
         shell::GoURL(QStringLiteral("http://") + shell::Install().webHost + QStringLiteral("/download/norrel.exe"),
                      QStringLiteral("Norrel를 설치 하시겠습니까?"), false);
     });
-    grid->addWidget(b, 1, 1);
+    row->addWidget(b);
     b = button(QStringLiteral("btnKeyBoard"), QStringLiteral("키보드 모형도"), box);
     connect(b, &QPushButton::clicked, this, [this] { FrmZoom_Image::ShowPicture(1, this); });
-    grid->addWidget(b, 1, 2);
+    row->addWidget(b);
+    grid->addLayout(row, 1, 0, 1, 3);
 
     auto* contact = new QGridLayout;
     contact->addWidget(ContactLine(QStringLiteral("Velsa 소프트"), box, {}, true), 0, 0);
@@ -216,7 +220,7 @@ QWidget* FrmMain::buildLower()
     contact->addWidget(ContactLine(QStringLiteral("국민은행 000000-00-000000 (예금주: 벨사소프트)"), box), 1, 1);
     contact->addWidget(ContactLine(QStringLiteral("농협 000-0000-0000-00 (예금주: 벨사소프트)"), box), 2, 1);
     contact->addWidget(ContactLine(QStringLiteral("업무시간 : 평  일 9시 ~ 18시"), box), 3, 1);
-    contact->addWidget(ContactLine(QStringLiteral("토요일 9시 ~ 13시"), box), 4, 1, Qt::AlignRight);
+    contact->addWidget(ContactLine(QStringLiteral("                 토요일 9시 ~ 13시"), box), 4, 1);
     contact->addWidget(ContactLine(QStringLiteral("점심시간 : 12시30분 ~ 13시30분"), box, QColor(0, 0, 255)), 5, 1);
     b = button(QStringLiteral("btnClose"), QStringLiteral("닫기 &C"), box);
     b->setMinimumWidth(120);

@@ -1,6 +1,7 @@
 #include "platform/core/SettingsStore.h"
 #include "support/modRegedit.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support_tool/BackupFile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,6 @@ using platform::GetSetting;
 using platform::UserSettings;
 
 namespace {
-
-// A backup file's first line, made by reversing the layers: UTF-16 code units
-// as four hex digits with the low byte first, CR LF as "0D0A", then Base64.
-QByteArray EncodeBackup(const QString& text)
-{
-    QByteArray hex;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.mid(i, 2) == QLatin1String("\r\n")) {
-            hex += "0D0A";
-            ++i;
-            continue;
-        }
-        const char16_t u = text[i].unicode();
-        hex += QByteArray::number(u & 0xFF, 16).rightJustified(2, '0').toUpper();
-        hex += QByteArray::number(u >> 8, 16).rightJustified(2, '0').toUpper();
-    }
-    return hex.toBase64();
-}
 
 QString Lines(const QStringList& lines)
 {
@@ -116,7 +99,7 @@ protected:
         const QString path = env.programFolder() + QStringLiteral("/DBS/환경설정_20080423_1530.mdb");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(EncodeBackup(text) + "\r\nsecond line is never read\r\n");
+        f.write(tessaly_test::EncodeBackup(text) + "\r\nsecond line is never read\r\n");
         return path;
     }
     testing_support::TestEnv env{false};
