@@ -94,6 +94,7 @@ FrmTimeSet::FrmTimeSet(QWidget* parent) : QDialog(parent)
         strip->addWidget(b);
     }
     grid->setRowMinimumHeight(3, 8);
+    grid->setRowStretch(3, 1);
     grid->addLayout(strip, 4, 0, 1, 6);
 
     connect(btnTimeShow, &QPushButton::clicked, this, [] { StartSystemTool(SystemTool::DateTimeSettings); });

@@ -4,10 +4,17 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+// The pictures are compiled into the library; a static library registers them on request.
+static void InitSupportResources()
+{
+    Q_INIT_RESOURCE(support);
+}
+
 namespace support {
 
 FrmZoom_Image::FrmZoom_Image(QWidget* owner) : QDialog(owner)
 {
+    InitSupportResources();
     setObjectName(QStringLiteral("FrmZoom_Image"));
     setWindowTitle(QStringLiteral("이미지확대"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
