@@ -160,7 +160,7 @@ TEST_F(LoginTest, NoOpensNothingAndThePageIsRemovedAfterwards)
     ASSERT_EQ(launcher.documents.size(), 1);
     const QString page = launcher.documents.first();
     EXPECT_TRUE(QFileInfo::exists(page));
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(page), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(page); }, 5000));
 }
 
 } // namespace
