@@ -1,15 +1,14 @@
 #include "support/FrmLogin.h"
 
 #include "platform/core/SettingsStore.h"
-#include "shell/ui/Twips.h"
 #include "shell/ui/modMsgBox.h"
+#include "support/DialogLook.h"
 #include "support/WebLogin.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace support {
 namespace {
@@ -55,9 +54,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
     connect(txtPW, &QLineEdit::returnPressed, this, &FrmLogin::btnWebLogin_Click);
 
     txtID->setText(platform::GetSetting(kApp, kSection, kKey));
-    setFixedSize(sizeHint().expandedTo(QSize(shell::TwipsToPixelsX(3930) - 6, shell::TwipsToPixelsY(1635) - 26)));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FixDesignedSize(this, 3930, 1635);
 }
 
 void FrmLogin::btnWebLogin_Click()

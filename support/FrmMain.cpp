@@ -2,9 +2,9 @@
 
 #include "shell/db/InstallSettings.h"
 #include "shell/ui/SSPanel.h"
-#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modGoURL.h"
+#include "support/DialogLook.h"
 #include "support/FrmZoom_Image.h"
 #include "support/modRegedit.h"
 
@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace support {
 namespace {
@@ -96,9 +95,7 @@ FrmMain::FrmMain(const InstallFacts& facts, QWidget* parent) : QWidget(parent), 
     LoadRegBackupList();
 
     shell::CommonFormDesign(this, true);
-    setFixedSize(sizeHint().expandedTo(QSize(shell::TwipsToPixelsX(14385) - 6, shell::TwipsToPixelsY(8955) - 26)));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FixDesignedSize(this, 14385, 8955);
 }
 
 QPushButton* FrmMain::button(const QString& name, const QString& caption, QWidget* parent)

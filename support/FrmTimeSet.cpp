@@ -2,9 +2,9 @@
 
 #include "shell/rules/Clock.h"
 #include "shell/ui/SSPanel.h"
-#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modMsgBox.h"
+#include "support/DialogLook.h"
 #include "support/SystemClock.h"
 #include "support/SystemTools.h"
 
@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace support {
@@ -105,9 +104,7 @@ FrmTimeSet::FrmTimeSet(QWidget* parent) : QDialog(parent)
 
     cmbDateSet();
     shell::CommonFormDesign(this, true);
-    setFixedSize(sizeHint().expandedTo(QSize(shell::TwipsToPixelsX(4680) - 6, shell::TwipsToPixelsY(3075) - 26)));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FixDesignedSize(this, 4680, 3075);
 }
 
 void FrmTimeSet::cmbDateSet()
