@@ -1,32 +1,13 @@
 #pragma once
-// Recording stand-ins for what the support tool starts and looks at.
-#include "platform/core/Shell.h"
+// Stand-ins for what the support tool starts and looks at.
 #include "support/ProcessList.h"
+#include "tests/support/RecordingShell.h"
 
 #include <QStringList>
 
 namespace tessaly_test {
 
-// Records every start; starts nothing.
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    RecordingShell() { platform::SetShell(this); }
-    ~RecordingShell() override { platform::SetShell(nullptr); }
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        documents << pathOrUrl;
-        return succeed;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        programs << (arguments.isEmpty() ? program : program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        return succeed;
-    }
-    QStringList documents;
-    QStringList programs;
-    bool succeed = true;
-};
+using testing_support::RecordingShell;
 
 class FixedProcesses final : public support::ProcessList
 {
