@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +158,17 @@ TEST_F(MainWindowTest, RunningCheckMatchesTheRecordedNameExactly)
     open();
     processes.running = {QString(), QStringLiteral("exe")};
     EXPECT_FALSE(window->CheckProgramRunning());
+}
+
+TEST(ProcessList, FindsThisTestProgramByItsFullName)
+{
+    // The name is longer than the kernel's 15-character process name.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ASSERT_GT(self.size(), 15);
+    const QStringList running = support::Processes().names();
+    EXPECT_TRUE(support::IsProgramRunning(self + QStringLiteral(".exe"), running));
+    EXPECT_TRUE(support::IsProgramRunning(self, running));
+    EXPECT_FALSE(support::IsProgramRunning(self.toUpper() + QStringLiteral(".exe"), running));
 }
 
 TEST_F(MainWindowTest, SettingsDeleteFollowsTheMouseButtonAndShift)
