@@ -76,8 +76,8 @@ QString MainCaption(int major, int minor, int revision, const QString& webHost)
 FrmMain::FrmMain(const InstallFacts& facts, QWidget* parent) : QWidget(parent), m_facts(facts)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(
         MainCaption(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, shell::Install().webHost));

@@ -17,7 +17,8 @@ FrmZoom_Image::FrmZoom_Image(QWidget* owner) : QDialog(owner)
     InitSupportResources();
     setObjectName(QStringLiteral("FrmZoom_Image"));
     setWindowTitle(QStringLiteral("이미지확대"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

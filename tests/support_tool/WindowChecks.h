@@ -26,9 +26,10 @@ inline void ExpectControlsInside(QWidget* window)
         else if (auto* l = qobject_cast<QLabel*>(child); l && l->pixmap().isNull())
             text = l->text();
         text.remove(QLatin1Char('&'));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_LE(child->fontMetrics().horizontalAdvance(text), child->width())
                 << child->objectName().toStdString() << " cuts its text \"" << text.toStdString() << '"';
+        }
     }
 }
 
