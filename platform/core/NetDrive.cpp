@@ -1,5 +1,7 @@
 #include "platform/core/NetDrive.h"
 
+#include "platform/core/PrivateFolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -60,14 +62,6 @@ std::optional<Share> ParseGvfsName(const QString& name)
     if (share.server.isEmpty() || share.share.isEmpty())
         return std::nullopt;
     return share;
-}
-
-void MakePrivateFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QProcessEnvironment UntranslatedEnvironment()
@@ -217,7 +211,8 @@ bool GvfsNetDrives::addConnection(const QString& drive, const QString& remote, c
         if (mountPoint.isEmpty())
             return false;
     }
-    MakePrivateFolder(m_drivesFolder);
+    if (!MakePrivateFolder(m_drivesFolder))
+        return false;
     return QFile::link(mountPoint, m_drivesFolder + QLatin1Char('/') + letter);
 }
 

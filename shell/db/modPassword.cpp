@@ -1,5 +1,6 @@
 #include "shell/db/modPassword.h"
 
+#include "platform/core/Sodium.h"
 #include "shell/db/modOptions.h"
 
 #include <QByteArray>
@@ -10,15 +11,9 @@ namespace {
 
 const QString kOptionName = QStringLiteral("loginpwd");
 
-bool SodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
 bool VerifyHash(const QString& stored, const QString& typed)
 {
-    if (!SodiumReady())
+    if (!platform::SodiumReady())
         return false;
     const QByteArray hash = stored.toUtf8();
     const QByteArray pw = typed.toUtf8();
@@ -37,7 +32,7 @@ bool IsHashedPassword(const QString& text)
 
 QString HashPassword(const QString& plain)
 {
-    if (!SodiumReady())
+    if (!platform::SodiumReady())
         return {};
     const QByteArray pw = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
