@@ -1,6 +1,7 @@
 #include "shell/db/modMDB_Func.h"
 
 #include "platform/core/Shell.h"
+#include "shell/db/DbErrors.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/SchemaVersion.h"
 #include "shell/rules/Clock.h"
@@ -37,7 +38,7 @@ void ShowReadError(const DbConnection* conn, const QString& sql)
                 QStringLiteral("MDB 오류"));
         return;
     }
-    MsgInfo(conn->lastErrorText() + QLatin1Char('\r') + sql, QStringLiteral("ERROR"));
+    MsgInfo(conn->lastErrorText() + DbErrorDetail(*conn) + QLatin1Char('\r') + sql, QStringLiteral("ERROR"));
 }
 
 RecordsetPtr queryOrReport(const QString& sql, const QVariantList& params)
@@ -84,7 +85,7 @@ void PruneSQLLogs()
 void ShowConnectError(const DbConnection& conn)
 {
     MsgWarn(QStringLiteral("DB 연결 실패\r\n") + QString::number(conn.lastErrorCode()) + QStringLiteral(" : ") +
-                conn.lastErrorText(),
+                conn.lastErrorText() + DbErrorDetail(conn),
             QStringLiteral("오류"));
 }
 
@@ -215,7 +216,8 @@ void ShowExecError(const DbConnection* conn)
         MsgPlain(QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
         return;
     }
-    MsgPlain(QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") + conn->lastErrorText());
+    MsgPlain(QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") + conn->lastErrorText() +
+             DbErrorDetail(*conn));
 }
 
 bool DupCheck(const QString& table, const QString& field, const QString& value, const QString& extra,

@@ -1,11 +1,13 @@
 // The local database layer against a real keyed database file.
 #include "platform/core/Shell.h"
+#include "shell/db/DbErrors.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tools/CreateDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,9 @@ TEST_F(Opening, WrongKeyFailsWithTheConnectionMessageAndLeavesTheFileAlone)
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n26 : ")))
         << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + DbErrorDescription(26) +
+                                           QStringLiteral("\r\n파일: ") + env.dbFile()))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(readAll(env.dbFile()), before);
     EXPECT_FALSE(QFile::exists(env.dbFile() + QStringLiteral("-journal")));
 }
@@ -91,6 +96,8 @@ TEST_F(Opening, MissingFileFailsAndIsNotCreated)
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")))
             << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(14)));
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("파일: ") + missing));
         EXPECT_FALSE(QFile::exists(missing));
     }
     DbConnection second;
@@ -420,4 +427,40 @@ TEST_F(Database, SecondConnectionAndCloseRS)
     EXPECT_FALSE(rs);
     CloseRS(other);
     EXPECT_FALSE(other.isOpen());
+}
+
+TEST(DbErrorTexts, CommonFailuresHaveAKoreanDescription)
+{
+    // busy, locked, out of memory, read-only, I/O (also an extended I/O code),
+    // damaged, disk full, cannot open, not a database (or wrong key)
+    for (int code : {5, 6, 7, 8, 10, 266, 11, 13, 14, 26}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(DbErrorDescription(code).isEmpty());
+    }
+    // faults of the statement itself: the engine's text says enough
+    for (int code : {0, 1, 19, 21, 25})
+        EXPECT_TRUE(DbErrorDescription(code).isEmpty()) << code;
+}
+
+TEST_F(Opening, ADamagedFileIsReportedWithItsDescriptionAndPath)
+{
+    // Unkeyed, so that bytes changed in the middle read as a damaged page.
+    const QString file = env.programFolder() + QStringLiteral("/DBS/plain.mdb");
+    ASSERT_TRUE(setup::CreateDatabase(file, QString(), nullptr));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray all = f.readAll();
+    const qsizetype pageSize = qsizetype((uchar(all[16]) << 8) | uchar(all[17]));
+    ASSERT_GT(all.size(), 3 * pageSize);
+    f.seek(pageSize); // page 2 onwards: the first tables
+    f.write(QByteArray(2 * pageSize, char(0x5A)));
+    f.close();
+
+    ASSERT_TRUE(OpenDB(file, QString(), false, false)) << boxes.texts().join(u'|').toStdString();
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT * FROM options");
+    EXPECT_EQ(OpenRS(rs, sql), -1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(11))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n파일: ") + file + u'\r' + sql));
 }
