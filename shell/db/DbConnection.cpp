@@ -162,6 +162,9 @@ bool DbConnection::open(const QString& file, const QString& password, bool readO
     m_errText.clear();
     m_file = file;
 
+    // An empty name would give a temporary database instead of an error.
+    if (file.isEmpty())
+        return fail(SQLITE_CANTOPEN, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
     // No SQLITE_OPEN_CREATE: a missing file must stay missing.
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
