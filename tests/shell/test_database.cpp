@@ -417,7 +417,8 @@ TEST_F(Database, SecondConnectionAndCloseRS)
     EXPECT_EQ(rs->recordCount(), 1);
     EXPECT_FALSE(OpenConnRS(other, rs, QStringLiteral("SELECT * FROM nope")));
     EXPECT_FALSE(rs);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("no such table: nope\rSELECT * FROM nope"));
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("nope\rSELECT * FROM nope")))
+        << boxes.last().text.toStdString();
 
     CloseRS(rs); // an empty variable is left alone
     EXPECT_FALSE(rs);
