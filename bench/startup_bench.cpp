@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     QDir().mkpath(root.path() + QStringLiteral("/run"));
     QFile::setPermissions(root.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!QFile::copy(QStringLiteral(ORVANE_PROGRAM_DIR "/orvane"), prog + QStringLiteral("/orvane"))) {
+    if (!QFile::copy(QStringLiteral(ORVANE_HOOKED_PROGRAM), prog + QStringLiteral("/orvane"))) {
         out << "cannot copy the orvane program\n";
         return 1;
     }

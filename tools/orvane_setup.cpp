@@ -1,6 +1,6 @@
 // orvane-setup <programFolder>: creates <programFolder>/DBS/dbMain.mdb, keyed
 // with the database password of that folder's Setup.ini, unless it exists.
-#include "shell/InstallSettings.h"
+#include "shell/db/InstallSettings.h"
 #include "tools/CreateDatabase.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "shell/Startup.h"
+#include "shell/startup/Startup.h"
 
 #include <QApplication>
 

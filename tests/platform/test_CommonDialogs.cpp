@@ -1,4 +1,4 @@
-#include "platform/CommonDialogs.h"
+#include "platform/gui/CommonDialogs.h"
 
 #include <gtest/gtest.h>
 

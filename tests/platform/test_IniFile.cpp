@@ -1,5 +1,5 @@
-#include "platform/Cp949.h"
-#include "platform/IniFile.h"
+#include "platform/core/Cp949.h"
+#include "platform/core/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/NetDrive.h"
+#include "platform/core/NetDrive.h"
 
 #include <gtest/gtest.h>
 

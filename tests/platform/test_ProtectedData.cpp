@@ -1,5 +1,5 @@
-#include "platform/ProtectedData.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/ProtectedData.h"
+#include "platform/core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/SettingsStore.h"
-#include "platform/Shell.h"
-#include "shell/frmMsgBackUp.h"
-#include "shell/modBackUp.h"
-#include "shell/modMain.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/Shell.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/frmMsgBackUp.h"
+#include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 // Base64 of single-byte texts, with the decoder's handling of fill
 // characters and trailing characters.
-#include "shell/modRadix64.h"
+#include "shell/rules/modRadix64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/SettingsStore.h"
-#include "shell/CheckSched.h"
-#include "shell/Clock.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/CheckSched.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

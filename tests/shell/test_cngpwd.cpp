@@ -1,9 +1,9 @@
 // The password change window against a real temporary database.
-#include "shell/frmCngPwd.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
-#include "shell/modOptions.h"
-#include "shell/modPassword.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/db/modOptions.h"
+#include "shell/db/modPassword.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/frmCngPwd.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,8 +1,8 @@
 // Common window look, group lists, postal-code lookups and modal ownership.
-#include "shell/SSPanel.h"
-#include "shell/modCommonLook.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/SSPanel.h"
+#include "shell/ui/modCommonLook.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

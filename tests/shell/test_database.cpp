@@ -1,9 +1,9 @@
 // The local database layer against a real keyed database file.
-#include "platform/Shell.h"
-#include "shell/Clock.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
-#include "shell/modMsgBox.h"
+#include "platform/core/Shell.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/modMsgBox.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,7 +1,8 @@
 // Short date input against a fixed "today", and weekday names.
-#include "shell/Clock.h"
-#include "shell/modDate2.h"
-#include "shell/modMain.h"
+#include "shell/rules/Clock.h"
+#include "shell/rules/DateInput.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/RulePrompts.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "shell/FrmFloatMsg.h"
-#include "shell/Twips.h"
-#include "shell/modFloatMsg.h"
+#include "shell/ui/FrmFloatMsg.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modFloatMsg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Layout files: placement of top-level windows and MDI children, read rules,
 // grid sections, reset.
-#include "platform/IniFile.h"
-#include "shell/Twips.h"
-#include "shell/modFormIni.h"
-#include "shell/modMain.h"
+#include "platform/core/IniFile.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modFormIni.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

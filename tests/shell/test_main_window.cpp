@@ -1,11 +1,11 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
-#include "platform/SettingsStore.h"
-#include "shell/Clock.h"
-#include "shell/frmMain.h"
-#include "shell/modBackUp.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

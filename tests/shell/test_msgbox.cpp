@@ -1,5 +1,5 @@
-#include "shell/modMain.h"
-#include "shell/modMsgBox.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/modMsgBox.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Named installation options in the table `options`.
-#include "shell/modMDB_Func.h"
-#include "shell/modOptions.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/db/modOptions.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

@@ -23,7 +23,7 @@ public:
             root.mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(path(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString built = qEnvironmentVariable("ORVANE_PROGRAM_DIR") + QStringLiteral("/orvane");
+        const QString built = qEnvironmentVariable("ORVANE_HOOKED_PROGRAM");
         EXPECT_TRUE(QFile::copy(built, program())) << built.toStdString();
         QFile ini(path(QStringLiteral("prog/Setup.ini")));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -142,6 +142,19 @@ TEST(Program, WrongDatabasePasswordEndsWithTheMessageAndLeavesTheFileAlone)
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     EXPECT_EQ(db.readAll(), before);
     EXPECT_EQ(inst.dbsEntries(), QStringList{QStringLiteral("dbMain.mdb")});
+}
+
+// The hooks answer every box and write box texts to a file: the program
+// users run must not carry them, whatever its environment says.
+TEST(Program, TheShippedProgramCarriesNoTestHooks)
+{
+    QFile shipped(qEnvironmentVariable("ORVANE_PROGRAM_DIR") + QStringLiteral("/orvane"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    EXPECT_FALSE(shipped.readAll().contains("ORVANE_TEST_HOOKS"));
+
+    QFile hooked(qEnvironmentVariable("ORVANE_HOOKED_PROGRAM"));
+    ASSERT_TRUE(hooked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(hooked.readAll().contains("ORVANE_TEST_HOOKS"));
 }
 
 } // namespace

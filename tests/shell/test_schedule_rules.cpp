@@ -1,4 +1,4 @@
-#include "shell/ScheduleRules.h"
+#include "shell/rules/ScheduleRules.h"
 
 #include <gtest/gtest.h>
 

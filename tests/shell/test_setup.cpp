@@ -1,6 +1,6 @@
 // The install-time database creation and the orvane-setup tool.
-#include "shell/InstallSettings.h"
-#include "shell/modMDB_Func.h"
+#include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
 #include "tests/support/TestEnv.h"
 #include "tools/CreateDatabase.h"
 

@@ -1,10 +1,10 @@
 // Start-up decisions: server and client PCs, the stored database folder and
 // the re-mapping of a client's network drive.
-#include "platform/NetDrive.h"
-#include "platform/SettingsStore.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
-#include "shell/modNTDrv.h"
+#include "platform/core/NetDrive.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/startup/modMain.h"
+#include "shell/startup/modNTDrv.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

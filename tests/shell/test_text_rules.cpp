@@ -1,7 +1,8 @@
 // Byte widths in the Korean ANSI code page, the small text helpers, the
 // telephone rule and the resident registration number check.
-#include "shell/modString.h"
-#include "shell/modVerifyRule.h"
+#include "shell/rules/modString.h"
+#include "shell/rules/modVerifyRule.h"
+#include "shell/ui/RulePrompts.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>

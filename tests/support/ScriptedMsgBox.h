@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the message boxes for the lifetime of the object: every box is
 // recorded, and answered from the script (or with its default button).
-#include "shell/modMsgBox.h"
+#include "shell/ui/modMsgBox.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QList>

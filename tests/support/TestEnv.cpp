@@ -1,9 +1,9 @@
 #include "tests/support/TestEnv.h"
 
-#include "platform/SettingsStore.h"
-#include "shell/InstallSettings.h"
-#include "shell/modMDB_Func.h"
-#include "shell/modMain.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/startup/modMain.h"
 #include "tools/CreateDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,22 @@
+#pragma once
+// Short date input and weekday names.
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace shell {
+
+// The date a typed text stands for: d or dd (this month; a day of 25 or more
+// typed in the first 5 days of a month means the previous month), mdd or
+// mmdd (this year), yymmdd (20yy), yyyymmdd, or a full date such as
+// "2004-1-1" ("-", "/" or "."). Nothing when it stands for no real date.
+std::optional<QDate> ReadTypedDate(const QString& text, const QDate& today);
+
+// The help text shown when `typed` is not a date.
+QString DateFormatHelp(const QString& typed);
+
+// The Korean weekday name: "수" abbreviated, "수요일" in full.
+QString GetWeekdayName(const QDate& day, bool abbreviate);
+
+} // namespace shell

@@ -1,0 +1,145 @@
+#include "shell/rules/modString.h"
+
+#include "platform/core/Cp949.h"
+
+namespace shell {
+namespace {
+
+bool isLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Number of UTF-16 units of the character starting at i: a surrogate pair is
+// one character, and the code page converts it to a single '?'.
+qsizetype charUnits(const QString& text, qsizetype i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+int ByteLen(const QString& text)
+{
+    return int(platform::ToAnsi(text).size());
+}
+
+QString LeftBytes(const QString& text, int n, bool noPad)
+{
+    if (n <= 0)
+        return {};
+    const QByteArray bytes = platform::ToAnsi(text);
+    if (bytes.size() <= n)
+        return text;
+
+    // Walk characters and their bytes side by side; every character of the
+    // code page is one byte or a lead byte plus one more.
+    qsizetype pos = 0;  // bytes taken
+    qsizetype unit = 0; // UTF-16 units taken
+    while (unit < text.size()) {
+        const qsizetype width = (isLeadByte(uchar(bytes.at(pos))) && pos + 1 < bytes.size()) ? 2 : 1;
+        if (pos + width > n)
+            break;
+        pos += width;
+        unit += charUnits(text, unit);
+    }
+    QString result = text.left(unit);
+    if (pos < n && !noPad)
+        result += u' ';
+    return result;
+}
+
+QString FitBytes(const QString& text, int n)
+{
+    return LeftBytes(text, n, false);
+}
+
+std::optional<QString> PadLeftBytes(const QString& text, int width, const QString& pad)
+{
+    const int len = ByteLen(text);
+    if (width < 0 || (len < width && pad.isEmpty()))
+        return std::nullopt;
+    if (len < width)
+        return QString(width - len, pad.at(0)) + text;
+    if (len == width)
+        return text;
+    return LeftBytes(text, width, false);
+}
+
+QString DigitsOnly(const QString& text)
+{
+    QString digits;
+    for (QChar c : text) {
+        if (isAsciiDigit(c))
+            digits += c;
+    }
+    return digits;
+}
+
+QString NullToEmpty(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString AfterFirstBlank(const QString& text)
+{
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? text : text.mid(blank + 1);
+}
+
+bool ContainsText(const QString& text, const QString& find)
+{
+    return !find.isEmpty() && text.contains(find, Qt::CaseSensitive);
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool IsNumericText(const QString& text)
+{
+    const QString number = TrimBlanks(text);
+    qsizetype i = 0;
+    const qsizetype end = number.size();
+
+    auto digitsFrom = [&](qsizetype& p) {
+        const qsizetype start = p;
+        while (p < end && isAsciiDigit(number.at(p)))
+            ++p;
+        return p - start;
+    };
+
+    if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
+        ++i;
+    qsizetype mantissa = digitsFrom(i);
+    if (i < end && number.at(i) == u'.') {
+        ++i;
+        mantissa += digitsFrom(i);
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < end && (number.at(i) == u'e' || number.at(i) == u'E')) {
+        ++i;
+        if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
+            ++i;
+        if (digitsFrom(i) == 0)
+            return false;
+    }
+    return i == end;
+}
+
+} // namespace shell

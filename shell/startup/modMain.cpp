@@ -1,0 +1,185 @@
+#include "shell/startup/modMain.h"
+
+#include "platform/core/NetDrive.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/startup/modNTDrv.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace shell {
+namespace {
+
+QString g_programFolder;
+
+const QString kEnvSection = QStringLiteral("환경설정");
+const QString kConfigSection = QStringLiteral("Config");
+
+QString serverNotFoundText()
+{
+    const QStringList lines = {
+        QStringLiteral("서버 컴퓨터를 찾을 수 없습니다."),
+        QStringLiteral("다음 사항을 확인바랍니다."),
+        QString(),
+        QStringLiteral("1. 서버컴퓨터가 켜져 있는지 확인하세요."),
+        QString(),
+        QStringLiteral("2. 서버컴퓨터를 현 컴퓨터보다 늦게 켰는지 확인하세요."),
+        QStringLiteral("   서버컴퓨터는 항상 제일 먼저 켜야 하며,"),
+        QStringLiteral("   완전히 부팅후 다른 컴퓨터를 켜야 합니다."),
+        QString(),
+        QStringLiteral("3. 서버컴퓨터의 이름이 바뀌었는지 확인하세요."),
+        QString(),
+        QStringLiteral("4. 서버컴퓨터를 다른 컴퓨터로 이전 했는지 확인하세요."),
+        QString(),
+        QStringLiteral("5. 위 모든 사항이 아니라면 윈도우탐색기에서"),
+        QStringLiteral("   서버컴퓨터에 접근이 가능한지 확인하세요."),
+        QStringLiteral("   서버컴퓨터를 찾을수 없거나 접근이 불가능하다면"),
+        QStringLiteral("   네트워크 장애이므로 컴퓨터를 구매한 곳이나"),
+        QStringLiteral("   네트워크 공사를 한 업체에 문의하셔서 장애를 복구하시면 됩니다."),
+        QString(),
+        QString(),
+        QStringLiteral("※ 만약, 현 컴퓨터의 DB로 연결하고자 할 경우"),
+        QStringLiteral("[") + ProgramFolder() + QStringLiteral("]폴더안의 [Quenby.exe]를 실행하시면 됩니다."),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// A settings read at start that fails ends the start: taking the default
+// would turn a client into a server and overwrite its stored folder.
+bool readStartSetting(const QString& section, const QString& key, const QString& defaultValue, QString& out)
+{
+    const platform::SettingRead r = platform::UserSettings().read(g_sAppTitle, section, key);
+    if (!r.ok) {
+        MsgInfo(QStringLiteral("프로그램 설정을 읽을 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+        return false;
+    }
+    out = r.found ? r.value : defaultValue;
+    return true;
+}
+
+bool saveStartSetting(const QString& section, const QString& key, const QString& value)
+{
+    if (platform::SaveSetting(g_sAppTitle, section, key, value))
+        return true;
+    MsgInfo(QStringLiteral("프로그램 설정을 저장할 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+    return false;
+}
+
+bool folderExists(const QString& folder)
+{
+    return QFileInfo(platform::Drives().localPath(folder)).isDir();
+}
+
+// Re-maps the stored network drive on a client whose database folder cannot
+// be reached. False after the user was told why.
+bool remapClientDrive(const QString& remote, const QString& storedDrive)
+{
+    QString drive = g_sDBPath.left(2);
+    CancelNetConnection(drive);
+    drive = ConnectNetDrive(remote, QString(), drive, false);
+    if (drive.isEmpty()) {
+        MsgInfo(serverNotFoundText());
+        return false;
+    }
+    if (drive.compare(storedDrive, Qt::CaseInsensitive) != 0) {
+        SetDBPath(drive + QStringLiteral("/DBS"));
+        saveStartSetting(kEnvSection, QStringLiteral("네트웍드라이브"), drive);
+    }
+    return true;
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    if (g_programFolder.isEmpty())
+        g_programFolder = QCoreApplication::applicationDirPath();
+    return g_programFolder;
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    g_programFolder = QDir::cleanPath(folder);
+}
+
+QString ProgramPath(const QString& relative)
+{
+    return ProgramFolder() + QLatin1Char('/') + relative;
+}
+
+short ParseCSType(const QString& text)
+{
+    // The text's leading number, rounded half to even like the original's
+    // conversion; no leading number counts as 0.
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = leadingNumber.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = std::nearbyint(m.captured(1).toDouble());
+    if (value < -32768 || value > 32767)
+        return 0;
+    return static_cast<short>(value);
+}
+
+void SetDBPath(const QString& path)
+{
+    g_sDBPath = path;
+    saveStartSetting(kConfigSection, QStringLiteral("DB경로"), path);
+}
+
+bool InitApp()
+{
+    g_sSMSLoginID.clear();
+    g_lAmtDecPlace = 0;
+    // The print-preview object of the grids is created here once printing exists.
+    g_bUseColorScheme = true;
+
+    QString csType;
+    if (!readStartSetting(kEnvSection, QStringLiteral("CSType"), QStringLiteral("0"), csType))
+        return false;
+    g_iCSType = ParseCSType(csType);
+
+    const QString defaultFolder = ProgramPath(QStringLiteral("DBS"));
+    if (g_iCSType == 0) {
+        SetDBPath(defaultFolder);
+        if (!QFileInfo(defaultFolder).isDir()) {
+            MsgInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.\r\n") + defaultFolder);
+            return false;
+        }
+    } else {
+        QString stored;
+        if (!readStartSetting(kConfigSection, QStringLiteral("DB경로"), defaultFolder, stored))
+            return false;
+        g_sDBPath = stored;
+        if (stored.isEmpty())
+            SetDBPath(defaultFolder);
+        if (!folderExists(g_sDBPath)) {
+            QString remote, drive;
+            if (!readStartSetting(kEnvSection, QStringLiteral("네트웍경로"), QString(), remote) ||
+                !readStartSetting(kEnvSection, QStringLiteral("네트웍드라이브"), QString(), drive))
+                return false;
+            if (!remote.isEmpty() && !drive.isEmpty() && !remapClientDrive(remote, drive))
+                return false;
+        }
+    }
+
+    const QString file = g_sDBPath + QStringLiteral("/dbMain.mdb");
+    if (!OpenDB(platform::Drives().localPath(file), Install().dbPassword, false, false))
+        return false;
+    g_sDBFile = file;
+    return true;
+}
+
+void DestroyApp()
+{
+    DBTerminate();
+    // The print-preview object is released here once printing exists.
+}
+
+} // namespace shell

@@ -1,0 +1,213 @@
+#include "shell/ui/FrmLogin.h"
+
+#include "platform/core/ProtectedData.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/db/modPassword.h"
+#include "shell/rules/modRadix64.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modFrmCtrl.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace shell {
+namespace {
+
+const QString kHint = QStringLiteral("엔터를 치세요");
+const QString kConfig = QStringLiteral("Config");
+const QString kSavePwd = QStringLiteral("SavePWD");
+const QString kPasswd = QStringLiteral("passwd");
+
+// What is stored for a remembered password: never the text itself.
+QString RememberedForm(const QString& text)
+{
+    return text.isEmpty() ? QString() : platform::ProtectForUser(text);
+}
+
+} // namespace
+
+FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowTitle(QStringLiteral("로그인"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // The outer size less a single fixed border and the caption.
+    setFixedSize(TwipsToPixelsX(5340) - 6, TwipsToPixelsY(3450) - 26);
+
+    txtPass = new QLineEdit(this);
+    txtPass->setObjectName(QStringLiteral("txtPass"));
+    txtPass->setGeometry(TwipsRect(3420, 2325, 1650, 315));
+    txtPass->setEchoMode(QLineEdit::Password);
+    QFont passFont(QStringLiteral("굴림"));
+    passFont.setPointSizeF(9.75);
+    passFont.setBold(true);
+    txtPass->setFont(passFont);
+    QPalette passPal = txtPass->palette();
+    passPal.setColor(QPalette::Base, QColor(238, 255, 238));
+    txtPass->setPalette(passPal);
+
+    chkSavePwd = new QCheckBox(QStringLiteral("저장"), this);
+    chkSavePwd->setObjectName(QStringLiteral("chkSavePwd"));
+    chkSavePwd->setGeometry(TwipsRect(3420, 2790, 690, 225));
+    chkSavePwd->setAutoFillBackground(true);
+    QPalette chkPal = chkSavePwd->palette();
+    chkPal.setColor(QPalette::Window, Qt::white);
+    chkSavePwd->setPalette(chkPal);
+
+    btnLogin = new QPushButton(this);
+    btnLogin->setObjectName(QStringLiteral("btnLogin"));
+    btnLogin->setGeometry(TwipsRect(4230, 2655, 840, 405));
+    btnLogin->setText(QStringLiteral("로그인"));
+    btnLogin->setDefault(true);
+
+    // The window sees keys before its controls: Enter is the default button, Esc asks to quit.
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtPass), static_cast<QWidget*>(chkSavePwd), static_cast<QWidget*>(btnLogin)})
+        w->installEventFilter(this);
+
+    connect(btnLogin, &QPushButton::clicked, this, &FrmLogin::attempt);
+    connect(chkSavePwd, &QCheckBox::clicked, this, &FrmLogin::savePwdClicked);
+    connect(txtPass, &QLineEdit::textEdited, this, [this] {
+        m_changed = true;
+        // Whatever is typed over the invitation is masked like any password.
+        if (m_showsHint) {
+            m_showsHint = false;
+            txtPass->setEchoMode(QLineEdit::Password);
+        }
+    });
+
+    chkSavePwd->setChecked(platform::GetSetting(g_sAppTitle, kConfig, kSavePwd, QStringLiteral("0")) ==
+                           QLatin1String("1"));
+    if (HasNoProgramPassword()) {
+        m_showsHint = true;
+        txtPass->setEchoMode(QLineEdit::Normal);
+        txtPass->setText(kHint);
+    } else if (chkSavePwd->isChecked()) {
+        loadRemembered();
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    txtPass->setFocus();
+}
+
+void FrmLogin::loadRemembered()
+{
+    const QString stored = platform::GetSetting(g_sAppTitle, kConfig, kPasswd);
+    if (stored.isEmpty())
+        return;
+    std::optional<QString> plain;
+    if (platform::IsProtectedText(stored)) {
+        plain = platform::UnprotectForUser(stored);
+    } else {
+        plain = Base64Decode(stored);
+        m_rememberPending = plain.has_value();
+    }
+    if (plain)
+        txtPass->setText(*plain);
+}
+
+bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) {
+            // Only plain Enter and Esc belong to the window.
+        } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            attempt();
+            return true;
+        } else if (key->key() == Qt::Key_Escape) {
+            askQuit();
+            return true;
+        }
+    } else if (watched == txtPass && event->type() == QEvent::FocusIn) {
+        m_changed = false;
+        SelectAllText();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Escape) {
+        askQuit();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        attempt();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FrmLogin::askQuit()
+{
+    if (MsgYesNo(QStringLiteral("프로그램을 종료하시겠습니까?"), {}, true) == vbYes)
+        close();
+}
+
+void FrmLogin::savePwdClicked(bool ticked)
+{
+    if (!isVisible())
+        return;
+    platform::SaveSetting(g_sAppTitle, kConfig, kSavePwd, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    // A ticked box remembers the text only once it has proved right.
+    m_rememberPending = ticked;
+    if (!ticked)
+        platform::SaveSetting(g_sAppTitle, kConfig, kPasswd, QString());
+}
+
+QString FrmLogin::typedText() const
+{
+    return m_showsHint && txtPass->text() == kHint ? QString() : txtPass->text();
+}
+
+void FrmLogin::rememberTyped()
+{
+    if (!chkSavePwd->isChecked() || !(m_changed || m_rememberPending))
+        return;
+    platform::SaveSetting(g_sAppTitle, kConfig, kPasswd, RememberedForm(typedText()));
+}
+
+void FrmLogin::attempt()
+{
+    if (m_finishedSent)
+        return;
+    ++m_attempts;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PwTest result = CheckProgramPassword(typedText());
+    QApplication::restoreOverrideCursor();
+
+    if (result == PwTest::Passed) {
+        m_succeeded = true;
+        rememberTyped();
+        close();
+        return;
+    }
+    if (m_attempts >= 3) {
+        MsgInfo(QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+        close();
+        return;
+    }
+    MsgInfo(QStringLiteral("암호가 일치하지 않습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."));
+    txtPass->setFocus();
+}
+
+void FrmLogin::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!m_finishedSent) {
+        m_finishedSent = true;
+        emit finished(m_succeeded);
+    }
+}
+
+} // namespace shell

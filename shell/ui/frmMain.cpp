@@ -1,0 +1,325 @@
+#include "shell/ui/frmMain.h"
+
+#include "shell/db/InstallSettings.h"
+#include "shell/rules/Clock.h"
+#include "shell/rules/DateInput.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/CheckSched.h"
+#include "shell/ui/ChildWindows.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frmCngPwd.h"
+#include "shell/ui/modBackUp.h"
+#include "shell/ui/modBasic.h"
+#include "shell/ui/modCommonLook.h"
+#include "shell/ui/modFrmCtrl.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+const QString kCustomerRegister = QStringLiteral("FBCust_admin");
+const QString kSmsReport = QStringLiteral("FrmSMSRpt1");
+const QString kCashBook = QStringLiteral("FrmCash_save");
+const QString kSchedule = QStringLiteral("FrmSchedule");
+const QString kSuggestion = QStringLiteral("FrmSkill");
+
+struct ToolButtonDef
+{
+    const char* key;
+    QStyle::StandardPixmap icon;
+};
+
+// The installation's toolbar pictures are stood in for by the style's icons.
+const ToolButtonDef kToolButtons[] = {
+    {"고객관리", QStyle::SP_FileDialogDetailedView},
+    {"발송내역", QStyle::SP_FileDialogContentsView},
+    {"입출관리", QStyle::SP_DriveHDIcon},
+    {"스케줄", QStyle::SP_FileDialogInfoView},
+    {"자료백업", QStyle::SP_DialogSaveButton},
+    {"개선건의", QStyle::SP_MessageBoxQuestion},
+    {"종료", QStyle::SP_DialogCloseButton},
+};
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QLabel* addPanel(QStatusBar* bar, const char* name, int stretch)
+{
+    auto* label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(label, stretch);
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    SetMainWindow(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // What a restored window shows.
+    setGeometry(TwipsRect(165, 735, 13530, 8520));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+}
+
+frmMain::~frmMain()
+{
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+QString frmMain::caption()
+{
+    return QStringLiteral("VelsaSoft Parlen Ver.%1.%2.%3           홈페이지 - %4")
+        .arg(ORVANE_VERSION_MAJOR)
+        .arg(ORVANE_VERSION_MINOR)
+        .arg(ORVANE_VERSION_PATCH)
+        .arg(Install().webHost);
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* tools = bar->addMenu(QStringLiteral("보조관리(&T)"));
+    tools->setObjectName(QStringLiteral("mnuTool"));
+    connect(addItem(tools, "mnuCngLoginPwd", QStringLiteral("로그인 암호변경")), &QAction::triggered, this,
+            &frmMain::changePassword);
+    tools->addSeparator()->setObjectName(QStringLiteral("mnuBar10"));
+    connect(addItem(tools, "mnuCash", QStringLiteral("입출금 관리")), &QAction::triggered, this,
+            [this] { showChild(kCashBook); });
+    connect(addItem(tools, "mnuSchedule", QStringLiteral("스케줄 관리")), &QAction::triggered, this,
+            [this] { showChild(kSchedule); });
+    tools->addSeparator()->setObjectName(QStringLiteral("mnuBar20"));
+
+    // Background settings come with the background logo; listed, not yet active.
+    QMenu* bg = tools->addMenu(QStringLiteral("바탕화면 설정"));
+    bg->menuAction()->setObjectName(QStringLiteral("mnuTool_bgsetup_root"));
+    const char* bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", nullptr, "Logo 이미지 변경",
+                             "Logo 없애기",      "Logo 기본 이미지", nullptr, "배경색 변경",
+                             "기본 배경색"};
+    int number = 1;
+    for (const char* text : bgItems) {
+        if (!text) {
+            bg->addSeparator();
+            continue;
+        }
+        QAction* a = bg->addAction(QString::fromUtf8(text));
+        a->setObjectName(QStringLiteral("mnuTool_bgsetup%1").arg(number++));
+        a->setEnabled(false);
+    }
+
+    connect(addItem(tools, "mnuBackup", QStringLiteral("자료백업")), &QAction::triggered, this, &frmMain::backup);
+    tools->addSeparator()->setObjectName(QStringLiteral("mnuTool_Bar"));
+    addItem(tools, "mnuReInstall", QStringLiteral("최신버전 업데이트"))->setEnabled(false);
+
+    QAction* request = bar->addAction(QStringLiteral("개선건의(&Q)"));
+    request->setObjectName(QStringLiteral("mnuRequest"));
+    connect(request, &QAction::triggered, this, [this] { showChild(kSuggestion); });
+    QAction* support = bar->addAction(QStringLiteral("원격지원(&E)"));
+    support->setObjectName(QStringLiteral("mnuSupport"));
+    support->setEnabled(false);
+    QAction* aboutAction = bar->addAction(QStringLiteral("About"));
+    aboutAction->setObjectName(QStringLiteral("mnuAbout"));
+    connect(aboutAction, &QAction::triggered, this, &frmMain::about);
+    QAction* home = bar->addAction(QStringLiteral("홈페이지(&H)"));
+    home->setObjectName(QStringLiteral("mnuHomePage"));
+    home->setEnabled(false);
+
+    m_mnuWindow = bar->addMenu(QStringLiteral("창(&W)"));
+    m_mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    connect(m_mnuWindow, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+    fillWindowMenu();
+
+    QAction* exit = bar->addAction(QStringLiteral("종료(&X)"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void frmMain::fillWindowMenu()
+{
+    m_mnuWindow->clear();
+    connect(addItem(m_mnuWindow, "mnuWindow_AllClose", QStringLiteral("모든 창 닫기(&C)")), &QAction::triggered, this,
+            [this] { UnloadAllFormsExcept(objectName()); });
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    if (!windows.isEmpty())
+        m_mnuWindow->addSeparator();
+    int n = 1;
+    for (QMdiSubWindow* sub : windows) {
+        QAction* a = m_mnuWindow->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [sub] { FormFocus(sub->widget()); });
+    }
+}
+
+void frmMain::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButtonDef& def : kToolButtons) {
+        const QString key = QString::fromUtf8(def.key);
+        QAction* a = m_toolbar->addAction(style()->standardIcon(def.icon), key);
+        a->setData(key);
+        m_toolbar->widgetForAction(a)->setObjectName(QStringLiteral("btn_") + key);
+        connect(a, &QAction::triggered, this, [this, key] { toolbarCommand(key); });
+    }
+    // The title panel keeps to the right end of the toolbar whatever its width.
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+    m_pnlUserName = new QLabel(QString::fromLatin1(kProgramTitle), m_toolbar);
+    m_pnlUserName->setObjectName(QStringLiteral("pnlUserName"));
+    m_pnlUserName->setAlignment(Qt::AlignCenter);
+    m_pnlUserName->setFixedSize(TwipsToPixelsX(3885), TwipsToPixelsY(540));
+    m_toolbar->addWidget(m_pnlUserName);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_panelDate = addPanel(bar, "pnlDate", 0);
+    m_panelWeekday = addPanel(bar, "pnlWeekday", 0);
+    m_panelTime = addPanel(bar, "pnlTime", 0);
+    m_panelDB = addPanel(bar, "pnlDBName", 1);
+    m_panelDB->setText(QStringLiteral("DB Name"));
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &frmMain::refreshClock);
+}
+
+void frmMain::refreshClock()
+{
+    const QDateTime now = Now();
+    m_panelDate->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    m_panelTime->setText(now.time().toString(QStringLiteral("AP h:mm")));
+}
+
+void frmMain::load()
+{
+    setWindowTitle(caption());
+    m_panelWeekday->setText(GetWeekdayName(Today(), true));
+    m_panelDB->setText(g_sDBFile);
+    refreshClock();
+    m_clock->start(1000);
+    SetUserPanelStyle(m_pnlUserName);
+    QApplication::setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(QApplication::windowIcon());
+
+    showMaximized();
+    CheckSched();
+    showChild(kCustomerRegister);
+}
+
+void frmMain::toolbarCommand(const QString& key)
+{
+    if (key == QStringLiteral("고객관리"))
+        showChild(kCustomerRegister);
+    else if (key == QStringLiteral("발송내역"))
+        showChild(kSmsReport);
+    else if (key == QStringLiteral("입출관리"))
+        showChild(kCashBook);
+    else if (key == QStringLiteral("스케줄"))
+        showChild(kSchedule);
+    else if (key == QStringLiteral("자료백업"))
+        backup();
+    else if (key == QStringLiteral("개선건의"))
+        showChild(kSuggestion);
+    else if (key == QStringLiteral("종료"))
+        close();
+}
+
+void frmMain::showChild(const QString& name)
+{
+    ShowChildWindow(m_mdi, name);
+}
+
+void frmMain::changePassword()
+{
+    frmCngPwd dialog(this);
+    dialog.exec();
+}
+
+void frmMain::about()
+{
+    // The about box proper comes with its own window; until then its caption.
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("frmAbout"));
+    box.setWindowTitle(g_sAppTitle + QStringLiteral(" 정보"));
+    box.resize(382, 260);
+    box.exec();
+}
+
+void frmMain::backup()
+{
+    if (g_iCSType != 0) {
+        MsgInfo(QStringLiteral("이기능은 서버에서만 가능합니다."));
+        return;
+    }
+    if (ExecBackUp(0, false, g_sDBPath + QLatin1Char('/')))
+        close();
+}
+
+bool frmMain::closeChildren()
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->close())
+            return false;
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!m_bClosingForUpdate && !ExecBackUpAuto(g_sDBPath + QLatin1Char('/'))) {
+        event->ignore();
+        return;
+    }
+    if (!closeChildren()) {
+        event->ignore();
+        return;
+    }
+    m_clock->stop();
+    UnloadAllFormsExcept(objectName());
+    m_unloaded = true;
+    event->accept();
+    emit unloaded();
+}
+
+} // namespace shell

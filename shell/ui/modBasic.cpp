@@ -1,0 +1,31 @@
+#include "shell/ui/modBasic.h"
+
+#include "shell/ui/WindowList.h"
+
+#include <QFrame>
+
+namespace shell {
+
+bool IsFormLoaded(const QString& name)
+{
+    const QList<LoadedWindow> windows = LoadedWindows();
+    return std::any_of(windows.begin(), windows.end(), [&name](const LoadedWindow& w) {
+        return w.closeTarget && w.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void SetUserPanelStyle(QFrame* panel)
+{
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(234, 233, 233));
+    pal.setColor(QPalette::WindowText, QColor(87, 159, 174));
+    panel->setPalette(pal);
+    panel->setAutoFillBackground(true);
+    QFont font = panel->font();
+    font.setPointSize(16);
+    font.setBold(true);
+    panel->setFont(font);
+    panel->setLineWidth(2);
+}
+
+} // namespace shell

@@ -1,0 +1,322 @@
+#include "shell/ui/modFormIni.h"
+
+#include "platform/core/IniFile.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTableView>
+#include <cmath>
+
+namespace shell {
+namespace {
+
+const QString kModule = QStringLiteral("modFormIni");
+const QString kPosition = QStringLiteral("FormPosition");
+// Values are read through a buffer of 10 characters: 9 of them count.
+constexpr int kReadBuffer = 10;
+
+QString readValue(const QString& file, const QString& section, const QString& key)
+{
+    return platform::ReadProfileString(file, section, key, QString(), kReadBuffer);
+}
+
+// Signed decimal number with optional point and exponent.
+bool readNumber(const QString& file, const QString& section, const QString& key, double& out)
+{
+    static const QRegularExpression numeric(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString text = readValue(file, section, key).trimmed();
+    if (!numeric.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    out = text.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+QString numberText(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qlonglong>(value));
+    return QString::number(value, 'g', 7);
+}
+
+bool ensureFolder()
+{
+    return QDir().mkpath(ProgramPath(QStringLiteral("FormIni")));
+}
+
+QWidget* placementTarget(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+int stateNumber(Qt::WindowStates states)
+{
+    if (states & Qt::WindowMinimized)
+        return 1;
+    if (states & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+QString sectionOf(QTableView* grid, const char* tail)
+{
+    return grid->objectName() + QLatin1String(tail);
+}
+
+} // namespace
+
+QString FormIniPath(const QString& name, const QString& suffix)
+{
+    return ProgramPath(QStringLiteral("FormIni/") + name + suffix + QStringLiteral(".ini"));
+}
+
+FormPlacement CaptureFormPlacement(QWidget* form)
+{
+    FormPlacement p;
+    QWidget* target = placementTarget(form);
+    p.visible = form->isVisible() && target->isVisible();
+    p.state = stateNumber(target->windowState());
+    p.geometry = QRect(target->pos(), target->size());
+    return p;
+}
+
+bool SaveFormPlacement(const QString& name, const FormPlacement& placement, const QString& suffix)
+{
+    if (!placement.visible || placement.state == 1)
+        return true;
+    if (!ensureFolder())
+        return false;
+    const QString file = FormIniPath(name, suffix);
+    if (!platform::WriteProfileString(file, kPosition, QStringLiteral("WindowState"), QString::number(placement.state)))
+        return false;
+    if (placement.state == 2)
+        return true;
+    const QRect& g = placement.geometry;
+    return platform::WriteProfileString(file, kPosition, QStringLiteral("Left"), numberText(PixelsToTwipsX(g.x()))) &&
+           platform::WriteProfileString(file, kPosition, QStringLiteral("Top"), numberText(PixelsToTwipsY(g.y()))) &&
+           platform::WriteProfileString(file, kPosition, QStringLiteral("Width"),
+                                        numberText(PixelsToTwipsX(g.width()))) &&
+           platform::WriteProfileString(file, kPosition, QStringLiteral("Height"),
+                                        numberText(PixelsToTwipsY(g.height())));
+}
+
+void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
+{
+    const QString file = FormIniPath(form->objectName(), suffix);
+    if (!QFileInfo::exists(file))
+        return;
+
+    QWidget* target = placementTarget(form);
+    double value = 0;
+    QPoint pos = target->pos();
+    if (readNumber(file, kPosition, QStringLiteral("Left"), value) && value > 0)
+        pos.setX(TwipsToPixelsX(value));
+    if (readNumber(file, kPosition, QStringLiteral("Top"), value) && value > 0)
+        pos.setY(TwipsToPixelsY(value));
+    if (pos != target->pos())
+        target->move(pos);
+
+    if (!skipSize) {
+        // Negative sizes (a hand-edited file) count as 0; Qt then keeps the minimum size.
+        QSize size = target->size();
+        if (readNumber(file, kPosition, QStringLiteral("Width"), value))
+            size.setWidth(qMax(0, TwipsToPixelsX(value)));
+        if (readNumber(file, kPosition, QStringLiteral("Height"), value))
+            size.setHeight(qMax(0, TwipsToPixelsY(value)));
+        if (size != target->size())
+            target->resize(size);
+
+        if (readNumber(file, kPosition, QStringLiteral("WindowState"), value)) {
+            const long state = std::lround(value);
+            if (state >= 0 && state <= 2 && state != stateNumber(target->windowState())) {
+                const Qt::WindowStates keep = target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+                const Qt::WindowState wanted =
+                    state == 2 ? Qt::WindowMaximized : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+                target->setWindowState(keep | wanted);
+            }
+        }
+    }
+
+    const QList<QTableView*> grids = form->findChildren<QTableView*>();
+    for (QTableView* grid : grids) {
+        if (!grid->objectName().isEmpty())
+            LoadSpreadIni(grid, file);
+    }
+}
+
+void LoadSpreadIni(QTableView* grid, const QString& file)
+{
+    const QString widths = sectionOf(grid, "_ColsWidth");
+    const QString general = sectionOf(grid, "_General");
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    double value = 0;
+    for (int col = 1; col <= columns; ++col) {
+        if (readNumber(file, widths, QString::number(col), value))
+            grid->setColumnWidth(col - 1, qMax(0, static_cast<int>(std::lround(value))));
+    }
+
+    if (readNumber(file, general, QStringLiteral("FontSize"), value) && value > 0) {
+        QFont font = grid->font();
+        font.setPointSizeF(value);
+        grid->setFont(font);
+        grid->horizontalHeader()->setFont(font);
+    }
+
+    if (readNumber(file, general, QStringLiteral("RowHeight"), value) && value > 0) {
+        const int height = static_cast<int>(std::lround(value));
+        QHeaderView* rows = grid->verticalHeader();
+        rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), height));
+        rows->setDefaultSectionSize(height);
+        for (int row = 0; row < rows->count(); ++row)
+            rows->resizeSection(row, height);
+        grid->horizontalHeader()->setFixedHeight(height + 2);
+    }
+}
+
+bool SaveFormIni(QWidget* form, const QString& suffix)
+{
+    return SaveFormPlacement(form->objectName(), CaptureFormPlacement(form), suffix);
+}
+
+bool SaveSpreadIni_ColWidth(QWidget* form, QTableView* grid, int column, const QString& suffix)
+{
+    // A grid hidden while its window loads or closes must not overwrite the stored widths.
+    if (!grid->isVisible())
+        return true;
+    if (!ensureFolder())
+        return false;
+    return platform::WriteProfileString(FormIniPath(form->objectName(), suffix), sectionOf(grid, "_ColsWidth"),
+                                        QString::number(column), QString::number(grid->columnWidth(column - 1)));
+}
+
+bool SaveSpreadIni_Gn(QWidget* form, QTableView* grid, const QString& key, const QString& value, const QString& suffix)
+{
+    const QString file = FormIniPath(form->objectName(), suffix);
+    if (ensureFolder() && platform::WriteProfileString(file, sectionOf(grid, "_General"), key, value))
+        return true;
+    ReportRuntimeError(75, QStringLiteral("Path/File access error"), QStringLiteral("SaveSpreadIni_Gn"),
+                       ErrKind::Module, kModule);
+    return false;
+}
+
+bool DelFormIni(const QString& name)
+{
+    QFile file(FormIniPath(name));
+    if (!file.exists() || file.remove())
+        return true;
+    ReportRuntimeError(70, QStringLiteral("Permission denied"), QStringLiteral("DelFormIni"), ErrKind::Module, kModule);
+    return false;
+}
+
+FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObject(form), m_form(form), m_suffix(suffix)
+{
+    form->installEventFilter(this);
+}
+
+void FormLayoutKeeper::load()
+{
+    m_loaded = true;
+    LoadFormIni(m_form, false, m_suffix);
+    m_noted = CaptureFormPlacement(m_form).geometry;
+    // The platform may still place a new top-level window while showing it;
+    // that is not the user's move.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_form && !m_closing)
+                m_noted = CaptureFormPlacement(m_form).geometry;
+        },
+        Qt::QueuedConnection);
+    // Watched only after the restore, so loading does not write the widths back.
+    const QList<QTableView*> grids = m_form->findChildren<QTableView*>();
+    for (QTableView* grid : grids) {
+        if (!grid->objectName().isEmpty())
+            watchGrid(grid);
+    }
+}
+
+void FormLayoutKeeper::watchGrid(QTableView* grid)
+{
+    m_grids.append(grid);
+    m_widthsAtPress.append(QVector<int>());
+    QHeaderView* header = grid->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this, grid](int logical) {
+        if (m_form)
+            SaveSpreadIni_ColWidth(m_form, grid, logical + 1, m_suffix);
+    });
+}
+
+// Saves every column from the first to the last one whose width changed since
+// the mouse went down on the header.
+void FormLayoutKeeper::saveColumns(QTableView* grid, const QVector<int>& before)
+{
+    int first = -1;
+    int last = -1;
+    for (int col = 0; col < before.size() && col < grid->horizontalHeader()->count(); ++col) {
+        if (grid->columnWidth(col) != before[col]) {
+            if (first < 0)
+                first = col;
+            last = col;
+        }
+    }
+    for (int col = first; first >= 0 && col <= last; ++col)
+        SaveSpreadIni_ColWidth(m_form, grid, col + 1, m_suffix);
+}
+
+bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!m_loaded)
+                load();
+            break;
+        case QEvent::Close:
+            // Noted before the window's own close handling hides it; written
+            // once the close went through (the Hide that follows).
+            m_closing = true;
+            m_atClose = CaptureFormPlacement(m_form);
+            QMetaObject::invokeMethod(
+                this, [this] { m_closing = false; }, Qt::QueuedConnection); // refused
+            break;
+        case QEvent::Hide:
+            if (m_closing && m_atClose.geometry != m_noted)
+                SaveFormPlacement(m_form->objectName(), m_atClose, m_suffix);
+            m_closing = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < m_grids.size(); ++i) {
+            QTableView* grid = m_grids[i];
+            if (!grid || watched != grid->horizontalHeader()->viewport())
+                continue;
+            QHeaderView* header = grid->horizontalHeader();
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_widthsAtPress[i].resize(header->count());
+                for (int col = 0; col < header->count(); ++col)
+                    m_widthsAtPress[i][col] = header->sectionSize(col);
+            } else if (m_form) {
+                saveColumns(grid, m_widthsAtPress[i]);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace shell

@@ -1,0 +1,213 @@
+#include "shell/ui/modFrmCtrl.h"
+
+#include "shell/ui/Twips.h"
+#include "shell/ui/WindowList.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace shell {
+namespace {
+
+// The MDI child frame that hosts the window, if it is an MDI child.
+QMdiSubWindow* hostingSubWindow(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form))
+        return sub;
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+QWidget* frameOf(QWidget* form)
+{
+    if (QMdiSubWindow* sub = hostingSubWindow(form))
+        return sub;
+    return form->window();
+}
+
+QString controlText(const QWidget* control)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<const QTextEdit*>(control))
+        return edit->toPlainText();
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(control))
+        return edit->toPlainText();
+    return control->property("text").toString();
+}
+
+} // namespace
+
+void FormFocus(QWidget* form)
+{
+    if (!form) {
+        ReportRuntimeError(91, QStringLiteral("Object variable or With block variable not set"),
+                           QStringLiteral("FormFocus"), ErrKind::Module, QStringLiteral("modFrmCtrl"));
+        return;
+    }
+    QWidget* frame = frameOf(form);
+    form->show();
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+        QWidget* top = sub->window();
+        top->raise();
+        top->activateWindow();
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+    // Back to the control that last had the focus inside the window, as activation does.
+    QWidget* inner = form->focusWidget();
+    (inner ? inner : form)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void UnloadAllFormsExcept(const QString& name)
+{
+    const QList<LoadedWindow> windows = LoadedWindows();
+    for (const LoadedWindow& w : windows) {
+        if (w.closeTarget && w.name.compare(name, Qt::CaseInsensitive) != 0)
+            w.closeTarget->close();
+    }
+}
+
+bool EnsureMinSize(QWidget* form, int minWidth, int minHeight)
+{
+    QWidget* frame = frameOf(form);
+    if (frame->isMinimized() || form->width() <= 0 || form->height() <= 0)
+        return false;
+    if (frame->isMaximized())
+        return true;
+
+    const int minW = TwipsToPixelsX(minWidth < 0 ? 4635 : minWidth);
+    const int minH = TwipsToPixelsY(minHeight < 0 ? 5000 : minHeight);
+    // The minimum is the outer size, frame included.
+    const QSize outer = frame->frameGeometry().size();
+    const int growW = std::max(0, minW - outer.width());
+    const int growH = std::max(0, minH - outer.height());
+    if (growW > 0 || growH > 0)
+        frame->resize(frame->width() + growW, frame->height() + growH);
+    return true;
+}
+
+void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx, long dy)
+{
+    const double tx = TwipsPerPixelX();
+    const double ty = TwipsPerPixelY();
+    const QSize popupPx = popup->frameGeometry().size();
+    const double popupW = popupPx.width() * tx;
+    const double popupH = popupPx.height() * ty;
+
+    double left = 0;
+    double top = 0;
+    if (!anchor) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect s = screen ? screen->geometry() : QRect();
+        left = (s.width() * tx - popupW) / 2;
+        top = (s.height() * ty - popupH) / 2;
+    } else {
+        const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
+        const double px = origin.x() * tx;
+        const double py = origin.y() * ty;
+        const double anchorW = anchor->width() * tx;
+        const double anchorH = anchor->height() * ty;
+        switch (hMode) {
+        case 0:
+            left = px;
+            break;
+        case 1:
+            left = px - popupW + anchorW;
+            break;
+        case 2:
+            left = px - (popupW - anchorW) / 2;
+            break;
+        default:
+            break;
+        }
+        switch (vMode) {
+        case 3:
+            top = py + anchorH;
+            break;
+        case 4:
+            top = py - popupH;
+            break;
+        case 5:
+            top = py - (popupH - anchorH) / 2;
+            break;
+        case 6:
+            top = py;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QPoint target(qRound((left + dx) / tx), qRound((top + dy) / ty));
+    if (!popup->isWindow() && popup->parentWidget())
+        target = popup->parentWidget()->mapFromGlobal(target);
+    popup->move(target);
+}
+
+void SelectAllText()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(w))
+        text->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->selectAll();
+}
+
+void PostTabKey(bool forward)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return;
+    const int key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
+    const Qt::KeyboardModifiers mods = forward ? Qt::NoModifier : Qt::ShiftModifier;
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, mods));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, mods));
+}
+
+void EnterKeyToTab(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
+        PostTabKey(true);
+    else if (key == Qt::Key_Up)
+        PostTabKey(false);
+}
+
+bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty)
+{
+    const QString text = controlText(control);
+    if (!text.isEmpty() && !(zeroIsEmpty && text == QLatin1String("0")))
+        return false;
+    MsgInfo(caption.isEmpty() ? QStringLiteral("필수 입력사항을 입력하지 않았습니다.")
+                              : QStringLiteral("[") + caption + QStringLiteral("]은(는) 필수 입력 사항입니다."),
+            QStringLiteral("필수입력"));
+    if (control->isEnabled() && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+} // namespace shell

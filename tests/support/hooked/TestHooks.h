@@ -1,0 +1,20 @@
+#pragma once
+// Hooks for driving the real program from another process (the start-up
+// tests and the start-up benchmark). They live only in the test build of the
+// program, orvane-hooked; the shipped orvane has none. Active when the
+// environment names a hooks folder in ORVANE_TEST_HOOKS:
+//   - every message box is appended to <folder>/msgbox.log (title TAB text,
+//     line breaks escaped) and answered with its default button;
+//   - when the first window is shown, <folder>/shown gets its object name and
+//     the wall-clock time in nanoseconds; if <folder>/quit-on-show exists the
+//     program then closes that window as a user would.
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+
+bool InstallTestHooks();
+void NotifyWindowShown(QWidget* window);
+
+} // namespace shell

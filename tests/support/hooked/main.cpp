@@ -1,0 +1,13 @@
+// orvane with the test hooks: what the process tests and the start-up
+// benchmark start in place of the shipped program.
+#include "shell/startup/Startup.h"
+#include "tests/support/hooked/TestHooks.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    shell::InstallTestHooks();
+    return shell::Main(shell::NotifyWindowShown);
+}
