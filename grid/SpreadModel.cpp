@@ -1,6 +1,6 @@
 #include "grid/SpreadModel.h"
 
-#include "platform/Recordset.h"
+#include "platform/core/Recordset.h"
 
 #include <QBrush>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // The grid itself: addressing, row moves, attribute precedence, number
 // values, formulas, keys and edit notifications.
 #include "grid/fpSpread.h"
-#include "platform/Recordset.h"
+#include "platform/core/Recordset.h"
 
 #include <gtest/gtest.h>
 
