@@ -518,8 +518,6 @@ bool SpreadModel::setFormula(int col, int row, const QString& formula)
     if (!m.hasMatch())
         return false;
     SumFormula f{col, m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-    if (f.r1 > f.r2)
-        std::swap(f.r1, f.r2);
     if (f.c1 > f.c2)
         std::swap(f.c1, f.c2);
     if (!r->extra)
@@ -537,6 +535,25 @@ QString SpreadModel::formula(int col, int row) const
     const Row* r = rowAt(row);
     const SumFormula* f = r ? formulaAt(*r, col) : nullptr;
     return f ? f->text() : QString();
+}
+
+QString SpreadModel::rowTag(int row) const
+{
+    // The tag of the row-header cell, resolved for that one field only.
+    const Row& r = m_rows[size_t(row - 1)];
+    const CellAttr* best = m_sheet.has(CellAttr::Tag) ? &m_sheet : nullptr;
+    auto consider = [&best](const CellAttr& a) {
+        if (a.has(CellAttr::Tag) && (!best || a.stamp[CellAttr::Tag] > best->stamp[CellAttr::Tag]))
+            best = &a;
+    };
+    consider(m_colAttr[0]);
+    consider(r.attr);
+    if (r.extra) {
+        auto it = r.extra->cells.find(0);
+        if (it != r.extra->cells.end())
+            consider(it->second);
+    }
+    return best ? best->tag : QString();
 }
 
 void SpreadModel::markDirty()
@@ -562,10 +579,10 @@ void SpreadModel::recalc()
             Decimal sum;
             for (int rr = qMax(1, f.r1); rr <= qMin(f.r2, maxRows()); ++rr) {
                 const Row& src = m_rows[size_t(rr - 1)];
-                if (rr == row || (src.extra && effective(0, rr).tag == SubtotalTag))
+                if (rowTag(rr) == SubtotalTag)
                     continue;
                 for (int c = qMax(1, f.c1); c <= qMin(f.c2, m_maxCols); ++c)
-                    if (size_t(c) < src.cells.size() && !src.cells[size_t(c)].isEmpty())
+                    if ((rr != row || c != f.col) && size_t(c) < src.cells.size() && !src.cells[size_t(c)].isEmpty())
                         sum += Decimal::parseLeading(src.cells[size_t(c)]);
             }
             const QString text = sum.toPlainString();

@@ -154,6 +154,7 @@ private:
     void insertRaw(int row, int count);
     void removeRaw(int row, int count);
     void shiftFormulas(int row, int delta);
+    QString rowTag(int row) const;
     void markDirty();
     void announce(int col, int row);
     QString formatNumber(const CellAttr& a, const QString& raw) const;

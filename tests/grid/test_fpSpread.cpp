@@ -3,6 +3,8 @@
 #include "grid/fpSpread.h"
 #include "platform/core/Recordset.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
