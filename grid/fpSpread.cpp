@@ -435,6 +435,16 @@ void fpSpread::SetActiveCell(int col, int row)
     const QModelIndex i = m_model->index(row - 1, col - 1);
     setCurrentIndex(i);
     scrollTo(i);
+    if (m_editPermanent && state() != EditingState && isVisible())
+        edit(i);
+}
+
+void fpSpread::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // An editable grid keeps its active cell in edit mode.
+    if (m_editPermanent && !m_closing && state() != EditingState && currentIndex().isValid())
+        edit(currentIndex());
 }
 
 void fpSpread::SetOperationMode(int mode)
@@ -664,11 +674,17 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();
+    m_closing = true;
     QTableView::closeEditor(editor, hint);
+    m_closing = false;
     if (editing.isValid()) {
         const int col = editing.column() + 1, row = editing.row() + 1;
         emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
     }
+    // An editable grid keeps its active cell in edit mode (after the leave is told).
+    if (m_editPermanent && hint != QAbstractItemDelegate::RevertModelCache && state() != EditingState && hasFocus() &&
+        currentIndex().isValid())
+        edit(currentIndex());
 }
 
 void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -283,6 +283,19 @@ TEST(fpSpread, FunctionKeysReachTheWindow)
     EXPECT_EQ(seen, QList<int>{Qt::Key_F4});
 }
 
+namespace {
+
+// The last "leaving edit mode" notification.
+QList<QVariant> lastLeave(const QSignalSpy& spy)
+{
+    for (qsizetype i = spy.size() - 1; i >= 0; --i)
+        if (spy.at(i).at(2).toInt() == 0)
+            return spy.at(i);
+    return {};
+}
+
+} // namespace
+
 TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
 {
     fpSpread g;
@@ -301,9 +314,14 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     editor->setText("new name");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the delegate commits queued
-    ASSERT_EQ(spy.last()[2].toInt(), 0);
-    EXPECT_TRUE(spy.last()[3].toBool());
-    EXPECT_EQ(spy.last()[4].toString(), "r2c1");
+    const QList<QVariant> leave = lastLeave(spy);
+    ASSERT_FALSE(leave.isEmpty());
+    EXPECT_TRUE(leave[3].toBool());
+    EXPECT_EQ(leave[4].toString(), "r2c1");
+    // The cell stays in edit mode, now starting from the new text.
+    EXPECT_TRUE(g.IsEditing());
+    EXPECT_EQ(spy.last()[2].toInt(), 1);
+    EXPECT_EQ(spy.last()[4].toString(), "new name");
     EXPECT_EQ(g.Text(1, 2), "new name");
     // Leaving without a change reports no change.
     g.SetActiveCell(2, 1);
@@ -311,8 +329,7 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr);
     QTest::keyClick(g.indexWidget(g.currentIndex()), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(spy.last()[2].toInt(), 0);
-    EXPECT_FALSE(spy.last()[3].toBool());
+    EXPECT_FALSE(lastLeave(spy)[3].toBool());
 }
 
 TEST(fpSpread, CheckBoxCellsToggleAndReport)
