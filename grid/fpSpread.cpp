@@ -106,8 +106,12 @@ void fpSpread::SetText(int col, int row, const QString& text)
         m_header->viewport()->update();
     else if (col == 0)
         verticalHeader()->viewport()->update();
-    if (col == 0 && row == 0 && m_corner)
-        m_corner->update();
+    if (col == 0 && row == 0) {
+        // The row-header column is at least as wide as the corner text.
+        verticalHeader()->setMinimumWidth(QFontMetrics(m_header->font()).horizontalAdvance(text) + 8);
+        if (m_corner)
+            m_corner->update();
+    }
 }
 
 QString fpSpread::RowHeaderText(int row) const
@@ -533,7 +537,7 @@ void fpSpread::applyPalette()
     setPalette(p);
     QPalette h = verticalHeader()->palette();
     h.setColor(QPalette::Button, m_shadow);
-    h.setColor(QPalette::Window, m_shadow);
+    h.setColor(QPalette::Window, m_grayArea);
     h.setColor(QPalette::ButtonText, m_shadowText);
     h.setColor(QPalette::WindowText, m_shadowText);
     verticalHeader()->setPalette(h);
