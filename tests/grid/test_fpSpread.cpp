@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -350,4 +351,36 @@ TEST(fpSpread, CheckBoxCellsToggleAndReport)
     g.SetLock(1, 1, true);
     QTest::keyClick(&g, Qt::Key_Space);
     EXPECT_EQ(g.Text(1, 1), "0");
+}
+
+TEST(fpSpread, HeaderClickSortsAndDraggingReportsTheBlock)
+{
+    fpSpread g;
+    g.resize(500, 300);
+    g.SetMaxCols(2);
+    g.SetMaxRows(3);
+    const char* names[] = {"b", "c", "a"};
+    for (int r = 1; r <= 3; ++r)
+        g.SetText(1, r, names[r - 1]);
+    g.show();
+    QHeaderView* header = g.horizontalHeader();
+    const QPoint onFirst(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "b"); // no header action asked
+    g.SetUserColAction(1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "a");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "c");
+
+    g.SetSelectBlockOptions(4);
+    QSignalSpy blocks(&g, &fpSpread::BlockSelected);
+    const QPoint from = g.visualRect(g.Model()->index(0, 0)).center();
+    const QPoint to = g.visualRect(g.Model()->index(2, 1)).center();
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0], (QList<QVariant>{1, 1, 2, 3}));
 }
