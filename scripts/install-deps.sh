@@ -10,6 +10,7 @@ packages=(
     libmariadb-dev mariadb-server openssl
     libgtest-dev
     qt6-translations-l10n fonts-nanum xvfb xauth
+    dbus-daemon
 )
 
 missing=()

@@ -222,6 +222,19 @@ public:
 
     bool deleteApp(const QString& app) override { return deleteWhere("app = ?1", app, {}); }
 
+    QStringList apps() const override
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList names;
+        sqlite3* db = open(false);
+        if (!db)
+            return names;
+        Statement q(db, "SELECT app FROM sections GROUP BY app ORDER BY MIN(id)");
+        while (q.step() == SQLITE_ROW)
+            names.append(q.text(0));
+        return names;
+    }
+
     QStringList sections(const QString& app) const override
     {
         std::lock_guard lock(m_mutex);
