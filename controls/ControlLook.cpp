@@ -6,6 +6,28 @@
 #include <QWidget>
 
 namespace controls {
+namespace {
+
+std::function<void()>& BeepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void Beep()
+{
+    if (BeepHook())
+        BeepHook()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepHookForTests(std::function<void()> hook)
+{
+    BeepHook() = std::move(hook);
+}
 
 QColor VbColor(quint32 value)
 {

@@ -4,6 +4,7 @@
 // codes and shift states in the numbers hosts see in their key events.
 #include <QColor>
 #include <QtGlobal>
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -38,6 +39,10 @@ quint32 VbColorValue(const QColor& colour);
 // Paints the widget's text background (and its own face) in the colour.
 void SetBackground(QWidget* widget, const QColor& colour);
 QColor Background(const QWidget* widget);
+
+// The beep of a refused key; tests count them through the hook.
+void Beep();
+void SetBeepHookForTests(std::function<void()> hook);
 
 // The key code of a key event (0 for keys that have none).
 int VbKeyCode(const QKeyEvent* event);
