@@ -215,10 +215,10 @@ void DateBox::openCalendar()
     popup.exec();
     m_meDate->setText(popup.Text());
     const QString picked = boxText();
-    if (m_meDate->hasFocus())
-        entered();
-    else
-        m_meDate->setFocus(Qt::OtherFocusReason);
+    // The focus comes back with the window, which the entering rule does not see as entering.
+    m_meDate->window()->activateWindow();
+    m_meDate->setFocus(Qt::OtherFocusReason);
+    entered();
     if (picked != before)
         emit DateClick();
 }
@@ -296,9 +296,8 @@ void DateBox::layoutParts()
 {
     const int W = static_cast<int>(shell::PixelsToTwipsX(width()));
     const int H = static_cast<int>(shell::PixelsToTwipsY(height()));
-    const int stepper = m_udMvDay ? kStepperTwips + 30 : 0;
     const int inset = m_framed ? 30 : 0;
-    const int boxW = qMax(0, W - stepper - kButtonTwips - (m_framed ? 120 : 30));
+    const int boxW = qMax(0, W - (m_udMvDay ? kStepperTwips : 0) - kButtonTwips - (m_framed ? 120 : 30));
     const int boxH = H - 2 * inset;
     m_meDate->setGeometry(shell::TwipsRect(inset, inset, boxW, boxH));
     int x = inset + boxW + 30;
@@ -312,6 +311,12 @@ void DateBox::layoutParts()
 void DateBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void DateBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     layoutParts();
 }
 

@@ -76,7 +76,7 @@ void OnCalendar(std::function<void(FrmCalendar*)> act)
 
 void PressOnCalendar(FrmCalendar* popup, Qt::Key key)
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : popup->MonthView1();
+    QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup->MonthView1();
     QTest::keyClick(target, key);
 }
 
@@ -223,7 +223,7 @@ TEST(DateBox, CalendarPicksAndDateClick)
     f.a->cmdCaln()->click();
     EXPECT_EQ(f.a->Text(), QString());
     EXPECT_EQ(clicks.count(), 0) << "Esc on an empty box";
-    EXPECT_TRUE(f.a->meDate()->hasFocus());
+    EXPECT_TRUE(Form::focusOn(f.a->meDate()));
 
     f.a->setText(QStringLiteral("2008-07-18"));
     changes.clear();
@@ -237,6 +237,7 @@ TEST(DateBox, CalendarPicksAndDateClick)
     f.a->cmdCaln()->click();
     EXPECT_EQ(f.a->Text(), QStringLiteral("2008-07-25"));
     EXPECT_EQ(clicks.count(), 1) << "the shown date picked again";
+    ASSERT_TRUE(Form::focusOn(f.a->meDate()));
 
     // A refused box opens no popup.
     f.a->meDate()->setText(QStringLiteral("2008-04-31"));
@@ -245,10 +246,10 @@ TEST(DateBox, CalendarPicksAndDateClick)
     EXPECT_TRUE(f.a->meDate()->hasFocus());
 
     // Esc on an incomplete text empties it; that is a change of date.
-    f.a->meDate()->setText(QStringLiteral("2008-07-__"));
+    f.a->setText(QStringLiteral("2008-07-25"));
     f.after->setFocus();
-    QTest::qWait(20);
-    f.boxes.clear();
+    ASSERT_TRUE(Form::focusOn(f.after));
+    f.a->meDate()->setText(QStringLiteral("2008-07-__"));
     OnCalendar([](FrmCalendar* p) { PressOnCalendar(p, Qt::Key_Escape); });
     f.a->cmdCaln()->click();
     EXPECT_EQ(f.a->Text(), QString());
@@ -258,13 +259,13 @@ TEST(DateBox, CalendarPicksAndDateClick)
 TEST(DateBox, EscOnAnEmptyBoxThatMayNotBeEmptyShowsToday)
 {
     Form f;
-    f.focus(f.b);
-    f.b->meDate()->clear();
+    f.focus(f.a); // the empty box is not the one being left
     QSignalSpy clicks(f.b, &DateBox::DateClick);
     OnCalendar([](FrmCalendar* p) { PressOnCalendar(p, Qt::Key_Escape); });
     f.b->cmdCaln()->click();
     EXPECT_EQ(f.b->Text(), QStringLiteral("2026-12-17"));
     EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(Form::focusOn(f.b->meDate()));
 }
 
 TEST(DateBox, CalendarPopup)
@@ -310,6 +311,7 @@ TEST(DateBox, EnabledLayoutAndStoredProperties)
     EXPECT_FALSE(adv.cmdCaln()->isEnabled());
     EXPECT_FALSE(adv.udMvDay()->isEnabled());
     adv.resize(shell::TwipsToPixelsX(1815), shell::TwipsToPixelsY(390));
+    adv.show();
     EXPECT_EQ(adv.meDate()->geometry(), shell::TwipsRect(30, 30, 1170, 330));
     const QRect all = adv.rect();
     for (QWidget* part : {static_cast<QWidget*>(adv.meDate()), static_cast<QWidget*>(adv.udMvDay()),
