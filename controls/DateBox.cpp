@@ -172,6 +172,14 @@ void DateBox::MoveDay(int days)
         m_meDate->setText(*moved);
 }
 
+void DateBox::takeFocus()
+{
+    // The focus comes back with the window, which the entering rule does not see as entering.
+    m_meDate->window()->activateWindow();
+    m_meDate->setFocus(Qt::OtherFocusReason);
+    entered();
+}
+
 void DateBox::entered()
 {
     if (s_refused == this) {
@@ -215,10 +223,7 @@ void DateBox::openCalendar()
     popup.exec();
     m_meDate->setText(popup.Text());
     const QString picked = boxText();
-    // The focus comes back with the window, which the entering rule does not see as entering.
-    m_meDate->window()->activateWindow();
-    m_meDate->setFocus(Qt::OtherFocusReason);
-    entered();
+    takeFocus();
     if (picked != before)
         emit DateClick();
 }

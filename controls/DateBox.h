@@ -77,6 +77,9 @@ public:
     bool passesCheck() const;
     // Shows the date message; the box takes the focus back with its text selected.
     void refuse();
+    // Gives the box the focus (and its window the activation) and runs the
+    // entering rule, also when the box had the focus already.
+    void takeFocus();
     // One step of the day stepper.
     void MoveDay(int days);
 
