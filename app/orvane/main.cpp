@@ -1,9 +1,12 @@
+#include "grid/print/cFpPreview.h"
 #include "shell/startup/Startup.h"
+#include "shell/startup/modMain.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     return shell::Main();
 }
