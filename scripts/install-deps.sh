@@ -10,6 +10,7 @@ packages=(
     libmariadb-dev mariadb-server
     libgtest-dev
     qt6-translations-l10n fonts-nanum xvfb xauth
+    poppler-utils
 )
 
 missing=()

@@ -87,7 +87,7 @@ SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSett
         int start = 0;
         double used = 0;
         for (int i = 0; i < int(sizes.size()); ++i) {
-            if (i > start && (used + sizes[size_t(i)] > room || breakBefore(i))) {
+            if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
                 pages.push_back({start, i - 1});
                 start = i;
                 used = 0;
