@@ -44,7 +44,6 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
         Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(ranges[i]), Frame1);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         Place(Option1[size_t(i)], 240, 300 + 240 * i);
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, &FrmSPPrint_PrintDlg::rangeChosen);
     }
     Option1[0]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
@@ -62,6 +61,8 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
     label1->adjustSize();
     label1->move(Text1[0]->geometry().right() + 6, Text1[0]->y() + 3);
     Text1[1]->setGeometry(label1->geometry().right() + 6, Text1[0]->y(), 32, 22);
+    for (QRadioButton* option : Option1)
+        connect(option, &QRadioButton::toggled, this, &FrmSPPrint_PrintDlg::rangeChosen);
 
     Frame2 = new QGroupBox(QStringLiteral("인쇄 옵션"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
