@@ -62,6 +62,9 @@ void FrmSPPrint_Preview::SetupToolbar()
     fpSpread1->setAutoFillBackground(true);
     QPalette pal = fpSpread1->palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     fpSpread1->setPalette(pal);
     auto* bar = new QHBoxLayout(fpSpread1);
     bar->setContentsMargins(4, 3, 4, 3);

@@ -115,8 +115,8 @@ QSize SpreadPreviewView::contentSize() const
     const QSizeF page = m_engine->PageSize() * pageScale();
     const modSpreadPrint::ZoomSpec& z = modSpreadPrint::Zoom(m_zoomType);
     const int across = m_zoomedIn ? 1 : z.across, down = m_zoomedIn ? 1 : z.down;
-    return QSize(qCeil(across * page.width() + (across + 1) * Spacing),
-                 qCeil(down * page.height() + (down + 1) * Spacing));
+    return QSize(qFloor(across * page.width() + (across + 1) * Spacing),
+                 qFloor(down * page.height() + (down + 1) * Spacing));
 }
 
 void SpreadPreviewView::updateScrollBars()
