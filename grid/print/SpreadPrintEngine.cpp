@@ -130,7 +130,9 @@ QColor SpreadPrintEngine::printColor(const QColor& c) const
 
 void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
 {
-    p.fillRect(r, printColor(m_grid.CellBackColor(col, row)));
+    const QColor back = printColor(m_grid.CellBackColor(col, row));
+    if (back != Qt::white) // the paper is white already
+        p.fillRect(r, back);
     const QColor fore = printColor(m_grid.CellForeColor(col, row));
     if (m_grid.CellType(col, row) == CellTypeCheckBox) {
         const double s = qMin(12.0, r.height() - 4);
@@ -143,13 +145,19 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
         }
     } else if (!text.isEmpty()) {
         const QFont f = m_grid.CellFont(col, row);
-        p.setFont(PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9));
-        p.setPen(fore);
+        const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+        if (font != p.font())
+            p.setFont(font);
+        if (fore != p.pen().color())
+            p.setPen(fore);
         p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
     }
     if (m_s.gridLines) {
+        // Each cell draws its right and bottom edges; the table's top and
+        // left edges come from the headers or the border.
         p.setPen(QPen(LineColor, 0.75));
-        p.drawRect(r);
+        const QLineF edges[] = {{r.topRight(), r.bottomRight()}, {r.bottomLeft(), r.bottomRight()}};
+        p.drawLines(edges, 2);
     }
 }
 
@@ -250,6 +258,11 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
             }
             paintCell(p, QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
         }
+    }
+    if (m_s.gridLines && !m_s.border) {
+        p.setPen(QPen(LineColor, 0.75));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, tableW, y));
     }
     if (m_s.border) {
         p.setPen(QPen(printColor(Qt::black), 1));
