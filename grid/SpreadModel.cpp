@@ -284,6 +284,14 @@ CellAttr& SpreadModel::cellAttr(int col, int row)
     return r.extra->cells[col];
 }
 
+bool SpreadModel::rowFollowsColumns(int row) const
+{
+    const Row* r = rowAt(row);
+    if (!r || (r->extra && !r->extra->cells.empty()))
+        return false;
+    return std::all_of(std::begin(r->attr.stamp), std::end(r->attr.stamp), [](quint32 s) { return s == 0; });
+}
+
 CellAttr SpreadModel::effective(int col, int row) const
 {
     const CellAttr* layers[4] = {&m_sheet, nullptr, nullptr, nullptr};

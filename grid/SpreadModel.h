@@ -97,6 +97,8 @@ public:
     template <typename Setter> void setAttr(int c1, int r1, int c2, int r2, CellAttr::Field field, Setter&& set);
     // The attributes in force for one cell (fields never set keep their defaults).
     CellAttr effective(int col, int row) const;
+    // True when the row has no settings of its own (its cells look as their columns say).
+    bool rowFollowsColumns(int row) const;
     QFont cellFontDelta(const CellAttr& a) const;
 
     void setOddEvenColors(std::optional<QRgb> oddBack, QRgb oddFore, std::optional<QRgb> evenBack, QRgb evenFore);

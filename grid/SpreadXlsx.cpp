@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QHash>
 
+#include <vector>
+
 namespace grid {
 namespace {
 
@@ -29,31 +31,27 @@ public:
 
     lxw_format* cell(bool number, const NumberFormat& f, bool bold, HAlign align)
     {
-        const QString key = number ? QStringLiteral("n%1%2%3%4%5")
-                                         .arg(f.decimals)
-                                         .arg(f.showSeparator)
-                                         .arg(f.negativeRed)
-                                         .arg(bold)
-                                         .arg(int(align))
-                                   : QStringLiteral("t%1%2").arg(bold).arg(int(align));
-        if (lxw_format* found = m_cache.value(key))
-            return found;
-        if (!number && !bold && align == HAlignLeft)
-            return nullptr;
-        lxw_format* fmt = workbook_add_format(m_book);
-        if (bold)
-            format_set_bold(fmt);
-        if (align == HAlignCenter)
-            format_set_align(fmt, LXW_ALIGN_CENTER);
-        else if (align == HAlignRight && !number)
-            format_set_align(fmt, LXW_ALIGN_RIGHT);
-        if (number) {
-            QString pattern = f.showSeparator ? QStringLiteral("#,##0") : QStringLiteral("0");
-            if (f.decimals > 0)
-                pattern += u'.' + QString(f.decimals, u'0');
-            if (f.negativeRed)
-                pattern = pattern + QStringLiteral(";[Red]-") + pattern;
-            format_set_num_format(fmt, pattern.toUtf8().constData());
+        const quint32 key = quint32(number) | quint32(qBound(0, f.decimals, 7)) << 1 | quint32(f.showSeparator) << 4 |
+                            quint32(f.negativeRed) << 5 | quint32(bold) << 6 | quint32(align & 3) << 7;
+        if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return it.value();
+        lxw_format* fmt = nullptr;
+        if (number || bold || align != HAlignLeft) {
+            fmt = workbook_add_format(m_book);
+            if (bold)
+                format_set_bold(fmt);
+            if (align == HAlignCenter)
+                format_set_align(fmt, LXW_ALIGN_CENTER);
+            else if (align == HAlignRight && !number)
+                format_set_align(fmt, LXW_ALIGN_RIGHT);
+            if (number) {
+                QString pattern = f.showSeparator ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (f.decimals > 0)
+                    pattern += u'.' + QString(f.decimals, u'0');
+                if (f.negativeRed)
+                    pattern = pattern + QStringLiteral(";[Red]-") + pattern;
+                format_set_num_format(fmt, pattern.toUtf8().constData());
+            }
         }
         m_cache.insert(key, fmt);
         return fmt;
@@ -62,7 +60,7 @@ public:
 private:
     lxw_workbook* m_book;
     lxw_format* m_header = nullptr;
-    QHash<QString, lxw_format*> m_cache;
+    QHash<quint32, lxw_format*> m_cache;
 };
 
 } // namespace
@@ -105,8 +103,13 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             }
         }
     }
+    // Rows without settings of their own look as their columns say: resolve those once.
+    std::vector<CellAttr> byColumn(size_t(cols + 1));
+    for (int c = 1; c <= cols; ++c)
+        byColumn[size_t(c)] = grid.Model()->effective(c, 0);
     const int rows = grid.DataRowCnt();
     for (int r = 1; r <= rows; ++r, ++out) {
+        const bool plainRow = grid.Model()->rowFollowsColumns(r);
         if (grid.RowHidden(r)) {
             lxw_row_col_options rowOptions{};
             rowOptions.hidden = LXW_TRUE;
@@ -116,7 +119,7 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             const QString text = grid.Text(c, r);
             if (text.isEmpty())
                 continue;
-            const CellAttr a = grid.Model()->effective(c, r);
+            const CellAttr a = plainRow ? byColumn[size_t(c)] : grid.Model()->effective(c, r);
             const bool bold = a.has(CellAttr::Bold) && a.bold;
             bool ok = false;
             const Decimal value = a.cellType == CellTypeNumber ? Decimal::parseLeading(text, &ok) : Decimal();

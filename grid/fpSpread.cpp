@@ -106,8 +106,12 @@ void fpSpread::SetText(int col, int row, const QString& text)
         m_header->viewport()->update();
     else if (col == 0)
         verticalHeader()->viewport()->update();
-    if (col == 0 && row == 0 && m_corner)
-        m_corner->update();
+    if (col == 0 && row == 0) {
+        // The row-header column is at least as wide as the corner text.
+        verticalHeader()->setMinimumWidth(QFontMetrics(m_header->font()).horizontalAdvance(text) + 8);
+        if (m_corner)
+            m_corner->update();
+    }
 }
 
 QString fpSpread::RowHeaderText(int row) const
@@ -435,6 +439,16 @@ void fpSpread::SetActiveCell(int col, int row)
     const QModelIndex i = m_model->index(row - 1, col - 1);
     setCurrentIndex(i);
     scrollTo(i);
+    if (m_editPermanent && state() != EditingState && isVisible())
+        edit(i);
+}
+
+void fpSpread::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // An editable grid keeps its active cell in edit mode.
+    if (m_editPermanent && !m_closing && state() != EditingState && currentIndex().isValid())
+        edit(currentIndex());
 }
 
 void fpSpread::SetOperationMode(int mode)
@@ -523,7 +537,7 @@ void fpSpread::applyPalette()
     setPalette(p);
     QPalette h = verticalHeader()->palette();
     h.setColor(QPalette::Button, m_shadow);
-    h.setColor(QPalette::Window, m_shadow);
+    h.setColor(QPalette::Window, m_grayArea);
     h.setColor(QPalette::ButtonText, m_shadowText);
     h.setColor(QPalette::WindowText, m_shadowText);
     verticalHeader()->setPalette(h);
@@ -664,11 +678,17 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();
+    m_closing = true;
     QTableView::closeEditor(editor, hint);
+    m_closing = false;
     if (editing.isValid()) {
         const int col = editing.column() + 1, row = editing.row() + 1;
         emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
     }
+    // An editable grid keeps its active cell in edit mode (after the leave is told).
+    if (m_editPermanent && hint != QAbstractItemDelegate::RevertModelCache && state() != EditingState && hasFocus() &&
+        currentIndex().isValid())
+        edit(currentIndex());
 }
 
 void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)

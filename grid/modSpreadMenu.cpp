@@ -6,7 +6,7 @@
 #include "shell/ui/modMsgBox.h"
 #include "shell/ui/modWinApi.h"
 
-#include <cmath>
+#include <functional>
 
 using namespace grid;
 
@@ -15,47 +15,50 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Asks until the answer reads as 0 or lies in [low, high]; the answer as typed
-// ("" for Cancel) and its number.
-QString askInRange(QWidget* form, const QString& prompt, const QString& title, int current, int low, int high,
-                   double& number)
+// One size the user types (row height, font size): asked until the number
+// the answer starts with is 0 or lies in [low, high]; a number in range is
+// applied, and the answer is stored as typed. Cancel, an empty answer or the
+// current value change nothing.
+struct SizeQuestion
 {
-    for (;;) {
-        const QString answer = InputBox(form, prompt, title, QString::number(current));
+    QString prompt, title, key;
+    int current, low, high;
+};
+
+void changeSize(QWidget* form, fpSpread& grid, const QString& suffix, const SizeQuestion& q,
+                const std::function<void(double)>& apply)
+{
+    QString answer;
+    double number = 0;
+    do {
+        answer = InputBox(form, q.prompt, q.title, QString::number(q.current));
         number = Decimal::parseLeading(answer).toDouble();
-        if (number == 0 || (number >= low && number <= high))
-            return answer;
-    }
+    } while (number != 0 && (number < q.low || number > q.high));
+    if (answer.isEmpty() || number == q.current)
+        return;
+    if (number >= q.low)
+        apply(number);
+    shell::SaveSpreadIni_Gn(form, &grid, q.key, answer, suffix);
 }
 
 void changeRowHeight(QWidget* form, fpSpread& grid, const QString& suffix)
 {
-    const int current = grid.RowHeightPixels(SpreadAll);
-    double number = 0;
-    const QString answer =
-        askInRange(form, QStringLiteral("변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~100, 0:기본값)"),
-                   QStringLiteral("그리드의 줄높이 변경"), current, 8, 100, number);
-    if (answer.isEmpty() || number == current)
-        return;
-    if (number >= 8) {
-        grid.SetRowHeightPixels(SpreadAll, int(number));
-        grid.SetRowHeightPixels(0, int(number) + 2);
-    }
-    shell::SaveSpreadIni_Gn(form, &grid, QStringLiteral("RowHeight"), answer, suffix);
+    changeSize(form, grid, suffix,
+               {QStringLiteral("변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~100, 0:기본값)"),
+                QStringLiteral("그리드의 줄높이 변경"), QStringLiteral("RowHeight"), grid.RowHeightPixels(SpreadAll), 8,
+                100},
+               [&grid](double height) {
+                   grid.SetRowHeightPixels(SpreadAll, int(height));
+                   grid.SetRowHeightPixels(0, int(height) + 2);
+               });
 }
 
 void changeFontSize(QWidget* form, fpSpread& grid, const QString& suffix)
 {
-    const int current = int(grid.FontSize(1, 1));
-    double number = 0;
-    const QString answer =
-        askInRange(form, QStringLiteral("변경할 글자의 크기를 입력하세요.(입력범위: 8~60, 0:기본값)"),
-                   QStringLiteral("그리드내 글자크기 변경"), current, 8, 60, number);
-    if (answer.isEmpty() || number == current)
-        return;
-    if (number >= 8)
-        grid.SetFontSize(SpreadAll, SpreadAll, number);
-    shell::SaveSpreadIni_Gn(form, &grid, QStringLiteral("FontSize"), answer, suffix);
+    changeSize(form, grid, suffix,
+               {QStringLiteral("변경할 글자의 크기를 입력하세요.(입력범위: 8~60, 0:기본값)"),
+                QStringLiteral("그리드내 글자크기 변경"), QStringLiteral("FontSize"), int(grid.FontSize(1, 1)), 8, 60},
+               [&grid](double size) { grid.SetFontSize(SpreadAll, SpreadAll, size); });
 }
 
 void resetLayout(QWidget* form, const QString& suffix)

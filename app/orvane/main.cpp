@@ -1,4 +1,5 @@
 #include "grid/print/cFpPreview.h"
+#include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     return shell::Main();
 }

@@ -12,7 +12,9 @@
 #include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFrmCtrl.h"
+#include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"
+#include "shell/ui/modReInst.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +87,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A child window larger than the work area is scrolled to, not cut off.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
 
     buildMenus();
@@ -141,20 +146,21 @@ void frmMain::buildMenus()
 
     connect(addItem(tools, "mnuBackup", QStringLiteral("자료백업")), &QAction::triggered, this, &frmMain::backup);
     tools->addSeparator()->setObjectName(QStringLiteral("mnuTool_Bar"));
-    addItem(tools, "mnuReInstall", QStringLiteral("최신버전 업데이트"))->setEnabled(false);
+    connect(addItem(tools, "mnuReInstall", QStringLiteral("최신버전 업데이트")), &QAction::triggered, this,
+            &frmMain::reinstall);
 
     QAction* request = bar->addAction(QStringLiteral("개선건의(&Q)"));
     request->setObjectName(QStringLiteral("mnuRequest"));
     connect(request, &QAction::triggered, this, [this] { showChild(kSuggestion); });
     QAction* support = bar->addAction(QStringLiteral("원격지원(&E)"));
     support->setObjectName(QStringLiteral("mnuSupport"));
-    support->setEnabled(false);
+    connect(support, &QAction::triggered, this, [] { GoRemoteSupport(); });
     QAction* aboutAction = bar->addAction(QStringLiteral("About"));
     aboutAction->setObjectName(QStringLiteral("mnuAbout"));
     connect(aboutAction, &QAction::triggered, this, &frmMain::about);
     QAction* home = bar->addAction(QStringLiteral("홈페이지(&H)"));
     home->setObjectName(QStringLiteral("mnuHomePage"));
-    home->setEnabled(false);
+    connect(home, &QAction::triggered, this, [] { GoHomePage(); });
 
     m_mnuWindow = bar->addMenu(QStringLiteral("창(&W)"));
     m_mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -280,6 +286,14 @@ void frmMain::about()
     box.setWindowTitle(g_sAppTitle + QStringLiteral(" 정보"));
     box.resize(382, 260);
     box.exec();
+}
+
+void frmMain::reinstall()
+{
+    if (!GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")))
+        return;
+    m_bClosingForUpdate = true;
+    close();
 }
 
 void frmMain::backup()

@@ -42,6 +42,7 @@ private:
     void showChild(const QString& name);
     void changePassword();
     void backup();
+    void reinstall();
     void about();
     void fillWindowMenu();
     bool closeChildren();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -283,6 +284,19 @@ TEST(fpSpread, FunctionKeysReachTheWindow)
     EXPECT_EQ(seen, QList<int>{Qt::Key_F4});
 }
 
+namespace {
+
+// The last "leaving edit mode" notification.
+QList<QVariant> lastLeave(const QSignalSpy& spy)
+{
+    for (qsizetype i = spy.size() - 1; i >= 0; --i)
+        if (spy.at(i).at(2).toInt() == 0)
+            return spy.at(i);
+    return {};
+}
+
+} // namespace
+
 TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
 {
     fpSpread g;
@@ -301,9 +315,14 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     editor->setText("new name");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the delegate commits queued
-    ASSERT_EQ(spy.last()[2].toInt(), 0);
-    EXPECT_TRUE(spy.last()[3].toBool());
-    EXPECT_EQ(spy.last()[4].toString(), "r2c1");
+    const QList<QVariant> leave = lastLeave(spy);
+    ASSERT_FALSE(leave.isEmpty());
+    EXPECT_TRUE(leave[3].toBool());
+    EXPECT_EQ(leave[4].toString(), "r2c1");
+    // The cell stays in edit mode, now starting from the new text.
+    EXPECT_TRUE(g.IsEditing());
+    EXPECT_EQ(spy.last()[2].toInt(), 1);
+    EXPECT_EQ(spy.last()[4].toString(), "new name");
     EXPECT_EQ(g.Text(1, 2), "new name");
     // Leaving without a change reports no change.
     g.SetActiveCell(2, 1);
@@ -311,8 +330,7 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr);
     QTest::keyClick(g.indexWidget(g.currentIndex()), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(spy.last()[2].toInt(), 0);
-    EXPECT_FALSE(spy.last()[3].toBool());
+    EXPECT_FALSE(lastLeave(spy)[3].toBool());
 }
 
 TEST(fpSpread, CheckBoxCellsToggleAndReport)
@@ -333,4 +351,36 @@ TEST(fpSpread, CheckBoxCellsToggleAndReport)
     g.SetLock(1, 1, true);
     QTest::keyClick(&g, Qt::Key_Space);
     EXPECT_EQ(g.Text(1, 1), "0");
+}
+
+TEST(fpSpread, HeaderClickSortsAndDraggingReportsTheBlock)
+{
+    fpSpread g;
+    g.resize(500, 300);
+    g.SetMaxCols(2);
+    g.SetMaxRows(3);
+    const char* names[] = {"b", "c", "a"};
+    for (int r = 1; r <= 3; ++r)
+        g.SetText(1, r, names[r - 1]);
+    g.show();
+    QHeaderView* header = g.horizontalHeader();
+    const QPoint onFirst(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "b"); // no header action asked
+    g.SetUserColAction(1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "a");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "c");
+
+    g.SetSelectBlockOptions(4);
+    QSignalSpy blocks(&g, &fpSpread::BlockSelected);
+    const QPoint from = g.visualRect(g.Model()->index(0, 0)).center();
+    const QPoint to = g.visualRect(g.Model()->index(2, 1)).center();
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0], (QList<QVariant>{1, 1, 2, 3}));
 }
