@@ -1,3 +1,4 @@
+#include "cashbook/modCashBook_Link.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    cashbook::RegisterCashBookWindows();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     return shell::Main();
 }

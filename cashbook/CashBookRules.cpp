@@ -1,0 +1,150 @@
+#include "cashbook/CashBookRules.h"
+
+namespace cashbook {
+namespace {
+
+// The conditions shared by the entry list and the report.
+void AddFilter(const CashFilter& filter, QString& sql, QVariantList& params)
+{
+    sql += QStringLiteral(" WHERE sdate BETWEEN ? AND ?");
+    params << filter.from << filter.to;
+    if (!filter.account.isEmpty()) {
+        sql += QStringLiteral(" AND acntname LIKE ? ESCAPE '\\'");
+        params << LikeContains(filter.account);
+    }
+    if (!filter.detail.isEmpty()) {
+        sql += QStringLiteral(" AND detail LIKE ? ESCAPE '\\'");
+        params << LikeContains(filter.detail);
+    }
+    if (filter.gubun == GubunIncome)
+        sql += QStringLiteral(" AND income <> 0");
+    else if (filter.gubun == GubunOutlay)
+        sql += QStringLiteral(" AND outlay <> 0");
+}
+
+bool AllDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<qint64> ParseAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty())
+        return 0;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    if (!AllDigits(t) || t.size() > 12)
+        return std::nullopt;
+    const qint64 value = t.toLongLong();
+    return negative ? -value : value;
+}
+
+QString AmountCellText(qint64 amount)
+{
+    return amount == 0 ? QString() : QString::number(amount);
+}
+
+QString LikeContains(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+SqlQuery EntryListQuery(const CashFilter& filter)
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("SELECT code, sdate, ctype, subcode, acntname, detail, income, outlay FROM cashbook");
+    AddFilter(filter, q.sql, q.params);
+    q.sql += QStringLiteral(" ORDER BY sdate, code");
+    return q;
+}
+
+SqlQuery ReportQuery(const CashFilter& filter)
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("SELECT acntname, sdate, detail, income, outlay FROM cashbook");
+    AddFilter(filter, q.sql, q.params);
+    q.sql += QStringLiteral(" ORDER BY acntname, sdate, code");
+    return q;
+}
+
+SqlQuery PrevBalanceQuery(const QString& date, const QString& account)
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("SELECT SUM(income - outlay) FROM cashbook WHERE sdate < ?");
+    q.params << date;
+    if (!account.trimmed().isEmpty()) {
+        q.sql += QStringLiteral(" AND acntname = ?");
+        q.params << account;
+    }
+    return q;
+}
+
+SqlQuery AccountListQuery(int section, const QString& word)
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("SELECT code, name, `section` FROM accounts WHERE 1 = 1");
+    if (section == 0 || section == 1) {
+        q.sql += QStringLiteral(" AND `section` = ?");
+        q.params << section;
+    }
+    if (!word.isEmpty()) {
+        bool ok = false;
+        const qint64 code = word.toLongLong(&ok);
+        if (AllDigits(word)) {
+            // A code beyond 64 bits names no account.
+            q.sql += QStringLiteral(" AND code = ?");
+            q.params << (ok ? code : qint64(-1));
+        } else {
+            q.sql += QStringLiteral(" AND name LIKE ? ESCAPE '\\'");
+            q.params << LikeContains(word);
+        }
+    }
+    q.sql += QStringLiteral(" ORDER BY `section` DESC, name");
+    return q;
+}
+
+std::vector<qint64> RunningBalances(qint64 start, const std::vector<Amounts>& rows)
+{
+    std::vector<qint64> out;
+    out.reserve(rows.size());
+    qint64 b = start;
+    for (const Amounts& a : rows) {
+        b += a.income - a.outlay;
+        out.push_back(b);
+    }
+    return out;
+}
+
+Totals SumAmounts(const std::vector<Amounts>& rows)
+{
+    Totals t;
+    for (const Amounts& a : rows) {
+        t.income += a.income;
+        t.outlay += a.outlay;
+    }
+    return t;
+}
+
+QString SectionText(int section)
+{
+    return section == 0 ? QStringLiteral("수입") : QStringLiteral("지출");
+}
+
+} // namespace cashbook

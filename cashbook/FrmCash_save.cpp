@@ -1,0 +1,314 @@
+#include "cashbook/FrmCash_save.h"
+
+#include "cashbook/CashBookDb.h"
+#include "cashbook/modCashBook_Link.h"
+#include "controls/HCTerm.h"
+#include "controls/HCText.h"
+#include "grid/fpSpread.h"
+#include "grid/modSpread60.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/SSPanel.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modCommonLook.h"
+#include "shell/ui/modFloatMsg.h"
+#include "shell/ui/modFormIni.h"
+#include "shell/ui/modFrmCtrl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using grid::fpSpread;
+using namespace modSpread60;
+
+namespace cashbook {
+namespace {
+
+const QColor kIncomeColor(0, 80, 250);
+const QString kBroughtForward = QStringLiteral("[전기이월]");
+
+QLabel* filterLabel(const QString& text, QWidget* parent, double left, double top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(shell::TwipsRect(left, top, 480, 330));
+    return label;
+}
+
+} // namespace
+
+FrmCash_save::FrmCash_save(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmCash_save"));
+    setWindowTitle(QStringLiteral("경비 입출 관리"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+
+    // Load.
+    QWidget* main = shell::MainWindow();
+    const int scaleWidth = main ? int(shell::PixelsToTwipsX(main->width())) : 15300;
+    move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - 15300) / 2)), 0);
+    resize(shell::TwipsToPixelsX(15300), shell::TwipsToPixelsY(9195));
+    shell::CommonFormDesign(this, true);
+    SetSpreadDesign();
+    hmDate->ToDay();
+    FillAcntCombo(cmbAcnt);
+    new shell::FormLayoutKeeper(this);
+    m_lastDate = shell::Today().toString(QStringLiteral("yyyy-MM-dd"));
+    m_lastFilter = currentFilter();
+    connectEditing();
+}
+
+FrmCash_save::~FrmCash_save() = default;
+
+void FrmCash_save::buildControls()
+{
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setFrameShape(QFrame::StyledPanel);
+    auto* caption = new shell::SSPanel(QStringLiteral("검색조건"), pnlTop);
+    caption->setObjectName(QStringLiteral("pnlCaption"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(true);
+    caption->setGeometry(shell::TwipsRect(60, 60, 660, 765));
+
+    filterLabel(QStringLiteral("기간:"), pnlTop, 760, 90)->setObjectName(QStringLiteral("Label1_1"));
+    hmDate = new controls::HCTerm(pnlTop);
+    hmDate->setObjectName(QStringLiteral("hmDate"));
+    hmDate->setGeometry(shell::TwipsRect(1260, 60, 3960, 390));
+    filterLabel(QStringLiteral("계정:"), pnlTop, 5260, 90)->setObjectName(QStringLiteral("Label1_2"));
+    cmbAcnt = new QComboBox(pnlTop);
+    cmbAcnt->setObjectName(QStringLiteral("cmbAcnt"));
+    cmbAcnt->setEditable(true);
+    cmbAcnt->setInsertPolicy(QComboBox::NoInsert);
+    cmbAcnt->setGeometry(shell::TwipsRect(5760, 75, 3200, 345));
+    filterLabel(QStringLiteral("내역:"), pnlTop, 760, 480)->setObjectName(QStringLiteral("Label1_3"));
+    HCTxtDetail = new controls::HCText(pnlTop);
+    HCTxtDetail->setObjectName(QStringLiteral("HCTxtDetail"));
+    HCTxtDetail->setGeometry(shell::TwipsRect(1260, 465, 3300, 345));
+
+    const QString options[3] = {QStringLiteral("수입만(&i)"), QStringLiteral("지출만(&O)"),
+                                QStringLiteral("수입지출(&A)")};
+    for (int i = 0; i < 3; ++i) {
+        optGubun[i] = new QRadioButton(options[i], pnlTop);
+        optGubun[i]->setObjectName(QStringLiteral("optGubun_%1").arg(i));
+        optGubun[i]->setGeometry(shell::TwipsRect(4800 + i * 1500, 480, 1440, 330));
+        connect(optGubun[i], &QRadioButton::clicked, this, &FrmCash_save::QueryList);
+    }
+    optGubun[GubunAll]->setChecked(true);
+
+    auto button = [this](const char* name, const QString& text, int slot, int row) {
+        auto* b = new QPushButton(text, pnlTop);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(shell::TwipsRect(15180 - (5 - slot) * 1050, row == 0 ? 60 : 465, 1020, 360));
+        return b;
+    };
+    btnQuery = button("btnQuery", QStringLiteral("조회 F5  "), 0, 0);
+    btnAccount = button("btnAccount", QStringLiteral("계정 F6  "), 1, 0);
+    btnPrint = button("btnPrint", QStringLiteral("인쇄 F7  "), 2, 0);
+    btnExcel = button("btnExcel", QStringLiteral("엑셀 F8  "), 3, 0);
+    btnClose = button("btnClose", QStringLiteral("닫기 &C   "), 4, 0);
+    btnList = button("btnList", QStringLiteral("현황 (&L)  "), 3, 1);
+    btnRecDel = button("btnRecDel", QStringLiteral("삭제 F4  "), 4, 1);
+    QPalette red = btnRecDel->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    btnRecDel->setPalette(red);
+
+    pnlList = new QFrame(this);
+    pnlList->setObjectName(QStringLiteral("pnlList"));
+    spList = new fpSpread(pnlList);
+    spList->setObjectName(QStringLiteral("spList"));
+    pnlBottom = new QFrame(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    spTotal = new fpSpread(pnlBottom);
+    spTotal->setObjectName(QStringLiteral("spTotal"));
+
+    connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void FrmCash_save::SetSpreadDesign()
+{
+    spList->SetMaxCols(ColOutlaySum);
+    CommonSpreadDesign(*spList, false, true, false, false, true);
+    const char* headers[] = {"Key", "일자", "계정", "내역", "지출", "수입", "잔액", "수입합계", "지출합계"};
+    const double widths[] = {0, 9.5, 25.75, 44.35, 13, 13, 13, 0, 0};
+    for (int c = ColKey; c <= ColOutlaySum; ++c) {
+        spList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
+        if (widths[c - 1] > 0)
+            spList->SetColWidth(c, widths[c - 1]);
+    }
+    for (int c : {ColIncome, ColOutlay, ColBaln, ColIncomeSum, ColOutlaySum})
+        SpreadNumCell(*spList, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
+    SpreadLockCol(*spList, ColBaln, false, true);
+    spList->SetColHidden(ColKey, true);
+    spList->SetColHidden(ColIncomeSum, true);
+    spList->SetColHidden(ColOutlaySum, true);
+    // Column 3 merges too; the grid has no merge restricted to column 2's runs.
+    spList->SetColMerge(ColDate, true);
+    spList->SetColMerge(ColAcnt, true);
+
+    TotalSpreadDesign(*spTotal, *spList, ColDate);
+    spTotal->SetColHeadersShow(false);
+    for (int c : {ColIncome, ColOutlay})
+        SpreadNumCell(*spTotal, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
+}
+
+CashFilter FrmCash_save::currentFilter() const
+{
+    CashFilter f;
+    f.from = hmDate->Text1();
+    f.to = hmDate->Text2();
+    f.account = cmbAcnt->currentText();
+    f.detail = HCTxtDetail->Text();
+    f.gubun = GubunAll;
+    for (int i = 0; i < 3; ++i)
+        if (optGubun[i]->isChecked())
+            f.gubun = i;
+    return f;
+}
+
+void FrmCash_save::setRowIncomeColor(int row, bool income)
+{
+    spList->SetBlockForeColor(grid::SpreadAll, row, grid::SpreadAll, row, income ? kIncomeColor : QColor(Qt::black));
+}
+
+void FrmCash_save::QueryList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->SetRedraw(false);
+    spList->SetMaxRows(0);
+    const CashFilter filter = currentFilter();
+    m_lastFilter = filter;
+
+    const std::optional<qint64> prev = GetCashBookPrevBaln(filter.from, filter.account);
+    spList->SetMaxRows(1);
+    spList->SetText(ColDate, 1, kBroughtForward);
+    // A failed brought-forward query leaves the balances empty rather than wrong.
+    spList->SetText(ColBaln, 1, prev ? QString::number(*prev) : QString());
+    spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
+    setRowIncomeColor(1, true);
+
+    const auto entries = QueryEntries(filter);
+    if (entries) {
+        spList->SetMaxRows(int(entries->size()) + 1);
+        int row = 2;
+        for (const CashEntry& e : *entries) {
+            spList->SetText(ColKey, row, QString::number(e.code));
+            spList->SetText(ColDate, row, e.sdate);
+            spList->SetText(ColAcnt, row, e.acntname);
+            spList->SetText(ColDetail, row, e.detail);
+            spList->SetText(ColIncome, row, AmountCellText(e.income));
+            spList->SetText(ColOutlay, row, AmountCellText(e.outlay));
+            if (e.income != 0)
+                setRowIncomeColor(row, true);
+            ++row;
+        }
+        if (entries->empty() && isVisible())
+            shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
+    }
+    AddNewRow();
+    CalcBalance(2);
+    SetTotalFormula();
+    spList->SetActiveCell(ColAcnt, spList->MaxRows());
+    spList->SetRedraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+std::optional<qint64> FrmCash_save::cellAmount(int col, int row) const
+{
+    return ParseAmount(spList->Text(col, row));
+}
+
+int FrmCash_save::blankRow() const
+{
+    return spList->MaxRows();
+}
+
+void FrmCash_save::CalcBalance(int firstRow)
+{
+    const int last = blankRow() - 1;
+    if (firstRow < 2 || firstRow > last)
+        return;
+    const std::optional<qint64> start = ParseAmount(spList->Text(ColBaln, firstRow - 1));
+    const bool known = start && !spList->Text(ColBaln, firstRow - 1).isEmpty();
+    std::vector<Amounts> rows;
+    rows.reserve(last - firstRow + 1);
+    bool readable = known;
+    for (int r = firstRow; r <= last && readable; ++r) {
+        const auto in = cellAmount(ColIncome, r);
+        const auto out = cellAmount(ColOutlay, r);
+        readable = in && out;
+        rows.push_back({in.value_or(0), out.value_or(0)});
+    }
+    if (!readable) {
+        // No balance is better than a wrong one.
+        for (int r = firstRow; r <= last; ++r)
+            spList->SetText(ColBaln, r, QString());
+        return;
+    }
+    const std::vector<qint64> balances = RunningBalances(*start, rows);
+    for (int i = 0; i < int(balances.size()); ++i)
+        spList->SetText(ColBaln, firstRow + i, QString::number(balances[i]));
+}
+
+void FrmCash_save::SetTotalFormula()
+{
+    if (spList->MaxRows() == 0)
+        return;
+    std::vector<Amounts> rows;
+    for (int r = 2; r <= spList->MaxRows(); ++r)
+        rows.push_back({cellAmount(ColIncome, r).value_or(0), cellAmount(ColOutlay, r).value_or(0)});
+    const Totals t = SumAmounts(rows);
+    spList->SetText(ColIncomeSum, 1, QString::number(t.income));
+    spList->SetText(ColOutlaySum, 1, QString::number(t.outlay));
+    spTotal->SetText(ColIncome, 1, QString::number(t.income));
+    spTotal->SetText(ColOutlay, 1, QString::number(t.outlay));
+}
+
+void FrmCash_save::AddNewRow()
+{
+    const int row = spList->MaxRows() + 1;
+    spList->SetMaxRows(row);
+    spList->SetText(ColDate, row, m_lastDate);
+    SetTotalFormula();
+}
+
+void FrmCash_save::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    QTimer::singleShot(0, this, [this] {
+        QueryList();
+        spList->setFocus();
+    });
+}
+
+void FrmCash_save::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width(), h = height();
+    const int topH = shell::TwipsToPixelsY(885), bottomH = shell::TwipsToPixelsY(435);
+    const int dx = shell::TwipsToPixelsX(60), dy = shell::TwipsToPixelsY(30);
+    pnlTop->setGeometry(0, 0, w, topH);
+    pnlBottom->setGeometry(0, h - bottomH, w, bottomH);
+    pnlList->setGeometry(0, topH, w, std::max(0, h - topH - bottomH));
+    spList->setGeometry(dx, dy, std::max(0, w - 2 * dx), std::max(0, pnlList->height() - 2 * dy));
+    spTotal->setGeometry(dx, 0, std::max(0, w - 2 * dx), std::max(0, bottomH - dy));
+}
+
+} // namespace cashbook

@@ -1,0 +1,92 @@
+#pragma once
+// The cash book window "경비 입출 관리": the entries of a period with the
+// balance brought forward, a running balance and the totals, typed and
+// corrected straight in the grid, each cell stored as its edit ends.
+#include "cashbook/CashBookRules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace controls {
+class HCTerm;
+class HCText;
+} // namespace controls
+namespace grid {
+class fpSpread;
+}
+
+namespace cashbook {
+
+class FrmCash_save : public QWidget
+{
+    Q_OBJECT
+public:
+    // Spreadsheet columns of spList.
+    enum Col { ColKey = 1, ColDate, ColAcnt, ColDetail, ColOutlay, ColIncome, ColBaln, ColIncomeSum, ColOutlaySum };
+
+    explicit FrmCash_save(QWidget* parent = nullptr);
+    ~FrmCash_save() override;
+
+    void QueryList();
+    // The filter of the last query (print and export use its period).
+    const CashFilter& lastFilter() const { return m_lastFilter; }
+    QString lastUsedDate() const { return m_lastDate; }
+
+    controls::HCTerm* hmDate;
+    QComboBox* cmbAcnt;
+    controls::HCText* HCTxtDetail;
+    QRadioButton* optGubun[3];
+    QPushButton *btnQuery, *btnAccount, *btnPrint, *btnExcel, *btnClose, *btnList, *btnRecDel;
+    QFrame *pnlTop, *pnlList, *pnlBottom;
+    grid::fpSpread* spList;
+    grid::fpSpread* spTotal;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Query and balances (FrmCash_save.cpp).
+    void buildControls();
+    void SetSpreadDesign();
+    void CalcBalance(int firstRow);
+    void SetTotalFormula();
+    void AddNewRow();
+    void setRowIncomeColor(int row, bool income);
+    std::optional<qint64> cellAmount(int col, int row) const;
+    int blankRow() const;
+
+    // Entry, save and delete (FrmCash_saveEdit.cpp).
+    void connectEditing();
+    void spList_EditMode(int col, int row, int mode, bool changeMade, const QString& oldText);
+    void spList_LeaveCell(int col, int row, int newCol, int newRow);
+    void enterPressed();
+    bool RecSave(qint64& code, int col, int row, const QString& newText, int mode);
+    void RecDelete();
+    qint64 GetRowCode(int row) const;
+    // The account chosen for `word`, "" when none was chosen.
+    bool chooseAccount(const QString& word, QString& name);
+    void showAccountList();
+    void printList();
+    void exportList();
+    void showReport();
+
+    CashFilter currentFilter() const;
+
+    CashFilter m_lastFilter;
+    QString m_lastDate;
+    QString m_oldText;
+    bool m_enterFlag = false;
+    bool m_firstActivation = true;
+    bool m_forwardingEnter = false;
+    bool m_handlingEdit = false;
+};
+
+} // namespace cashbook
