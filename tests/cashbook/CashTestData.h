@@ -1,0 +1,31 @@
+#pragma once
+// Rows for the cash book tests, written straight into the test database.
+#include "shell/db/modMDB_Func.h"
+
+#include <QString>
+
+namespace cash_test {
+
+inline qint64 AddEntry(const QString& date, const QString& account, qint64 income, qint64 outlay,
+                       const QString& detail = {})
+{
+    if (shell::ExecSQL(QStringLiteral("INSERT INTO cashbook (sdate, acntname, detail, income, outlay) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {date, account, detail, income, outlay}) != 1)
+        return -1;
+    return shell::LastIdentity();
+}
+
+inline qint64 AddAccount(const QString& name, int section)
+{
+    if (shell::ExecSQL(QStringLiteral("INSERT INTO accounts (name, `section`) VALUES (?, ?)"), {name, section}) != 1)
+        return -1;
+    return shell::LastIdentity();
+}
+
+inline QVariant Column(const QString& column, qint64 code)
+{
+    return shell::GetSQLValue(QStringLiteral("SELECT %1 FROM cashbook WHERE code = ?").arg(column), {code});
+}
+
+} // namespace cash_test
