@@ -131,6 +131,7 @@ void FrmCash_save::buildControls()
     spTotal->setObjectName(QStringLiteral("spTotal"));
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
+    connect(spList, &fpSpread::ColWidthChange, this, &FrmCash_save::syncTotalColumns);
     connect(btnClose, &QPushButton::clicked, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
             sub->close();
@@ -144,7 +145,7 @@ void FrmCash_save::SetSpreadDesign()
     spList->SetMaxCols(ColOutlaySum);
     CommonSpreadDesign(*spList, false, true, false, false, true);
     const char* headers[] = {"Key", "일자", "계정", "내역", "지출", "수입", "잔액", "수입합계", "지출합계"};
-    const double widths[] = {0, 9.5, 25.75, 44.35, 13, 13, 13, 0, 0};
+    const double widths[] = {0, 11, 25.75, 42.5, 13, 13, 13, 0, 0};
     for (int c = ColKey; c <= ColOutlaySum; ++c) {
         spList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
         if (widths[c - 1] > 0)
@@ -289,6 +290,7 @@ void FrmCash_save::AddNewRow()
 void FrmCash_save::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    syncTotalColumns();
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
@@ -296,6 +298,15 @@ void FrmCash_save::showEvent(QShowEvent* event)
         QueryList();
         spList->setFocus();
     });
+}
+
+// The totals row keeps under the list's columns, also after widths were restored or dragged.
+void FrmCash_save::syncTotalColumns()
+{
+    spTotal->SetRowHeadersShow(spList->RowHeadersShow());
+    for (int c = 0; c <= spList->MaxCols(); ++c)
+        if (!spList->ColHidden(c))
+            spTotal->SetColWidthPixels(c, spList->ColWidthPixels(c));
 }
 
 void FrmCash_save::resizeEvent(QResizeEvent* event)

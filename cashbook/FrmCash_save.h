@@ -59,6 +59,7 @@ private:
     void CalcBalance(int firstRow);
     void SetTotalFormula();
     void AddNewRow();
+    void syncTotalColumns();
     void setRowIncomeColor(int row, bool income);
     std::optional<qint64> cellAmount(int col, int row) const;
     int blankRow() const;

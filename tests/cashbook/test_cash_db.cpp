@@ -64,7 +64,8 @@ TEST_F(CashDb, EntryListFiltersAndOrder)
 {
     const qint64 b = AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("매출"), 100, 0, QStringLiteral("50% 할인"));
     const qint64 a = AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("임대료"), 0, 300, QStringLiteral("3월"));
-    const qint64 c = AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("임대료수입"), 10, 5, QStringLiteral("5x 할인"));
+    const qint64 c =
+        AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("임대료수입"), 10, 5, QStringLiteral("5x 할인"));
     AddEntry(QStringLiteral("2026-04-01"), QStringLiteral("매출"), 1, 0);
     AddEntry(QStringLiteral("2026-03-06"), QStringLiteral("O'Neil"), 0, 7);
     auto codes = [](const CashFilter& f) {
@@ -117,7 +118,7 @@ TEST_F(CashDb, AccountsSearchStoreAndDelete)
         return out;
     };
     EXPECT_EQ(names(-1, {}), (QStringList{QStringLiteral("7번 계정"), QStringLiteral("임대료"), QStringLiteral("A'B"),
-                                           QStringLiteral("매출")}))
+                                          QStringLiteral("매출")}))
         << "outlay first, then by name";
     EXPECT_EQ(names(-1, QString::number(sales)), QStringList{QStringLiteral("매출")}) << "digits are a code";
     EXPECT_EQ(names(-1, QStringLiteral("7")).size(), 0) << "no account has code 7";

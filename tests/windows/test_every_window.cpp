@@ -1,6 +1,10 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "cashbook/FrmCash_AcntSave.h"
+#include "cashbook/FrmCash_AcntSel.h"
+#include "cashbook/FrmCash_Rpt.h"
+#include "cashbook/FrmCash_save.h"
 #include "grid/frmCommSprEdit.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -63,6 +67,25 @@ const ProgramWindow kWindows[] = {
          editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
                              QStringLiteral("name"), QStringLiteral("seq>1"));
          return editor;
+     }},
+    {"FrmCash_save", [] { return new cashbook::FrmCash_save; }},
+    {"FrmCash_AcntSel",
+     [] {
+         auto* list = new cashbook::FrmCash_AcntSel;
+         list->FindRecords();
+         return list;
+     }},
+    {"FrmCash_AcntSave",
+     [] {
+         auto* editor = new cashbook::FrmCash_AcntSave;
+         editor->SetFormMode(1);
+         return editor;
+     }},
+    {"FrmCash_Rpt",
+     [] {
+         auto* report = new cashbook::FrmCash_Rpt;
+         report->QueryList();
+         return report;
      }},
 };
 
