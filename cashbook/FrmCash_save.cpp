@@ -295,8 +295,9 @@ void FrmCash_save::showEvent(QShowEvent* event)
         return;
     m_firstActivation = false;
     QTimer::singleShot(0, this, [this] {
-        QueryList();
+        // Focus first, so the cell editor that the query opens takes the typing.
         spList->setFocus();
+        QueryList();
     });
 }
 

@@ -86,7 +86,6 @@ private:
     QString m_oldText;
     bool m_enterFlag = false;
     bool m_firstActivation = true;
-    bool m_forwardingEnter = false;
     bool m_handlingEdit = false;
 };
 

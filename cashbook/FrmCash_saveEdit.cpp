@@ -15,6 +15,7 @@
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -53,7 +54,7 @@ void FrmCash_save::connectEditing()
 
 bool FrmCash_save::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || m_forwardingEnter || !watched->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     auto* w = static_cast<QWidget*>(watched);
@@ -62,11 +63,10 @@ bool FrmCash_save::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     m_enterFlag = true;
     if (w != spList) {
-        // The cell editor takes the Enter first: the edit ends and is stored.
-        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-        m_forwardingEnter = true;
-        QCoreApplication::sendEvent(w, &copy);
-        m_forwardingEnter = false;
+        // The edit ends and is stored before the cursor moves on.
+        QAbstractItemDelegate* delegate = spList->itemDelegate();
+        emit delegate->commitData(w);
+        emit delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
     }
     enterPressed();
     return true;
@@ -209,6 +209,7 @@ bool FrmCash_save::chooseAccount(const QString& word, QString& name)
     if (list.FindRecords(word) != 1) {
         shell::PlacePopup(&list, pnlTop, 2, 3);
         list.exec();
+        spList->setFocus();
     }
     if (list.result().isEmpty())
         return false;

@@ -1,0 +1,244 @@
+// The cash book window driven through its real widgets against a real database:
+// the first query, balances and totals, the cell-by-cell editing cycle with
+// the account chooser, the cursor rules and deleting.
+#include "cashbook/FrmCash_AcntSel.h"
+#include "cashbook/FrmCash_save.h"
+#include "controls/HCTerm.h"
+#include "grid/fpSpread.h"
+#include "shell/rules/Clock.h"
+#include "tests/cashbook/CashTestData.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace cashbook;
+using namespace cash_test;
+using Col = FrmCash_save::Col;
+
+namespace {
+
+// Runs `act` on the account list once it is up as the modal window.
+void WhenListShown(std::function<void(FrmCash_AcntSel*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* chooser = qobject_cast<FrmCash_AcntSel*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(chooser);
+        }
+    });
+    poll->start(10);
+}
+
+class CashWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shell::SetTodayForTests(QDate(2026, 3, 15));
+        ASSERT_TRUE(env.openDatabase());
+        AddAccount(QStringLiteral("임대료"), 1);
+        AddAccount(QStringLiteral("매출"), 0);
+        AddAccount(QStringLiteral("매출할인"), 1);
+        AddEntry(QStringLiteral("2026-02-20"), QStringLiteral("매출"), 3000000000LL, 0);
+        AddEntry(QStringLiteral("2026-02-25"), QStringLiteral("임대료"), 0, 1000000);
+        m_first = AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 500000, 0, QStringLiteral("3월 매출"));
+        m_second = AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("임대료"), 0, 700000);
+        AddEntry(QStringLiteral("2026-03-09"), QStringLiteral("매출할인"), 20000, 30000); // both amounts
+    }
+    void TearDown() override { shell::SetTodayForTests(QDate()); }
+
+    // Shows the window for March; its first activation runs the first query.
+    void open()
+    {
+        w = std::make_unique<FrmCash_save>();
+        w->hmDate->setText1(QStringLiteral("2026-03-01"));
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w->spList->MaxRows() > 0; }));
+    }
+    grid::fpSpread& list() { return *w->spList; }
+    QString text(int col, int row) { return list().Text(col, row); }
+    QStringList balances()
+    {
+        QStringList out;
+        for (int r = 1; r <= list().MaxRows(); ++r)
+            out << text(Col::ColBaln, r);
+        return out;
+    }
+    // Types into the cell as a user does: move there, replace its text, leave it with Enter.
+    void type(int col, int row, const QString& value)
+    {
+        w->activateWindow();
+        list().setFocus();
+        list().SetActiveCell(col, row);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return list().IsEditing(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor->selectAll();
+        editor->insert(value);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    qint64 countEntries() { return shell::CountRows(QStringLiteral("cashbook")); }
+
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    std::unique_ptr<FrmCash_save> w;
+    qint64 m_first = 0, m_second = 0;
+};
+
+} // namespace
+
+TEST_F(CashWindow, FirstQueryShowsBroughtForwardRunningBalanceAndTotals)
+{
+    open();
+    ASSERT_EQ(list().MaxRows(), 5); // brought forward, three entries, the blank entry row
+    EXPECT_EQ(text(Col::ColDate, 1), QStringLiteral("[전기이월]"));
+    EXPECT_EQ(balances(), (QStringList{QStringLiteral("2999000000"), QStringLiteral("2999500000"),
+                                       QStringLiteral("2998800000"), QStringLiteral("2998790000"), QString()}));
+    EXPECT_EQ(text(Col::ColKey, 2), QString::number(m_first));
+    EXPECT_EQ(text(Col::ColOutlay, 2), QString()) << "a 0 amount stays empty";
+    EXPECT_EQ(list().CellForeColor(Col::ColAcnt, 2), QColor(0, 80, 250)) << "income rows are blue";
+    EXPECT_EQ(text(Col::ColDate, 5), QStringLiteral("2026-03-15")) << "the blank row carries the last date";
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("520000")) << "without the brought-forward";
+    EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
+    EXPECT_EQ(list().ActiveCol(), Col::ColAcnt);
+    EXPECT_EQ(list().ActiveRow(), 5);
+}
+
+TEST_F(CashWindow, FiltersListByContainsButBringForwardTheExactAccount)
+{
+    open();
+    w->cmbAcnt->setEditText(QStringLiteral("매출"));
+    w->optGubun[GubunIncome]->click(); // an option queries at once
+    ASSERT_EQ(list().MaxRows(), 4);
+    EXPECT_EQ(text(Col::ColAcnt, 2), QStringLiteral("매출"));
+    EXPECT_EQ(text(Col::ColAcnt, 3), QStringLiteral("매출할인"));
+    EXPECT_EQ(balances(), (QStringList{QStringLiteral("3000000000"), QStringLiteral("3000500000"),
+                                       QStringLiteral("3000490000"), QString()}))
+        << "a listed row moves the balance by both its amounts";
+}
+
+TEST_F(CashWindow, TypedEntryIsStoredCellByCellAndANewBlankRowAppears)
+{
+    open();
+    const int blank = list().MaxRows();
+    type(Col::ColDate, blank, QStringLiteral("0310"));
+    EXPECT_EQ(text(Col::ColDate, blank), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(countEntries(), 5) << "a date alone stores nothing";
+    EXPECT_EQ(list().ActiveCol(), Col::ColAcnt) << "Enter moves right";
+
+    type(Col::ColAcnt, blank, QStringLiteral("임대")); // one account fits: taken without the list
+    EXPECT_EQ(text(Col::ColAcnt, blank), QStringLiteral("임대료"));
+    ASSERT_EQ(countEntries(), 6);
+    const qint64 code = text(Col::ColKey, blank).toLongLong();
+    EXPECT_GT(code, 0);
+    EXPECT_EQ(Column(QStringLiteral("sdate"), code).toString(), QStringLiteral("2026-03-10"));
+    ASSERT_EQ(list().MaxRows(), blank + 1);
+    EXPECT_EQ(text(Col::ColDate, blank + 1), QStringLiteral("2026-03-10")) << "the next blank row keeps the date";
+
+    type(Col::ColDetail, blank, QStringLiteral("사무실"));
+    EXPECT_EQ(Column(QStringLiteral("detail"), code).toString(), QStringLiteral("사무실"));
+    type(Col::ColOutlay, blank, QStringLiteral("4000000000"));
+    EXPECT_EQ(Column(QStringLiteral("outlay"), code).toLongLong(), 4000000000LL);
+    EXPECT_EQ(text(Col::ColBaln, blank), QStringLiteral("-1001210000"));
+    EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("4000730000"));
+    // Enter after an outlay in the last entry row goes to the account of the blank row.
+    EXPECT_EQ(list().ActiveRow(), blank + 1);
+    EXPECT_EQ(list().ActiveCol(), Col::ColAcnt);
+
+    type(Col::ColOutlay, blank, QString()); // an emptied amount stores 0
+    EXPECT_EQ(Column(QStringLiteral("outlay"), code).toLongLong(), 0);
+    EXPECT_EQ(text(Col::ColBaln, blank), QStringLiteral("2998790000"));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
+{
+    open();
+    const int blank = list().MaxRows();
+    bool listShown = false;
+    WhenListShown([&](FrmCash_AcntSel* chooser) {
+        listShown = true;
+        EXPECT_EQ(chooser->spList->MaxRows(), 2);
+        chooser->spList->SetActiveCell(2, 2); // 매출할인 (outlay accounts first)
+        chooser->btnSel->click();
+    });
+    type(Col::ColAcnt, blank, QStringLiteral("매출"));
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(text(Col::ColAcnt, blank), QStringLiteral("매출"));
+    EXPECT_EQ(countEntries(), 6);
+
+    // Closing the list without a choice puts the old text back and stores nothing.
+    WhenListShown([](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
+    type(Col::ColAcnt, 2, QStringLiteral("매출"));
+    EXPECT_EQ(text(Col::ColAcnt, 2), QStringLiteral("매출"));
+    EXPECT_EQ(Column(QStringLiteral("acntname"), m_first).toString(), QStringLiteral("매출"));
+}
+
+TEST_F(CashWindow, BlankRowRefusesDetailBeforeAccountAndBadDatesComeBack)
+{
+    open();
+    const int blank = list().MaxRows();
+    type(Col::ColDetail, blank, QStringLiteral("먼저"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("계정을 먼저 입력하세요.")});
+    EXPECT_EQ(text(Col::ColDetail, blank), QString());
+    EXPECT_EQ(countEntries(), 5);
+
+    boxes.clear();
+    type(Col::ColDate, 2, QStringLiteral("2026-02-30"));
+    EXPECT_EQ(boxes.shown().size(), 1) << "the date help";
+    EXPECT_EQ(text(Col::ColDate, 2), QStringLiteral("2026-03-02"));
+    EXPECT_EQ(Column(QStringLiteral("sdate"), m_first).toString(), QStringLiteral("2026-03-02"));
+}
+
+TEST_F(CashWindow, MovingIntoTheBlankRowLandsOnItsAccount)
+{
+    open();
+    list().setFocus();
+    list().SetActiveCell(Col::ColDetail, 2);
+    list().SetActiveCell(Col::ColDetail, list().MaxRows());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return list().ActiveCol() == Col::ColAcnt; }));
+    // Within the blank row the cursor moves freely.
+    list().SetActiveCell(Col::ColDate, list().MaxRows());
+    QTest::qWait(20);
+    EXPECT_EQ(list().ActiveCol(), Col::ColDate);
+}
+
+TEST_F(CashWindow, DeleteAsksWithNoAsDefaultAndRecomputesBalances)
+{
+    open();
+    list().SetActiveCell(Col::ColDetail, 1);
+    w->btnRecDel->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("삭제할 줄을 선택하세요.")});
+
+    boxes.clear();
+    boxes.answer({shell::vbNo});
+    list().SetActiveCell(Col::ColDetail, 2);
+    QTest::keyClick(&list(), Qt::Key_F4);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().defaultButton, shell::vbNo);
+    EXPECT_EQ(countEntries(), 5);
+
+    boxes.answer({shell::vbYes});
+    list().SetActiveCell(Col::ColDetail, 2);
+    w->btnRecDel->click();
+    EXPECT_EQ(countEntries(), 4);
+    ASSERT_EQ(list().MaxRows(), 4);
+    EXPECT_EQ(text(Col::ColKey, 2), QString::number(m_second));
+    EXPECT_EQ(balances(), (QStringList{QStringLiteral("2999000000"), QStringLiteral("2998300000"),
+                                       QStringLiteral("2998290000"), QString()}));
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("20000"));
+    EXPECT_EQ(text(Col::ColDate, 4), QStringLiteral("2026-03-15")) << "the blank row stays";
+}
