@@ -86,13 +86,24 @@ SqlQuery ReportQuery(const CashFilter& filter)
 
 SqlQuery PrevBalanceQuery(const QString& date, const QString& account)
 {
+    // Whole months before the date's month from the monthly balances, the
+    // rest of the sum from the entries of the date's month before the date.
+    // For any texts s and d: s < d exactly when s's first 7 characters sort
+    // before d's, or they are equal and s < d; so this is the same sum as
+    // over all entries with sdate < d.
+    const bool oneAccount = !account.trimmed().isEmpty();
+    const QString byAccount = oneAccount ? QStringLiteral(" AND acntname = ?") : QString();
     SqlQuery q;
-    q.sql = QStringLiteral("SELECT SUM(income - outlay) FROM cashbook WHERE sdate < ?");
+    q.sql = QStringLiteral("SELECT (SELECT COALESCE(SUM(balance), 0) FROM cashbook_month WHERE ym < substr(?, 1, 7)%1)"
+                           " + (SELECT COALESCE(SUM(income - outlay), 0) FROM cashbook"
+                           " WHERE sdate >= substr(?, 1, 7) AND sdate < ?%1)")
+                .arg(byAccount);
     q.params << date;
-    if (!account.trimmed().isEmpty()) {
-        q.sql += QStringLiteral(" AND acntname = ?");
+    if (oneAccount)
         q.params << account;
-    }
+    q.params << date << date;
+    if (oneAccount)
+        q.params << account;
     return q;
 }
 

@@ -87,4 +87,32 @@ CREATE TABLE accounts (
 );
 CREATE INDEX accounts_name ON accounts (name);
 
-PRAGMA user_version = 2;
+-- Each account's balance (income - outlay) per month "YYYY-MM", kept by the
+-- triggers below, so the balance brought forward reads a few rows per month
+-- instead of every earlier entry.
+CREATE TABLE cashbook_month (
+    acntname TEXT NOT NULL,
+    ym       TEXT NOT NULL,
+    balance  INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (acntname, ym)
+) WITHOUT ROWID;
+CREATE TRIGGER cashbook_month_insert AFTER INSERT ON cashbook BEGIN
+    INSERT OR IGNORE INTO cashbook_month (acntname, ym) VALUES (NEW.acntname, substr(NEW.sdate, 1, 7));
+    UPDATE cashbook_month SET balance = balance + NEW.income - NEW.outlay
+        WHERE acntname = NEW.acntname AND ym = substr(NEW.sdate, 1, 7);
+END;
+CREATE TRIGGER cashbook_month_delete AFTER DELETE ON cashbook BEGIN
+    INSERT OR IGNORE INTO cashbook_month (acntname, ym) VALUES (OLD.acntname, substr(OLD.sdate, 1, 7));
+    UPDATE cashbook_month SET balance = balance + OLD.outlay - OLD.income
+        WHERE acntname = OLD.acntname AND ym = substr(OLD.sdate, 1, 7);
+END;
+CREATE TRIGGER cashbook_month_update AFTER UPDATE OF sdate, acntname, income, outlay ON cashbook BEGIN
+    INSERT OR IGNORE INTO cashbook_month (acntname, ym) VALUES (OLD.acntname, substr(OLD.sdate, 1, 7));
+    UPDATE cashbook_month SET balance = balance + OLD.outlay - OLD.income
+        WHERE acntname = OLD.acntname AND ym = substr(OLD.sdate, 1, 7);
+    INSERT OR IGNORE INTO cashbook_month (acntname, ym) VALUES (NEW.acntname, substr(NEW.sdate, 1, 7));
+    UPDATE cashbook_month SET balance = balance + NEW.income - NEW.outlay
+        WHERE acntname = NEW.acntname AND ym = substr(NEW.sdate, 1, 7);
+END;
+
+PRAGMA user_version = 3;

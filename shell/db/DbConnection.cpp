@@ -250,7 +250,10 @@ int DbConnection::exec(const QString& sql, const QVariantList& params)
     }
     m_errCode = 0;
     m_errText.clear();
-    return sqlite3_total_changes(m_db) - before;
+    // The rows of this statement itself: rows that its triggers wrote do not
+    // count. sqlite3_changes alone would still hold an earlier statement's
+    // count after a statement that changed nothing.
+    return sqlite3_total_changes(m_db) == before ? 0 : sqlite3_changes(m_db);
 }
 
 RecordsetPtr DbConnection::query(const QString& sql, const QVariantList& params)

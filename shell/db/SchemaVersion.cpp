@@ -41,7 +41,30 @@ const UpgradeStep kStep2 = {
     },
 };
 
-const UpgradeStep* const kSteps[] = {&kStep2};
+// Version 3: monthly balances per account, kept by triggers, for the balance brought forward.
+#define CASHBOOK_MONTH_ADD(ROW, SIGN)                                                                                  \
+    "INSERT OR IGNORE INTO cashbook_month (acntname, ym) VALUES (" ROW ".acntname, substr(" ROW ".sdate, 1, 7)); "     \
+    "UPDATE cashbook_month SET balance = balance + " SIGN " WHERE acntname = " ROW ".acntname AND ym = substr(" ROW    \
+    ".sdate, 1, 7);"
+const UpgradeStep kStep3 = {
+    3,
+    {
+        QStringLiteral("CREATE TABLE cashbook_month (acntname TEXT NOT NULL, ym TEXT NOT NULL,"
+                       " balance INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (acntname, ym)) WITHOUT ROWID"),
+        QStringLiteral("INSERT INTO cashbook_month (acntname, ym, balance)"
+                       " SELECT acntname, substr(sdate, 1, 7), SUM(income - outlay) FROM cashbook GROUP BY 1, 2"),
+        QStringLiteral("CREATE TRIGGER cashbook_month_insert AFTER INSERT ON cashbook BEGIN " CASHBOOK_MONTH_ADD(
+            "NEW", "NEW.income - NEW.outlay") " END"),
+        QStringLiteral("CREATE TRIGGER cashbook_month_delete AFTER DELETE ON cashbook BEGIN " CASHBOOK_MONTH_ADD(
+            "OLD", "OLD.outlay - OLD.income") " END"),
+        QStringLiteral("CREATE TRIGGER cashbook_month_update AFTER UPDATE OF sdate, acntname, income, outlay"
+                       " ON cashbook BEGIN " CASHBOOK_MONTH_ADD("OLD", "OLD.outlay - OLD.income")
+                           CASHBOOK_MONTH_ADD("NEW", "NEW.income - NEW.outlay") " END"),
+    },
+};
+#undef CASHBOOK_MONTH_ADD
+
+const UpgradeStep* const kSteps[] = {&kStep2, &kStep3};
 
 // Runs one step unless another PC has run it meanwhile.
 bool RunStep(DbConnection& conn, const UpgradeStep& step)

@@ -10,7 +10,7 @@ namespace shell {
 
 class DbConnection;
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 enum class SchemaState {
     Current,    // at kSchemaVersion (possibly after upgrades)

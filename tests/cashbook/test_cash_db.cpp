@@ -149,3 +149,66 @@ TEST_F(CashDb, RenamingOrDeletingAnAccountLeavesEntriesUnderTheirName)
     CashFilter f{QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("임대료"), {}, GubunAll};
     EXPECT_EQ(QueryEntries(f).value().size(), 1u);
 }
+
+// The balance brought forward reads monthly balances kept by the database;
+// after inserts, moves between months and accounts, amount changes and
+// deletes it must still equal the plain sum over the entries.
+TEST_F(CashDb, BroughtForwardEqualsThePlainSumAfterEveryKindOfChange)
+{
+    const QStringList accounts = {QStringLiteral("임대료"), QStringLiteral("매출"), QStringLiteral("임대료수입"),
+                                  QString()};
+    std::vector<qint64> codes;
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto day = [&] { return QDate(2025, 11, 1).addDays(int(next(150))).toString(QStringLiteral("yyyy-MM-dd")); };
+    auto check = [&](const char* step) {
+        const QStringList dates = {QString(),
+                                   QStringLiteral("2025"),
+                                   QStringLiteral("2025-12"),
+                                   QStringLiteral("2025-12-01"),
+                                   QStringLiteral("2026-01-15"),
+                                   QStringLiteral("2026-01-15x"),
+                                   QStringLiteral("2026-03-31"),
+                                   QStringLiteral("9999-12-31")};
+        for (const QString& d : dates) {
+            for (const QString& a : accounts) {
+                QString sql = QStringLiteral("SELECT COALESCE(SUM(income - outlay), 0) FROM cashbook WHERE sdate < ?");
+                QVariantList params{d};
+                if (!a.isEmpty()) {
+                    sql += QStringLiteral(" AND acntname = ?");
+                    params << a;
+                }
+                ASSERT_EQ(GetCashBookPrevBaln(d, a), shell::GetSQLValue(sql, params).toLongLong())
+                    << step << " " << d.toStdString() << " " << a.toStdString();
+            }
+        }
+    };
+    for (int i = 0; i < 120; ++i)
+        codes.push_back(AddEntry(day(), accounts[next(3)], next(2) ? qint64(next(5000000)) * 1000 : 0,
+                                 next(2) ? qint64(next(900000)) : 0));
+    AddEntry(QString(), QStringLiteral("매출"), 11, 0); // a date left empty
+    check("inserts");
+    for (int i = 0; i < 40; ++i) {
+        const qint64 code = codes[next(uint(codes.size()))];
+        switch (next(4)) {
+        case 0:
+            UpdateEntryField(code, EntryField::Date, day());
+            break;
+        case 1:
+            UpdateEntryField(code, EntryField::Account, accounts[next(3)]);
+            break;
+        case 2:
+            UpdateEntryField(code, EntryField::Income, qint64(next(3000000)));
+            break;
+        default:
+            UpdateEntryField(code, EntryField::Outlay, qint64(next(3000000)));
+        }
+    }
+    check("updates");
+    for (int i = 0; i < 30; ++i)
+        DelRecord(codes[next(uint(codes.size()))]);
+    check("deletes");
+}

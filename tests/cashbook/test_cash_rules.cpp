@@ -47,11 +47,13 @@ TEST(CashQueries, ContainsSearchesTakeWildcardsLiterally)
 
 TEST(CashQueries, BroughtForwardMatchesTheAccountExactlyAndIgnoresABlankOne)
 {
-    const SqlQuery all = PrevBalanceQuery(QStringLiteral("2026-03-01"), QStringLiteral("   "));
-    EXPECT_EQ(all.params, QVariantList{QStringLiteral("2026-03-01")});
-    const SqlQuery one = PrevBalanceQuery(QStringLiteral("2026-03-01"), QStringLiteral(" 임대료"));
-    EXPECT_TRUE(one.sql.contains(QStringLiteral("acntname = ?")));
-    EXPECT_EQ(one.params.value(1), QStringLiteral(" 임대료")) << "compared untrimmed";
+    const QString d = QStringLiteral("2026-03-01");
+    const SqlQuery all = PrevBalanceQuery(d, QStringLiteral("   "));
+    EXPECT_FALSE(all.sql.contains(QStringLiteral("acntname")));
+    EXPECT_EQ(all.params, (QVariantList{d, d, d}));
+    const SqlQuery one = PrevBalanceQuery(d, QStringLiteral(" 임대료"));
+    const QString name = QStringLiteral(" 임대료"); // compared untrimmed
+    EXPECT_EQ(one.params, (QVariantList{d, name, d, d, name}));
 }
 
 TEST(CashQueries, AccountSearchByDigitsIsACode)

@@ -199,3 +199,26 @@ TEST_F(Schema, TheKeyNeverReachesTheSqlLog)
     EXPECT_FALSE(log.contains(EncodeLogLine(QStringLiteral("rk5318")).toLatin1()));
     EXPECT_FALSE(log.contains(EncodeLogLine(QStringLiteral("key")).toLatin1()));
 }
+
+TEST_F(Schema, TheUpgradeBuildsTheMonthlyBalancesOfEarlierEntries)
+{
+    install("dbMain-v2.mdb");
+    raw({QStringLiteral(
+             "INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-01-02', '매출', 1500, 0)"),
+         QStringLiteral("INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-01-30', '매출', 0, 200)"),
+         QStringLiteral("INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-02-01', '이자', 7, 0)")});
+    ASSERT_TRUE(env.openDatabase()) << boxes.texts().join(u'|').toStdString();
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRS(rs, QStringLiteral("SELECT acntname || ' ' || ym || ' ' || balance FROM cashbook_month "
+                                        "ORDER BY acntname, ym")),
+              2);
+    EXPECT_EQ(rs->text(0), QStringLiteral("매출 2024-01 1300"));
+    // Later changes keep them, and a change counts only the entry itself.
+    EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE cashbook SET sdate = '2024-02-05' WHERE acntname = '매출'")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT balance FROM cashbook_month WHERE acntname = '매출' AND ym = '2024-02'"))
+                  .toLongLong(),
+              1300);
+    EXPECT_EQ(value(QStringLiteral("SELECT balance FROM cashbook_month WHERE acntname = '매출' AND ym = '2024-01'"))
+                  .toLongLong(),
+              0);
+}

@@ -52,8 +52,8 @@ TEST(CreateDatabase, LaysOutEveryTableInAKeyedFile)
     QStringList names;
     for (const auto& row : tables->rows())
         names << row[0].toString();
-    EXPECT_EQ(names,
-              (QStringList{"accounts", "cashbook", "customer", "group1", "group2", "options", "schedules", "smslist"}));
+    EXPECT_EQ(names, (QStringList{"accounts", "cashbook", "cashbook_month", "customer", "group1", "group2", "options",
+                                  "schedules", "smslist"}));
     EXPECT_EQ(value(db, QStringLiteral("PRAGMA user_version")).toLongLong(), kSchemaVersion);
     EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner); // 0600 whatever the umask
