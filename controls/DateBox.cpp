@@ -158,12 +158,10 @@ void DateBox::refuse()
 {
     s_refused = this;
     shell::MsgInfo(kDateMessage, kDateTitle);
-    if (m_meDate->hasFocus()) {
-        s_refused = nullptr;
-        m_meDate->selectAll();
-    } else {
-        m_meDate->setFocus(Qt::OtherFocusReason); // entered() ends the pending check
-    }
+    m_meDate->window()->activateWindow();
+    m_meDate->setFocus(Qt::OtherFocusReason); // a focus-in now enters the box and ends the pending check
+    if (s_refused == this)
+        entered(); // the window gets its focus back only later, and that is no entering
 }
 
 void DateBox::MoveDay(int days)
