@@ -279,9 +279,7 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        // Switching windows or opening a menu neither enters nor leaves the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (!EntersOrLeaves(event))
             return false;
         m_meDate->event(event);
         if (event->type() == QEvent::FocusIn)
