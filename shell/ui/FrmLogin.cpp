@@ -6,6 +6,7 @@
 #include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -93,6 +94,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     } else if (chkSavePwd->isChecked()) {
         loadRemembered();
     }
+
+    LoadLoginBG(this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -11,6 +11,7 @@
 #include "shell/ui/modBackUp.h"
 #include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
+#include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,19 +43,18 @@ const QString kSuggestion = QStringLiteral("FrmSkill");
 struct ToolButtonDef
 {
     const char* key;
-    QStyle::StandardPixmap icon;
+    const char* picture;
 };
 
-// The installation's toolbar pictures are stood in for by the style's icons.
 const ToolButtonDef kToolButtons[] = {
-    {"고객관리", QStyle::SP_FileDialogDetailedView},
-    {"발송내역", QStyle::SP_FileDialogContentsView},
-    {"입출관리", QStyle::SP_DriveHDIcon},
-    {"스케줄", QStyle::SP_FileDialogInfoView},
-    {"자료백업", QStyle::SP_DialogSaveButton},
-    {"개선건의", QStyle::SP_MessageBoxQuestion},
-    {"종료", QStyle::SP_DialogCloseButton},
+    {"고객관리", "customers"}, {"발송내역", "sentlog"},    {"입출관리", "cashbook"}, {"스케줄", "schedule"},
+    {"자료백업", "backup"},    {"개선건의", "suggestion"}, {"종료", "exit"},
 };
+
+QIcon artwork(const char* name)
+{
+    return QIcon(QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name)));
+}
 
 QAction* addItem(QMenu* menu, const char* name, const QString& text)
 {
@@ -86,12 +85,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
 
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    m_background = new MainBackground(this, m_mdi, findChild<QAction*>(QStringLiteral("mnuHomePage")));
 }
 
 frmMain::~frmMain()
@@ -124,7 +123,6 @@ void frmMain::buildMenus()
             [this] { showChild(kSchedule); });
     tools->addSeparator()->setObjectName(QStringLiteral("mnuBar20"));
 
-    // Background settings come with the background logo; listed, not yet active.
     QMenu* bg = tools->addMenu(QStringLiteral("바탕화면 설정"));
     bg->menuAction()->setObjectName(QStringLiteral("mnuTool_bgsetup_root"));
     const char* bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", nullptr, "Logo 이미지 변경",
@@ -137,8 +135,9 @@ void frmMain::buildMenus()
             continue;
         }
         QAction* a = bg->addAction(QString::fromUtf8(text));
-        a->setObjectName(QStringLiteral("mnuTool_bgsetup%1").arg(number++));
-        a->setEnabled(false);
+        const int command = number++;
+        a->setObjectName(QStringLiteral("mnuTool_bgsetup%1").arg(command));
+        connect(a, &QAction::triggered, this, [this, command] { m_background->MainBGSetup(command); });
     }
 
     connect(addItem(tools, "mnuBackup", QStringLiteral("자료백업")), &QAction::triggered, this, &frmMain::backup);
@@ -194,7 +193,7 @@ void frmMain::buildToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolButtonDef& def : kToolButtons) {
         const QString key = QString::fromUtf8(def.key);
-        QAction* a = m_toolbar->addAction(style()->standardIcon(def.icon), key);
+        QAction* a = m_toolbar->addAction(artwork(def.picture), key);
         a->setData(key);
         m_toolbar->widgetForAction(a)->setObjectName(QStringLiteral("btn_") + key);
         connect(a, &QAction::triggered, this, [this, key] { toolbarCommand(key); });
@@ -238,8 +237,9 @@ void frmMain::load()
     refreshClock();
     m_clock->start(1000);
     SetUserPanelStyle(m_pnlUserName);
-    QApplication::setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    QApplication::setWindowIcon(artwork("program"));
     setWindowIcon(QApplication::windowIcon());
+    m_background->LoadMainBG(true);
 
     showMaximized();
     CheckSched();
