@@ -6,6 +6,7 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/CheckSched.h"
 #include "shell/ui/ChildWindows.h"
+#include "shell/ui/FrmSkill.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmCngPwd.h"
 #include "shell/ui/modBackUp.h"
@@ -90,6 +91,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    RegisterChildWindow(kSuggestion, [] { return new FrmSkill; });
     m_background = new MainBackground(this, m_mdi, findChild<QAction*>(QStringLiteral("mnuHomePage")));
 }
 
