@@ -8,6 +8,7 @@
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmSkill.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/frmAbout.h"
 #include "shell/ui/frmCngPwd.h"
 #include "shell/ui/modBackUp.h"
 #include "shell/ui/modBasic.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,11 +51,6 @@ const ToolButtonDef kToolButtons[] = {
     {"고객관리", "customers"}, {"발송내역", "sentlog"},    {"입출관리", "cashbook"}, {"스케줄", "schedule"},
     {"자료백업", "backup"},    {"개선건의", "suggestion"}, {"종료", "exit"},
 };
-
-QIcon artwork(const char* name)
-{
-    return QIcon(QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name)));
-}
 
 QAction* addItem(QMenu* menu, const char* name, const QString& text)
 {
@@ -195,7 +190,7 @@ void frmMain::buildToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolButtonDef& def : kToolButtons) {
         const QString key = QString::fromUtf8(def.key);
-        QAction* a = m_toolbar->addAction(artwork(def.picture), key);
+        QAction* a = m_toolbar->addAction(Artwork(def.picture), key);
         a->setData(key);
         m_toolbar->widgetForAction(a)->setObjectName(QStringLiteral("btn_") + key);
         connect(a, &QAction::triggered, this, [this, key] { toolbarCommand(key); });
@@ -239,7 +234,7 @@ void frmMain::load()
     refreshClock();
     m_clock->start(1000);
     SetUserPanelStyle(m_pnlUserName);
-    QApplication::setWindowIcon(artwork("program"));
+    QApplication::setWindowIcon(Artwork("program"));
     setWindowIcon(QApplication::windowIcon());
     m_background->LoadMainBG(true);
 
@@ -279,11 +274,7 @@ void frmMain::changePassword()
 
 void frmMain::about()
 {
-    // The about box proper comes with its own window; until then its caption.
-    QDialog box(this);
-    box.setObjectName(QStringLiteral("frmAbout"));
-    box.setWindowTitle(g_sAppTitle + QStringLiteral(" 정보"));
-    box.resize(382, 260);
+    frmAbout box(this);
     box.exec();
 }
 

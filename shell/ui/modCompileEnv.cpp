@@ -62,6 +62,11 @@ QString logoSource(const QString& path)
 
 } // namespace
 
+QIcon Artwork(const char* name)
+{
+    return QIcon(QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name)));
+}
+
 QString DefaultLogoPath()
 {
     return ProgramPath(QStringLiteral("Image/mainbg.jpg"));

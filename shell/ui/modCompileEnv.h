@@ -4,6 +4,7 @@
 // "Velsa공통"/"메인배경", changed from the menu "바탕화면 설정"; and the login
 // window's picture.
 #include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -32,6 +33,9 @@ inline bool IsTormaEdition(const QString& edition)
 {
     return edition == QLatin1String(kEditionTorma);
 }
+
+// One of the program's own pictures (shell/ui/artwork), by file stem: "program" is the program's icon.
+QIcon Artwork(const char* name);
 
 inline constexpr long kDefaultBackColor = 15856113; // RGB 241, 241, 241
 

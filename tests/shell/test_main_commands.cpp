@@ -1,0 +1,148 @@
+// The main frame's commands for the background, the update, the web links
+// and the about box, driven through its real menus.
+#include "platform/core/Shell.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/modBackUp.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using testing_support::ScriptedMsgBox;
+using testing_support::TestEnv;
+
+namespace {
+
+class RecordingShell final : public platform::ShellLauncher
+{
+public:
+    bool openDocument(const QString& pathOrUrl) override
+    {
+        started << pathOrUrl;
+        return true;
+    }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        started << (QStringList{program} + arguments).join(QLatin1Char(' '));
+        return true;
+    }
+    QStringList started;
+};
+
+class MainCommandsTest : public ::testing::Test
+{
+protected:
+    MainCommandsTest()
+    {
+        shell::g_sAppTitle = QStringLiteral("Parlen");
+        shell::ResetBackupStartedForTests();
+        EXPECT_TRUE(env.openDatabase());
+        platform::SetShell(&launcher);
+        window = new shell::frmMain;
+        window->load();
+    }
+    ~MainCommandsTest() override
+    {
+        delete window.data();
+        platform::SetShell(nullptr);
+    }
+
+    QAction* action(const char* name)
+    {
+        auto* a = window->findChild<QAction*>(QLatin1String(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+
+    TestEnv env;
+    ScriptedMsgBox boxes;
+    RecordingShell launcher;
+    QPointer<shell::frmMain> window;
+};
+
+TEST_F(MainCommandsTest, CommandsAreLiveAndToolbarHasPictures)
+{
+    for (const char* name :
+         {"mnuTool_bgsetup1", "mnuTool_bgsetup2", "mnuTool_bgsetup3", "mnuTool_bgsetup4", "mnuTool_bgsetup5",
+          "mnuTool_bgsetup6", "mnuTool_bgsetup7", "mnuReInstall", "mnuSupport", "mnuHomePage", "mnuAbout"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    EXPECT_EQ(action("mnuHomePage")->text(), QStringLiteral("홈페이지(&H)")); // the standard edition
+    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+        if (a->data().isValid())
+            EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->text().toStdString();
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(MainCommandsTest, AboutIsModal)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        shown = dialog->objectName() + QLatin1Char('|') + dialog->windowTitle();
+        dialog->close();
+    });
+    action("mnuAbout")->trigger();
+    EXPECT_EQ(shown, QStringLiteral("frmAbout|Parlen 정보"));
+}
+
+TEST_F(MainCommandsTest, WebLinksAskThenOpen)
+{
+    boxes.answer({shell::vbYes, shell::vbNo});
+    action("mnuHomePage")->trigger();
+    action("mnuSupport")->trigger();
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?"),
+                                          QStringLiteral("원격지원서비스를 실행하시겠습니까?")}));
+    EXPECT_EQ(launcher.started, QStringList{QStringLiteral("http://www.velsasoft.co.kr")});
+}
+
+TEST_F(MainCommandsTest, StartedUpdateClosesWithoutTheBackupChoice)
+{
+    for (const char* name : {"Kestrun.exe", "libmySQL.dll"}) {
+        QFile f(env.programFolder() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    QSignalSpy unloaded(window.data(), &shell::frmMain::unloaded);
+    bool choiceShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&choiceShown] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            choiceShown = true;
+            w->close();
+        }
+    });
+    watch.start(10);
+    boxes.answer({shell::vbYes});
+
+    action("mnuReInstall")->trigger();
+
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_FALSE(choiceShown);
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_TRUE(launcher.started.first().endsWith(QStringLiteral("/ZOZara/Kestrun.exe 0")));
+}
+
+TEST_F(MainCommandsTest, UpdateAnsweredNoKeepsTheProgramOpen)
+{
+    for (const char* name : {"Kestrun.exe", "libmySQL.dll"}) {
+        QFile f(env.programFolder() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    boxes.answer({shell::vbNo});
+    action("mnuReInstall")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+} // namespace
