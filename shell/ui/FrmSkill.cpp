@@ -26,14 +26,16 @@ SSPanel* addPanel(QWidget* parent, const QString& name, const QString& caption, 
     return panel;
 }
 
+constexpr Qt::WindowFlags kFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 } // namespace
 
 FrmSkill::FrmSkill(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmSkill"));
     setWindowTitle(QStringLiteral("개선건의"));
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kFlags);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixelsX(6945), TwipsToPixelsY(5145));
 
@@ -89,6 +91,16 @@ FrmSkill::FrmSkill(QWidget* parent) : QWidget(parent)
     WebLogin();
 }
 
+bool FrmSkill::event(QEvent* event)
+{
+    // A fixed border without minimise and maximise boxes, also inside the main frame.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowFlags(kFlags);
+    }
+    return QWidget::event(event);
+}
+
 void FrmSkill::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -97,6 +109,7 @@ void FrmSkill::showEvent(QShowEvent* event)
     m_placed = true;
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     frame->move(TwipsToPixelsX(100), TwipsToPixelsY(100));
+    TxtSubject->setFocus();
 }
 
 void FrmSkill::WebLogin()

@@ -20,6 +20,7 @@ public:
     explicit FrmSkill(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

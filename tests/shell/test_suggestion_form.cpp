@@ -197,7 +197,7 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
 
 TEST_F(SuggestionFormTest, BoardErrorIsReportedWithoutNoticeAndTheFormStays)
 {
-    server.answers.insert("/html/asBoardProcess.php", {500});
+    server.answers.insert("/html/asBoardProcess.php", {500, {}});
     open();
     QTRY_COMPARE(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
@@ -212,7 +212,7 @@ TEST_F(SuggestionFormTest, BoardErrorIsReportedWithoutNoticeAndTheFormStays)
 
 TEST_F(SuggestionFormTest, FailedLoginIsReported)
 {
-    server.answers.insert("/html/program_login.php", {403});
+    server.answers.insert("/html/program_login.php", {403, {}});
     open();
     QTRY_COMPARE(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("개선건의 사이트에 로그인하지 못했습니다.\r\nHTTP 403")));
