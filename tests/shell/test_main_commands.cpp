@@ -1,6 +1,8 @@
 // The main frame's commands for the background, the update, the web links
 // and the about box, driven through its real menus.
+#include "platform/core/IniFile.h"
 #include "platform/core/Shell.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/modBackUp.h"
@@ -12,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -81,6 +85,20 @@ TEST_F(MainCommandsTest, CommandsAreLiveAndToolbarHasPictures)
         if (a->data().isValid())
             EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->text().toStdString();
     EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(MainCommandsTest, SuggestionFormHasOnlyACloseBox)
+{
+    // It logs in as it opens: a closed port on this machine, never the real site.
+    ASSERT_TRUE(platform::WriteProfileString(env.programFolder() + QStringLiteral("/Setup.ini"), QStringLiteral("Web"),
+                                             QStringLiteral("Host"), QStringLiteral("127.0.0.1:1")));
+    shell::ReloadInstallSettings();
+    action("mnuRequest")->trigger();
+    QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("FrmSkill"));
+    EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(MainCommandsTest, AboutIsModal)

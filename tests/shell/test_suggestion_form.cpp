@@ -195,6 +195,15 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(SuggestionFormTest, EveryControlLiesInsideItsPanel)
+{
+    open();
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->isVisible() && !w->isWindow() && w->parentWidget())
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(SuggestionFormTest, BoardErrorIsReportedWithoutNoticeAndTheFormStays)
 {
     server.answers.insert("/html/asBoardProcess.php", {500, {}});
