@@ -89,38 +89,38 @@ QString SmbUrl(const NetResourceRecord& container)
 std::optional<NetResourceRecord> SmbRecord(const NetResourceRecord& container, unsigned smbcType, const QString& name,
                                            const QString& comment)
 {
-    NetResourceRecord r;
-    r.scope = kNetScopeGlobal;
-    r.remoteName = name;
-    r.comment = comment;
-    r.provider = kProvider;
-    switch (smbcType) {
-    case SMBC_WORKGROUP:
-        r.type = kNetTypeDisk;
-        r.displayType = kNetDisplayDomain;
-        r.usage = kNetUsageContainer;
+    // How each kind of listed entry is named and typed.
+    enum class Naming { Bare, Server, InContainer };
+    struct Kind
+    {
+        unsigned smbcType;
+        long type;
+        long displayType;
+        long usage;
+        Naming naming;
+    };
+    static const Kind kinds[] = {
+        {SMBC_WORKGROUP, kNetTypeDisk, kNetDisplayDomain, kNetUsageContainer, Naming::Bare},
+        {SMBC_SERVER, kNetTypeDisk, kNetDisplayServer, kNetUsageContainer, Naming::Server},
+        {SMBC_FILE_SHARE, kNetTypeDisk, kNetDisplayShare, kNetUsageConnectable, Naming::InContainer},
+        {SMBC_PRINTER_SHARE, kNetTypePrint, kNetDisplayShare, kNetUsageConnectable, Naming::InContainer},
+    };
+    for (const Kind& k : kinds) {
+        if (k.smbcType != smbcType)
+            continue;
+        NetResourceRecord r;
+        r.scope = kNetScopeGlobal;
+        r.type = k.type;
+        r.displayType = k.displayType;
+        r.usage = k.usage;
+        r.remoteName = k.naming == Naming::Server        ? QStringLiteral("\\\\") + name
+                       : k.naming == Naming::InContainer ? container.remoteName + QLatin1Char('\\') + name
+                                                         : name;
+        r.comment = comment;
+        r.provider = kProvider;
         return r;
-    case SMBC_SERVER:
-        r.remoteName = QStringLiteral("\\\\") + name;
-        r.type = kNetTypeDisk;
-        r.displayType = kNetDisplayServer;
-        r.usage = kNetUsageContainer;
-        return r;
-    case SMBC_FILE_SHARE:
-        r.remoteName = container.remoteName + QLatin1Char('\\') + name;
-        r.type = kNetTypeDisk;
-        r.displayType = kNetDisplayShare;
-        r.usage = kNetUsageConnectable;
-        return r;
-    case SMBC_PRINTER_SHARE:
-        r.remoteName = container.remoteName + QLatin1Char('\\') + name;
-        r.type = kNetTypePrint;
-        r.displayType = kNetDisplayShare;
-        r.usage = kNetUsageConnectable;
-        return r;
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 NetBrowser& NetBrowsing()
