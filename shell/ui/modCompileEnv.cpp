@@ -101,8 +101,8 @@ MainBackground::~MainBackground()
 
 void MainBackground::LoadMainBG(bool setEditionCaption)
 {
-    if (setEditionCaption && IsTormaEdition(CompileEnv()) && m_homePage)
-        m_homePage->setText(QStringLiteral(" 제품구매(&H) "));
+    if (setEditionCaption && m_homePage)
+        m_homePage->setText(HomePageMenuCaption(CompileEnv()));
     m_backColor = ColorFromVb(storedColor());
     m_bLogoLoaded = false;
 

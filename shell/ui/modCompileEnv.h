@@ -34,6 +34,12 @@ inline bool IsTormaEdition(const QString& edition)
     return edition == QLatin1String(kEditionTorma);
 }
 
+// The caption of the main window's home-page menu in a build edition.
+inline QString HomePageMenuCaption(const QString& edition)
+{
+    return IsTormaEdition(edition) ? QStringLiteral(" 제품구매(&H) ") : QStringLiteral("홈페이지(&H)");
+}
+
 // One of the program's own pictures (shell/ui/artwork), by file stem: "program" is the program's icon.
 QIcon Artwork(const char* name);
 

@@ -262,6 +262,21 @@ TEST_F(SuggestionFormTest, SaveIsDisabledWhileThePostIsUnderWay)
     EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
 }
 
+TEST_F(SuggestionFormTest, ClosingWhileThePostIsUnderWayIsSafe)
+{
+    server.answers.insert("/html/asBoardProcess.php", {200, {}, true});
+    open();
+    QTRY_COMPARE(server.requests.size(), 1);
+    fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
+    QTRY_COMPARE(requestsTo("/html/asBoardProcess.php").size(), 1);
+    child<QPushButton>("btnClose")->click();
+    QTRY_VERIFY(form.isNull());
+    server.release();
+    QTest::qWait(100);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+}
+
 TEST_F(SuggestionFormTest, PostWaitsForTheLoginsAnswer)
 {
     server.answers.insert("/html/program_login.php", {200, "Set-Cookie: PHPSESSID=late; Path=/\r\n", true});
