@@ -151,7 +151,7 @@ void frmMain::buildMenus()
     QAction* aboutAction = bar->addAction(QStringLiteral("About"));
     aboutAction->setObjectName(QStringLiteral("mnuAbout"));
     connect(aboutAction, &QAction::triggered, this, &frmMain::about);
-    QAction* home = bar->addAction(HomePageMenuCaption(QString()));
+    QAction* home = bar->addAction(QStringLiteral("홈페이지(&H)"));
     home->setObjectName(QStringLiteral("mnuHomePage"));
     connect(home, &QAction::triggered, this, [] { GoHomePage(); });
 
