@@ -86,7 +86,6 @@ FrmSkill::FrmSkill(QWidget* parent) : QWidget(parent)
     connect(m_web, &SuggestionWeb::postFinished, this, &FrmSkill::postFinished);
 
     CommonFormDesign(this, true);
-    m_bPosted = false;
     TxtProName->setText(g_sAppTitle);
     WebLogin();
 }
@@ -143,7 +142,6 @@ void FrmSkill::postFinished(bool ok, const QString& error)
         MsgWarn(QStringLiteral("건의 내용을 보내지 못했습니다.\r\n") + error);
         return;
     }
-    m_bPosted = true;
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."));
     close();
 }

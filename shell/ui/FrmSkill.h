@@ -35,7 +35,6 @@ private:
     QPushButton* btnSave = nullptr;
     QPushButton* btnClose = nullptr;
     SuggestionWeb* m_web = nullptr;
-    bool m_bPosted = false;
     bool m_placed = false;
 };
 

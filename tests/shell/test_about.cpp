@@ -1,8 +1,8 @@
 // The about box: its texts, its layout, and the system-information button
 // against a PATH of the test's own.
-#include "platform/core/Shell.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/frmAbout.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testing_support::RecordingShell;
 using testing_support::ScriptedMsgBox;
 
 namespace {
-
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    bool openDocument(const QString&) override { return false; }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        started << (QStringList{program} + arguments).join(QLatin1Char(' '));
-        return result;
-    }
-    QStringList started;
-    bool result = true;
-};
 
 class AboutTest : public ::testing::Test
 {
@@ -36,14 +24,9 @@ protected:
     AboutTest() : m_oldPath(qgetenv("PATH"))
     {
         shell::g_sAppTitle = QStringLiteral("Parlen");
-        platform::SetShell(&launcher);
         qputenv("PATH", bin.path().toLocal8Bit());
     }
-    ~AboutTest() override
-    {
-        qputenv("PATH", m_oldPath);
-        platform::SetShell(nullptr);
-    }
+    ~AboutTest() override { qputenv("PATH", m_oldPath); }
 
     QString addProgram(const QString& name)
     {
@@ -104,21 +87,22 @@ TEST_F(AboutTest, SystemInformationProgramFromThePath)
     button->click(); // nothing on the PATH
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("지금은 시스템 정보를 사용할 수 없습니다.")});
     EXPECT_EQ(boxes.last().icon, shell::MsgIcon::None);
-    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_TRUE(launcher.programs.isEmpty());
 
     const QString hardinfo = addProgram(QStringLiteral("hardinfo"));
     const QString gnome = addProgram(QStringLiteral("gnome-control-center"));
     boxes.clear();
     button->click();
-    EXPECT_EQ(launcher.started, QStringList{gnome + QStringLiteral(" info-overview")});
+    EXPECT_EQ(launcher.commandLines(), QStringList{gnome + QStringLiteral(" info-overview")});
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // A program that cannot be started gets the same message.
     launcher.result = false;
-    launcher.started.clear();
+    launcher.programs.clear();
+    launcher.args.clear();
     QFile::remove(gnome);
     button->click();
-    EXPECT_EQ(launcher.started, QStringList{hardinfo});
+    EXPECT_EQ(launcher.commandLines(), QStringList{hardinfo});
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("지금은 시스템 정보를 사용할 수 없습니다.")});
 }
 

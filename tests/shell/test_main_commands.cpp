@@ -1,11 +1,11 @@
 // The main frame's commands for the background, the update, the web links
 // and the about box, driven through its real menus.
 #include "platform/core/IniFile.h"
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/modBackUp.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -22,26 +22,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using testing_support::RecordingShell;
 using testing_support::ScriptedMsgBox;
 using testing_support::TestEnv;
 
 namespace {
-
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        started << pathOrUrl;
-        return true;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        started << (QStringList{program} + arguments).join(QLatin1Char(' '));
-        return true;
-    }
-    QStringList started;
-};
 
 class MainCommandsTest : public ::testing::Test
 {
@@ -51,15 +36,10 @@ protected:
         shell::g_sAppTitle = QStringLiteral("Parlen");
         shell::ResetBackupStartedForTests();
         EXPECT_TRUE(env.openDatabase());
-        platform::SetShell(&launcher);
         window = new shell::frmMain;
         window->load();
     }
-    ~MainCommandsTest() override
-    {
-        delete window.data();
-        platform::SetShell(nullptr);
-    }
+    ~MainCommandsTest() override { delete window.data(); }
 
     QAction* action(const char* name)
     {
@@ -121,7 +101,7 @@ TEST_F(MainCommandsTest, WebLinksAskThenOpen)
     action("mnuSupport")->trigger();
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("고객지원센터 홈페이지로 이동하시겠습니까?"),
                                           QStringLiteral("원격지원서비스를 실행하시겠습니까?")}));
-    EXPECT_EQ(launcher.started, QStringList{QStringLiteral("http://www.velsasoft.co.kr")});
+    EXPECT_EQ(launcher.documents, QStringList{QStringLiteral("http://www.velsasoft.co.kr")});
 }
 
 TEST_F(MainCommandsTest, StartedUpdateClosesWithoutTheBackupChoice)
@@ -147,8 +127,8 @@ TEST_F(MainCommandsTest, StartedUpdateClosesWithoutTheBackupChoice)
 
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_FALSE(choiceShown);
-    ASSERT_EQ(launcher.started.size(), 1);
-    EXPECT_TRUE(launcher.started.first().endsWith(QStringLiteral("/ZOZara/Kestrun.exe 0")));
+    ASSERT_EQ(launcher.commandLines().size(), 1);
+    EXPECT_TRUE(launcher.commandLines().first().endsWith(QStringLiteral("/ZOZara/Kestrun.exe 0")));
 }
 
 TEST_F(MainCommandsTest, UpdateAnsweredNoKeepsTheProgramOpen)
@@ -160,7 +140,7 @@ TEST_F(MainCommandsTest, UpdateAnsweredNoKeepsTheProgramOpen)
     boxes.answer({shell::vbNo});
     action("mnuReInstall")->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_TRUE(launcher.programs.isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The update launcher (staging the reinstall tool and starting it) and the
 // web links, against a throwaway program folder and a recording shell.
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modGoURL.h"
 #include "shell/ui/modReInst.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -19,38 +19,12 @@
 #include <QTest>
 
 using shell::ReInstVariant;
+using testing_support::RecordingShell;
 using testing_support::ScriptedMsgBox;
 
 namespace {
 
 const QString kUnset = QStringLiteral("<unset>");
-
-// Records every start; programs are really started only when `passOn` is set.
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        documents << pathOrUrl;
-        return true;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        programs << program;
-        args << arguments;
-        if (!passOn)
-            return startResult;
-        platform::SetShell(nullptr);
-        const bool ok = platform::Shell().startProgram(program, arguments);
-        platform::SetShell(this);
-        return ok;
-    }
-    QStringList documents;
-    QStringList programs;
-    QList<QStringList> args;
-    bool passOn = false;
-    bool startResult = true;
-};
 
 QString kestrunSetting(const QString& key)
 {
@@ -60,12 +34,7 @@ QString kestrunSetting(const QString& key)
 class ReInstTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
-        platform::SetShell(&launcher);
-    }
-    void TearDown() override { platform::SetShell(nullptr); }
+    void SetUp() override { shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle); }
 
     QString programFile(const QString& name) const { return env.programFolder() + QLatin1Char('/') + name; }
     QString stagedFile(const QString& name) const { return shell::ReInstStagingFolder() + QLatin1Char('/') + name; }
@@ -245,7 +214,7 @@ TEST_F(ReInstTest, FailedStagingOrStartIsReportedAsFailure)
     QFile::remove(shell::ReInstStagingFolder());
     boxes.clear();
     boxes.answer({shell::vbYes});
-    launcher.startResult = false;
+    launcher.result = false;
     EXPECT_FALSE(shell::GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")));
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("재설치관리자를 실행할 수 없습니다.")));
