@@ -42,7 +42,7 @@ public:
         QList<NetResourceRecord> out;
         while (const smbc_dirent* entry = smbc_getFunctionReaddir(m_ctx)(m_ctx, dir)) {
             const std::optional<NetResourceRecord> r =
-                SmbRecord(container, entry->smbc_type, QString::fromUtf8(entry->name),
+                SmbRecord(container, entry->smbc_type, QString::fromUtf8(static_cast<const char*>(entry->name)),
                           entry->comment ? QString::fromUtf8(entry->comment) : QString());
             if (r && r->type == resourceType)
                 out << *r;
