@@ -40,8 +40,10 @@ public:
         const QString d = m_dir.path();
         const QString conf = d + QStringLiteral("/smb.conf");
         QFile f(conf);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly)) {
+            m_why = "cannot write smb.conf";
             return;
+        }
         f.write(QStringLiteral("[global]\n"
                                "workgroup = TESTGRP\nnetbios name = ORVTEST\nserver role = standalone server\n"
                                "smb ports = %1\ninterfaces = lo\nbind interfaces only = yes\ndisable netbios = yes\n"
@@ -60,7 +62,6 @@ public:
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         m_smbd.setProgram(smbd);
         m_smbd.setArguments({QStringLiteral("--foreground"), QStringLiteral("-s"), conf});
-        m_smbd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_smbd.setProcessChannelMode(QProcess::MergedChannels);
         m_smbd.start();
         m_smbd.waitForStarted(5000);
@@ -77,6 +78,7 @@ public:
         m_why = "smbd did not start on loopback";
         m_output = QString::fromLocal8Bit(m_smbd.readAll());
     }
+    // smbd's output and log, to say why it did not start.
     QString log() const
     {
         QFile f(m_dir.path() + QStringLiteral("/log"));
