@@ -1,5 +1,7 @@
 #include "tools/CreateDatabase.h"
 
+#include "platform/core/SqlText.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,9 +59,7 @@ bool CreateDatabase(const QString& file, const QString& password, QString* error
     QString failure;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && !password.isEmpty()) {
-        QString quoted = password;
-        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-        const QByteArray pragma = QStringLiteral("PRAGMA key = '%1';").arg(quoted).toUtf8();
+        const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + platform::SqlStringLiteral(password)).toUtf8();
         rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {

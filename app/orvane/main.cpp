@@ -1,3 +1,4 @@
+#include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
 
 #include <QApplication>
@@ -5,5 +6,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::SetUpKoreanLook();
     return shell::Main();
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -128,6 +129,11 @@ bool CreatePrivateFile(const QByteArray& path)
     return true;
 }
 
+QString StoreFile(const QString& folder)
+{
+    return folder + QStringLiteral("/registry.db");
+}
+
 class SqliteSettingsStore final : public SettingsStore
 {
 public:
@@ -216,6 +222,19 @@ public:
 
     bool deleteApp(const QString& app) override { return deleteWhere("app = ?1", app, {}); }
 
+    QStringList apps() const override
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList names;
+        sqlite3* db = open(false);
+        if (!db)
+            return names;
+        Statement q(db, "SELECT app FROM sections GROUP BY app ORDER BY MIN(id)");
+        while (q.step() == SQLITE_ROW)
+            names.append(q.text(0));
+        return names;
+    }
+
     QStringList sections(const QString& app) const override
     {
         std::lock_guard lock(m_mutex);
@@ -254,7 +273,7 @@ public:
     }
 
 private:
-    QString filePath() const { return m_folder + QStringLiteral("/registry.db"); }
+    QString filePath() const { return StoreFile(m_folder); }
 
     // The open connection, or nullptr. Without `create`, a store that does not
     // exist yet is not made (reads of a fresh profile must leave no file).
@@ -360,6 +379,11 @@ QString SettingsFolder()
 {
     auto& store = Store();
     return store ? store->folder() : DefaultFolder();
+}
+
+QString SettingsFile()
+{
+    return StoreFile(SettingsFolder());
 }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue)

@@ -7,7 +7,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace platform {
 
@@ -30,6 +29,8 @@ public:
     virtual bool deleteKey(const QString& app, const QString& section, const QString& key) = 0;
     virtual bool deleteSection(const QString& app, const QString& section) = 0;
     virtual bool deleteApp(const QString& app) = 0;
+    // the applications that hold at least one section, in the order they were first made
+    virtual QStringList apps() const = 0;
     virtual QStringList sections(const QString& app) const = 0;
     // key/value pairs of one section, in the order they were first written
     virtual QList<QPair<QString, QString>> entries(const QString& app, const QString& section) const = 0;
@@ -41,8 +42,10 @@ SettingsStore& UserSettings();
 // Points the store at another folder (tests, or a second user profile).
 void UseSettingsFolder(const QString& folder);
 QString SettingsFolder();
+// The store's file in SettingsFolder(): what a message about the store names.
+QString SettingsFile();
 
-// VB-style shortcuts on UserSettings(); a read error gives the default.
+// Shortcuts on UserSettings() for one value; a read error gives the default.
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 

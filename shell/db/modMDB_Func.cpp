@@ -122,12 +122,6 @@ RecordsetPtr queryOrReport(const QString& sql, const QVariantList& params)
     return rs;
 }
 
-bool DataAccessVersionSufficient(const QString& version)
-{
-    const QVersionNumber v = QVersionNumber::fromString(version);
-    return !v.isNull() && v >= MinimumDataAccessVersion();
-}
-
 void AppendSQLLog(const QString& sql)
 {
     const QDateTime now = Now();
@@ -314,6 +308,12 @@ bool DBSQLLog()
 QVersionNumber MinimumDataAccessVersion()
 {
     return QVersionNumber(3, 15, 0);
+}
+
+bool DataAccessVersionSufficient(const QString& version)
+{
+    const QVersionNumber v = QVersionNumber::fromString(version);
+    return !v.isNull() && v >= MinimumDataAccessVersion();
 }
 
 QString GetDataAccessVersion()

@@ -63,6 +63,7 @@ DbConnection* Conn();
 // the data-access components and fails.
 QString GetDataAccessVersion();
 QVersionNumber MinimumDataAccessVersion();
+bool DataAccessVersionSufficient(const QString& version);
 // Tests pretend another engine version; std::nullopt restores the real one.
 void SetDataAccessVersionOverride(std::optional<QString> version);
 

@@ -30,6 +30,9 @@ public:
         case MsgIcon::Question:
             box.setIcon(QMessageBox::Question);
             break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
         }
         if (r.buttons == MsgButtons::YesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);
@@ -105,6 +108,16 @@ void ReportRuntimeError(long number, const QString& description, const QString& 
                         const QString& objectName)
 {
     MsgPlain(RuntimeErrorText(number, description, procedure, kind, objectName));
+}
+
+QString ObjectNotSetText()
+{
+    return QStringLiteral("Object variable or With block variable not set");
+}
+
+void ReportObjectNotSet(const QString& procedure, const QString& moduleName)
+{
+    ReportRuntimeError(kErrObjectNotSet, ObjectNotSetText(), procedure, ErrKind::Module, moduleName);
 }
 
 } // namespace shell

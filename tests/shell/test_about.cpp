@@ -93,16 +93,15 @@ TEST_F(AboutTest, SystemInformationProgramFromThePath)
     const QString gnome = addProgram(QStringLiteral("gnome-control-center"));
     boxes.clear();
     button->click();
-    EXPECT_EQ(launcher.commandLines(), QStringList{gnome + QStringLiteral(" info-overview")});
+    EXPECT_EQ(launcher.programs, QStringList{gnome + QStringLiteral(" info-overview")});
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // A program that cannot be started gets the same message.
-    launcher.result = false;
+    launcher.succeed = false;
     launcher.programs.clear();
-    launcher.args.clear();
     QFile::remove(gnome);
     button->click();
-    EXPECT_EQ(launcher.commandLines(), QStringList{hardinfo});
+    EXPECT_EQ(launcher.programs, QStringList{hardinfo});
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("지금은 시스템 정보를 사용할 수 없습니다.")});
 }
 

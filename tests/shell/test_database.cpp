@@ -4,6 +4,7 @@
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -24,19 +25,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    RecordingShell() { platform::SetShell(this); }
-    ~RecordingShell() override { platform::SetShell(nullptr); }
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        opened << pathOrUrl;
-        return true;
-    }
-    bool startProgram(const QString&, const QStringList&) override { return true; }
-    QStringList opened;
-};
+using testing_support::RecordingShell;
 
 class Database : public ::testing::Test
 {
@@ -116,7 +105,7 @@ TEST_F(Opening, EngineVersionBelowTheMinimumAsksToDownloadAndFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version.toStdString());
         boxes.clear();
-        shellLaunch.opened.clear();
+        shellLaunch.documents.clear();
         SetDataAccessVersionOverride(c.version);
         if (!c.opens)
             boxes.answer({c.answer});
@@ -135,9 +124,9 @@ TEST_F(Opening, EngineVersionBelowTheMinimumAsksToDownloadAndFails)
                                  "(현재Ver:") +
                       c.version +
                       QStringLiteral(")\r\n당사 홈페이지에서 다운로드하여 설치하세요.\r\n지금 다운로드 하시겠습니까?"));
-        EXPECT_EQ(shellLaunch.opened, c.answer == vbYes
-                                          ? QStringList{QStringLiteral("http://www.velsasoft.co.kr/download/mdac.exe")}
-                                          : QStringList{});
+        EXPECT_EQ(shellLaunch.documents,
+                  c.answer == vbYes ? QStringList{QStringLiteral("http://www.velsasoft.co.kr/download/mdac.exe")}
+                                    : QStringList{});
     }
     SetDataAccessVersionOverride(std::nullopt);
     EXPECT_EQ(GetDataAccessVersion(), QStringLiteral("3.15.2"));

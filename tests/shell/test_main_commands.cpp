@@ -127,8 +127,8 @@ TEST_F(MainCommandsTest, StartedUpdateClosesWithoutTheBackupChoice)
 
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_FALSE(choiceShown);
-    ASSERT_EQ(launcher.commandLines().size(), 1);
-    EXPECT_TRUE(launcher.commandLines().first().endsWith(QStringLiteral("/ZOZara/Kestrun.exe 0")));
+    ASSERT_EQ(launcher.programs.size(), 1);
+    EXPECT_TRUE(launcher.programs.first().endsWith(QStringLiteral("/ZOZara/Kestrun.exe 0")));
 }
 
 TEST_F(MainCommandsTest, UpdateAnsweredNoKeepsTheProgramOpen)

@@ -12,11 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 using shell::ReInstVariant;
 using testing_support::RecordingShell;
@@ -51,30 +49,10 @@ protected:
         ASSERT_TRUE(f.setPermissions(perms));
     }
 
-    // A stand-in for the reinstall tool: it writes its arguments next to itself.
+    // A stand-in for the reinstall tool, executable like the real one.
     void writeTool(const QString& name = QStringLiteral("Kestrun.exe"))
     {
-        writeFile(
-            programFile(name),
-            "#!/bin/sh\n"
-            "out=\"$(dirname \"$0\")/argv.txt\"\n"
-            "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n",
-            true);
-    }
-
-    QStringList waitForToolArgs()
-    {
-        const QString file = stagedFile(QStringLiteral("argv.txt"));
-        QDeadlineTimer deadline(10000);
-        while (!QFile::exists(file) && !deadline.hasExpired())
-            QTest::qWait(10);
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<not started>")};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (lines.isEmpty() || lines.takeFirst().toInt() != lines.size())
-            return {QStringLiteral("<bad argv file>")};
-        return lines;
+        writeFile(programFile(name), "#!/bin/sh\nexit 0\n", true);
     }
 
     static QByteArray contentOf(const QString& path)
@@ -92,7 +70,6 @@ TEST_F(ReInstTest, StagesToolAndLibraryWritesSettingsAndStartsTheCopyWithZero)
 {
     writeTool();
     writeFile(programFile(QStringLiteral("libmySQL.dll")), "client library");
-    launcher.passOn = true;
     boxes.answer({shell::vbYes});
 
     ASSERT_TRUE(shell::GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")));
@@ -109,8 +86,10 @@ TEST_F(ReInstTest, StagesToolAndLibraryWritesSettingsAndStartsTheCopyWithZero)
     EXPECT_EQ(kestrunSetting(QStringLiteral("DestAppPath")), env.programFolder());
     EXPECT_EQ(kestrunSetting(QStringLiteral("DBFoldName")), QStringLiteral("DBS"));
 
-    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe"))});
-    EXPECT_EQ(waitForToolArgs(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe")) + QStringLiteral(" 0")});
+    EXPECT_EQ(contentOf(stagedFile(QStringLiteral("Kestrun.exe"))),
+              contentOf(programFile(QStringLiteral("Kestrun.exe"))));
+    EXPECT_TRUE(QFileInfo(stagedFile(QStringLiteral("Kestrun.exe"))).isExecutable());
     EXPECT_EQ(contentOf(stagedFile(QStringLiteral("libmySQL.dll"))), QByteArray("client library"));
     const QFile::Permissions perms = QFileInfo(shell::ReInstStagingFolder()).permissions();
     EXPECT_TRUE(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -192,8 +171,7 @@ TEST_F(ReInstTest, SupportToolVariantStagesDownloaderAndReplacesOlderCopies)
     EXPECT_TRUE(QFileInfo(stagedFile(QStringLiteral("Kestrun.exe"))).isExecutable());
     EXPECT_EQ(kestrunSetting(QStringLiteral("DBFoldName")), QStringLiteral("Data"));
     EXPECT_EQ(kestrunSetting(QStringLiteral("FileURL")), QStringLiteral("setup2.exe"));
-    ASSERT_EQ(launcher.args.size(), 1);
-    EXPECT_EQ(launcher.args.first(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe")) + QStringLiteral(" 0")});
 }
 
 TEST_F(ReInstTest, FailedStagingOrStartIsReportedAsFailure)
@@ -214,7 +192,7 @@ TEST_F(ReInstTest, FailedStagingOrStartIsReportedAsFailure)
     QFile::remove(shell::ReInstStagingFolder());
     boxes.clear();
     boxes.answer({shell::vbYes});
-    launcher.result = false;
+    launcher.succeed = false;
     EXPECT_FALSE(shell::GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")));
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("재설치관리자를 실행할 수 없습니다.")));

@@ -1,10 +1,8 @@
 #pragma once
-// A shell launcher for tests: records every address opened and every program
-// started, and answers with `result`. With `passOn`, programs really start
-// (through the desktop's launcher) after being recorded.
+// Stands in for the shell launcher while it lives: records every document,
+// address and program start, and starts nothing.
 #include "platform/core/Shell.h"
 
-#include <QList>
 #include <QStringList>
 
 namespace testing_support {
@@ -14,37 +12,20 @@ class RecordingShell final : public platform::ShellLauncher
 public:
     RecordingShell() { platform::SetShell(this); }
     ~RecordingShell() override { platform::SetShell(nullptr); }
-
     bool openDocument(const QString& pathOrUrl) override
     {
         documents << pathOrUrl;
-        return result;
+        return succeed;
     }
+    // Recorded as the program followed by its arguments, joined by blanks.
     bool startProgram(const QString& program, const QStringList& arguments) override
     {
-        programs << program;
-        args << arguments;
-        if (!passOn)
-            return result;
-        platform::SetShell(nullptr);
-        const bool ok = platform::Shell().startProgram(program, arguments);
-        platform::SetShell(this);
-        return ok;
+        programs << (QStringList{program} + arguments).join(QLatin1Char(' '));
+        return succeed;
     }
-    // "program arg1 arg2" of every start.
-    QStringList commandLines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < programs.size(); ++i)
-            lines << (QStringList{programs[i]} + args[i]).join(QLatin1Char(' '));
-        return lines;
-    }
-
     QStringList documents;
     QStringList programs;
-    QList<QStringList> args;
-    bool passOn = false;
-    bool result = true;
+    bool succeed = true;
 };
 
 } // namespace testing_support

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# A throwaway SMS service database server on 127.0.0.1, for the tests and for
+# trying the program by hand:
+#   sms-server.sh start DIR   data folder DIR/data, a free port; writes DIR/server.env
+#   sms-server.sh stop DIR    stops the server started in DIR and removes its data
+# server.env holds SMS_TEST_PORT, SMS_TEST_SOCKET (root's socket),
+# SMS_TEST_PASSWORD (the password of the account sms_enduser), SMS_TEST_CA (the
+# authority of the server's TLS certificate) and SMS_TEST_OTHER_CA (one that
+# did not sign it).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=${1:?start or stop}
+dir=${2:?server folder}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+server_pid() {
+    [ -s "$dir/mariadbd.pid" ] && cat "$dir/mariadbd.pid"
+}
+
+stop_server() {
+    local pid
+    pid=$(server_pid) || return 0
+    if kill "$pid" 2>/dev/null; then
+        for _ in $(seq 300); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
+    fi
+    rm -f "$dir/mariadbd.pid"
+}
+
+port_in_use() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# The socket path must stay short (sun_path holds 108 bytes).
+socket_path() {
+    local s="$dir/s.sock"
+    if [ ${#s} -gt 100 ]; then
+        mkdir -p "${TMPDIR:-/tmp}"
+        s=$(mktemp -u "${TMPDIR:-/tmp}/orvane-sms-XXXXXX.sock")
+    fi
+    echo "$s"
+}
+
+# A certificate authority of its own and a server certificate for 127.0.0.1.
+make_certificates() {
+    local t="$dir/tls"
+    rm -rf "$t"
+    mkdir -p "$t"
+    for ca in ca other-ca; do
+        openssl req -x509 -newkey rsa:2048 -nodes -days 3 -subj "/CN=orvane test $ca" \
+            -keyout "$t/$ca.key" -out "$t/$ca.pem" 2>/dev/null
+    done
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$t/server.key" -out "$t/server.csr" 2>/dev/null
+    echo "subjectAltName=IP:127.0.0.1,DNS:localhost" >"$t/ext"
+    openssl x509 -req -in "$t/server.csr" -CA "$t/ca.pem" -CAkey "$t/ca.key" -CAcreateserial -days 3 \
+        -extfile "$t/ext" -out "$t/server.pem" 2>/dev/null
+}
+
+start_server() {
+    stop_server
+    rm -rf "$dir/data" "$dir/server.env" "$dir/error.log"
+    make_certificates
+    command -v mariadbd >/dev/null || PATH=$PATH:/usr/sbin
+    local user
+    user=$(id -un)
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+        --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+    local socket port pid
+    socket=$(socket_path)
+    for _ in $(seq 20); do
+        port=$((20000 + RANDOM % 40000))
+        port_in_use "$port" && continue
+        rm -f "$socket"
+        mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
+            --bind-address=127.0.0.1 --user="$user" --pid-file="$dir/mariadbd.pid" \
+            --log-error="$dir/error.log" --skip-name-resolve --skip-log-bin \
+            --innodb-buffer-pool-size=32M --innodb-log-file-size=16M \
+            --innodb-flush-log-at-trx-commit=2 --max-connections=60 \
+            --character-set-server=utf8mb4 --ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem" \
+            --ssl-key="$dir/tls/server.key" >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 300); do
+            if ! kill -0 "$pid" 2>/dev/null; then pid=; break; fi
+            mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        [ -n "$pid" ] && break
+        grep -q "already in use" "$dir/error.log" 2>/dev/null || { cat "$dir/error.log" >&2; exit 1; }
+    done
+    [ -n "${pid:-}" ] || { echo "no free port for the SMS test server" >&2; exit 1; }
+    echo "$pid" >"$dir/mariadbd.pid"
+
+    local password
+    password=$(LC_ALL=C tr -dc 'a-z0-9' </dev/urandom | head -c 11 || true)
+    mariadb --no-defaults --socket="$socket" -uroot <"$here/sms_sk.sql"
+    { echo "SET @enduser_password = '$password';"; cat "$here/enduser.sql"; } |
+        mariadb --no-defaults --socket="$socket" -uroot
+    umask 077
+    cat >"$dir/server.env" <<ENV
+SMS_TEST_PORT=$port
+SMS_TEST_SOCKET=$socket
+SMS_TEST_PASSWORD=$password
+SMS_TEST_CA=$dir/tls/ca.pem
+SMS_TEST_OTHER_CA=$dir/tls/other-ca.pem
+ENV
+    echo "SMS test server on 127.0.0.1:$port (pid $pid, folder $dir)"
+}
+
+case "$cmd" in
+start) start_server ;;
+stop)
+    stop_server
+    rm -rf "$dir/data" "$dir/tls"
+    ;;
+*)
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+    ;;
+esac
