@@ -1,12 +1,11 @@
 #include "shell/ui/frmMsgBackUp.h"
 
 #include "shell/ui/Twips.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace shell {
 namespace {
@@ -87,8 +86,7 @@ void frmMsgBackUp::paintEvent(QPaintEvent*)
 void frmMsgBackUp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 }
 
 } // namespace shell
