@@ -1,6 +1,7 @@
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
 
 #include "grid/fpSpread.h"
+#include "grid/print/HeaderFooterLayout.h"
 #include "grid/print/PrintWindowLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 #include "grid/print/modSpreadPrint.h"
@@ -29,20 +30,6 @@ namespace {
 FrmSPPrint_HeaderFooter::FontChooser g_fontChooser;
 
 const QColor PageNumberColor(128, 128, 128);
-
-QFont toQFont(const HFFont& f, const QFont& base)
-{
-    QFont font = base;
-    if (!f.name.isEmpty())
-        font.setFamily(f.name);
-    if (f.size > 0)
-        font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strike);
-    return font;
-}
 
 HFFont fromQFont(const QFont& font)
 {
@@ -254,7 +241,7 @@ void FrmSPPrint_HeaderFooter::showDesign()
             const print::HFCell& cell = designCell(m_design, r, c);
             QTableWidgetItem* item = fpSpread1->item(r, c);
             item->setText(cell.text);
-            item->setFont(toQFont(cell.font, fpSpread1->font()));
+            item->setFont(print::ToQFont(cell.font, fpSpread1->font()));
             setPageNumberCell(r, c, cell.text == print::PageNumberText);
         }
     fpSpread1->resizeRowsToContents();
@@ -325,7 +312,7 @@ void FrmSPPrint_HeaderFooter::cellClicked(int row, int column)
         return;
     designCell(m_design, row, textCol).font = fromQFont(*chosen);
     const QSignalBlocker block(fpSpread1);
-    item->setFont(toQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
+    item->setFont(print::ToQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
     fpSpread1->resizeRowToContents(row);
 }
 
