@@ -1,8 +1,9 @@
 #include "platform/core/SettingsStore.h"
 
+#include "platform/core/PrivateFolder.h"
+
 #include <sqlcipher/sqlite3.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -110,14 +111,6 @@ private:
     bool m_open = false;
 };
 
-bool MakePrivateFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
-    return QDir().mkpath(folder) &&
-           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 // The store holds remembered values: owner only, whatever the umask. SQLite
 // gives its journal files the permissions of the database file.
 bool CreatePrivateFile(const QByteArray& path)
@@ -222,6 +215,19 @@ public:
 
     bool deleteApp(const QString& app) override { return deleteWhere("app = ?1", app, {}); }
 
+    QStringList apps() const override
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList names;
+        sqlite3* db = open(false);
+        if (!db)
+            return names;
+        Statement q(db, "SELECT app FROM sections GROUP BY app ORDER BY MIN(id)");
+        while (q.step() == SQLITE_ROW)
+            names.append(q.text(0));
+        return names;
+    }
+
     QStringList sections(const QString& app) const override
     {
         std::lock_guard lock(m_mutex);
@@ -271,13 +277,13 @@ private:
         m_broken = false;
         const QString path = filePath();
         const QByteArray native = QFile::encodeName(path);
-        if (!QFileInfo::exists(path)) {
-            if (!create)
-                return nullptr;
-            if (!MakePrivateFolder(m_folder) || !CreatePrivateFile(native)) {
-                m_broken = true;
-                return nullptr;
-            }
+        const bool exists = QFileInfo::exists(path);
+        if (!exists && !create)
+            return nullptr;
+        // The folder is checked before every first use, not only when it is made.
+        if (!MakePrivateFolder(m_folder) || (!exists && !CreatePrivateFile(native))) {
+            m_broken = true;
+            return nullptr;
         }
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -29,6 +29,8 @@ public:
     virtual bool deleteKey(const QString& app, const QString& section, const QString& key) = 0;
     virtual bool deleteSection(const QString& app, const QString& section) = 0;
     virtual bool deleteApp(const QString& app) = 0;
+    // the applications that hold at least one section, in the order they were first made
+    virtual QStringList apps() const = 0;
     virtual QStringList sections(const QString& app) const = 0;
     // key/value pairs of one section, in the order they were first written
     virtual QList<QPair<QString, QString>> entries(const QString& app, const QString& section) const = 0;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-static QString lockFolder()
+QString SingleInstance::folder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
@@ -15,7 +15,7 @@ static QString lockFolder()
 }
 
 SingleInstance::SingleInstance(const QString& name)
-    : m_lock(std::make_unique<QLockFile>(lockFolder() + QLatin1Char('/') + name + QStringLiteral(".lock")))
+    : m_lock(std::make_unique<QLockFile>(folder() + QLatin1Char('/') + name + QStringLiteral(".lock")))
 {
     m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
 }

@@ -17,6 +17,8 @@ public:
     // running process holds it.
     bool tryAcquire();
     void release();
+    // The user's private runtime folder that holds the locks.
+    static QString folder();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -8,6 +8,7 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modBasic.h"
+#include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -86,6 +87,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     } else if (chkSavePwd->isChecked()) {
         loadRemembered();
     }
+
+    LoadLoginBG(this);
 
     FixWindowSize(this, 5340, 3450);
     CenterOnScreen(this);

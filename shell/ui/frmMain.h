@@ -1,7 +1,11 @@
 #pragma once
 // The main frame of the program: a multiple-document window with the
 // toolbar, menus and status bar from which every list window is opened.
+#include "shell/ui/modBackUp.h"
+
 #include <QMainWindow>
+
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -10,6 +14,8 @@ class QTimer;
 class QToolBar;
 
 namespace shell {
+
+class MainBackground;
 
 class frmMain : public QMainWindow
 {
@@ -24,6 +30,7 @@ public:
     void load();
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    MainBackground* background() const { return m_background; }
     static QString caption();
 
 signals:
@@ -42,6 +49,7 @@ private:
     void showChild(const QString& name);
     void changePassword();
     void backup();
+    void reinstall();
     void about();
     void fillWindowMenu();
     bool closeChildren();
@@ -54,9 +62,12 @@ private:
     QLabel* m_panelTime = nullptr;
     QLabel* m_panelDB = nullptr;
     QMenu* m_mnuWindow = nullptr;
+    MainBackground* m_background = nullptr;
     QTimer* m_clock = nullptr;
     bool m_bClosingForUpdate = false;
     bool m_unloaded = false;
+    // The menu's backup, started once the window has closed.
+    std::optional<PendingBackUp> m_pendingBackup;
 };
 
 } // namespace shell

@@ -1,13 +1,11 @@
 #include "shell/ui/frmMsgBackUp.h"
 
 #include "controls/ImageButton.h"
-
 #include "shell/ui/Twips.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace shell {
 namespace {
@@ -42,7 +40,7 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent)
 
 void frmMsgBackUp::choose(int index)
 {
-    m_result = index;
+    m_choice = index;
     accept();
 }
 
@@ -90,8 +88,7 @@ void frmMsgBackUp::paintEvent(QPaintEvent*)
 void frmMsgBackUp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 }
 
 } // namespace shell

@@ -3,6 +3,15 @@
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
 #include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
+#include "grid/fpSpread.h"
+#include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -47,6 +56,23 @@ QWidget* mainFrameWithChildren()
     return main;
 }
 
+// A print window over a small grid being printed; the grid lives hidden in the window.
+template <typename Window> QWidget* printWindow()
+{
+    auto* grid = new grid::fpSpread;
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(60);
+    for (int r = 1; r <= 60; ++r)
+        grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+    grid::print::PrintSettingsOf(*grid).headerCode =
+        grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    grid::modSpreadPrint::State().m_oPrintGrid = grid;
+    auto* window = new Window;
+    grid->setParent(window);
+    grid->hide();
+    return window;
+}
+
 const ProgramWindow kWindows[] = {
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
@@ -60,6 +86,17 @@ const ProgramWindow kWindows[] = {
          notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
          return notice;
      }},
+    {"frmCommSprEdit",
+     [] {
+         auto* editor = new grid::frmCommSprEdit;
+         editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
+                             QStringLiteral("name"), QStringLiteral("seq>1"));
+         return editor;
+     }},
+    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
 };
 
 class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>

@@ -1,0 +1,65 @@
+#include "support/Startup.h"
+
+#include "platform/core/SingleInstance.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/modFrmCtrl.h"
+#include "support/FrmMain.h"
+#include "support/InstallFacts.h"
+#include "support/InstanceBeacon.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+namespace support {
+namespace {
+
+const QString kName = QStringLiteral("Tessaly");
+
+} // namespace
+
+void SetUpKoreanLook()
+{
+    for (const char* family : {"굴림", "굴림체", "돋움", "돋움체"})
+        QFont::insertSubstitutions(QString::fromUtf8(family), {QStringLiteral("NanumGothic"), QStringLiteral("Gulim")});
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+int Main(const StartupObserver& observer)
+{
+    QApplication::setApplicationName(kName);
+    platform::SingleInstance instance(kName);
+    if (!instance.tryAcquire()) {
+        // The first instance shows its window; this one ends whether it answered or not.
+        ActivatePrevInstance(kName);
+        return 0;
+    }
+    InstanceBeacon beacon(kName);
+    beacon.listen();
+
+    SetUpKoreanLook();
+    const InstallFacts facts = ReadInstallFacts();
+    // Boxes that name no title carry the main program's settings name.
+    shell::g_sAppTitle = facts.regiProgram;
+
+    QPointer<FrmMain> window = new FrmMain(facts);
+    QObject::connect(&beacon, &InstanceBeacon::activationRequested, window, [window] {
+        // A dialog open over the window takes the front with it.
+        QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window.data();
+        shell::FormFocus(window);
+        if (front != window)
+            shell::FormFocus(front);
+    });
+    window->show();
+    if (observer)
+        observer(window);
+    return QApplication::exec();
+}
+
+} // namespace support

@@ -1,0 +1,45 @@
+#pragma once
+// Setting the PC's clock. A user without root can set it only through the
+// system's time service (org.freedesktop.timedate1 on the system bus), which
+// asks for the administrator's consent where needed and refuses while the
+// clock is kept by network time.
+#include <QDateTime>
+#include <QString>
+
+#ifdef TESSALY_HAS_DBUS
+#include <QDBusConnection>
+#endif
+
+namespace support {
+
+struct ClockResult
+{
+    bool ok = false;
+    QString error; // why the system refused, when it did
+};
+
+class SystemClock
+{
+public:
+    virtual ~SystemClock() = default;
+    virtual ClockResult setLocalDateTime(const QDateTime& local) = 0;
+};
+
+SystemClock& Clock();
+// Tests put a recording clock in place; nullptr restores the real one.
+void SetClock(SystemClock* clock);
+
+#ifdef TESSALY_HAS_DBUS
+// The time service on the given bus (the system bus for the real clock).
+class TimedateClock final : public SystemClock
+{
+public:
+    explicit TimedateClock(const QDBusConnection& bus) : m_bus(bus) {}
+    ClockResult setLocalDateTime(const QDateTime& local) override;
+
+private:
+    QDBusConnection m_bus;
+};
+#endif
+
+} // namespace support
