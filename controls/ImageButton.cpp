@@ -72,6 +72,41 @@ void ImageButton::setFont(const QFont& newFont)
     DrawButton(0, true);
 }
 
+void ImageButton::setFontBold(bool newValue)
+{
+    QFont f = font();
+    f.setBold(newValue);
+    setFont(f);
+}
+
+void ImageButton::setFontItalic(bool newValue)
+{
+    QFont f = font();
+    f.setItalic(newValue);
+    setFont(f);
+}
+
+void ImageButton::setFontUnderline(bool newValue)
+{
+    QFont f = font();
+    f.setUnderline(newValue);
+    setFont(f);
+}
+
+void ImageButton::setFontSize(int newValue)
+{
+    QFont f = font();
+    f.setPointSize(newValue);
+    setFont(f);
+}
+
+void ImageButton::setFontName(const QString& newValue)
+{
+    QFont f = font();
+    f.setFamily(newValue);
+    setFont(f);
+}
+
 void ImageButton::setUseMaskColor(bool newValue)
 {
     m_useMaskColor = newValue;

@@ -28,6 +28,17 @@ public:
     void setEnabled(bool newValue);
     QFont Font() const { return font(); }
     void setFont(const QFont& newFont);
+    // Attributes of Font; stored with it.
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool newValue);
+    bool FontItalic() const { return font().italic(); }
+    void setFontItalic(bool newValue);
+    bool FontUnderline() const { return font().underline(); }
+    void setFontUnderline(bool newValue);
+    int FontSize() const { return qRound(font().pointSizeF()); }
+    void setFontSize(int newValue);
+    QString FontName() const { return font().family(); }
+    void setFontName(const QString& newValue);
 
     quint32 ForeColor() const { return m_foreColor; }
     void setForeColor(quint32 theCol)

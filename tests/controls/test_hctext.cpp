@@ -2,6 +2,7 @@
 #include "controls/ControlLook.h"
 #include "controls/HCText.h"
 #include "controls/PropBag.h"
+#include "shell/ui/Twips.h"
 #include "shell/ui/modFormIni.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -370,4 +371,17 @@ TEST(HCText, PropertiesLiveInTheWindowsLayoutFile)
     const QByteArray written = file.readAll();
     EXPECT_TRUE(written.contains("[txtName]"));
     EXPECT_TRUE(written.contains("MaxLength=40"));
+}
+
+TEST(HCText, TopMarginOnlyWhereItFits)
+{
+    HCText txt;
+    txt.setTopMagin(60);
+    txt.resize(100, shell::TwipsToPixelsY(330));
+    txt.show();
+    EXPECT_EQ(txt.txtBox()->geometry(),
+              QRect(0, shell::TwipsToPixelsY(60), 100, shell::TwipsToPixelsY(330) - 2 * shell::TwipsToPixelsY(60)));
+    txt.resize(100, shell::TwipsToPixelsY(60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(txt.txtBox()->geometry(), QRect(0, 0, 100, shell::TwipsToPixelsY(60)));
 }
