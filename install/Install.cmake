@@ -1,11 +1,14 @@
 # `cmake --install build --prefix <folder>` lays out a program folder: the
 # programs, the installation settings and the folders the programs expect.
-# The database is then created by `<folder>/orvane-setup <folder>`.
+# The database is then created by `<folder>/orvane-setup <folder>`. Setup.ini
+# holds the database password: owner only (an office that shares the folder
+# widens it to the group that runs the program).
 install(TARGETS orvane Tessaly orvane-setup RUNTIME DESTINATION .)
 install(DIRECTORY DESTINATION DBS)
 install(DIRECTORY DESTINATION Image)
 install(DIRECTORY DESTINATION FormIni)
 install(CODE "
     if(NOT EXISTS \"\${CMAKE_INSTALL_PREFIX}/Setup.ini\")
-        file(INSTALL \"${CMAKE_SOURCE_DIR}/install/Setup.ini\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+        file(INSTALL \"${CMAKE_SOURCE_DIR}/install/Setup.ini\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
     endif()")

@@ -1,6 +1,9 @@
 -- dbMain.mdb: the office database of an installation. Created once by
 -- orvane-setup; the programs only read and write rows.
 -- Dates are "YYYY-MM-DD" text, times "HH:MM" text, blank fields ''.
+-- Amounts are whole won in 64-bit integers, never floating point.
+-- user_version is the version of these tables: a change of them raises it
+-- and adds an upgrade step to shell/db/SchemaVersion.cpp for existing files.
 
 CREATE TABLE options (
     optname  TEXT NOT NULL COLLATE NOCASE UNIQUE,
@@ -69,8 +72,8 @@ CREATE TABLE cashbook (
     sdate    TEXT NOT NULL DEFAULT '',
     acntname TEXT NOT NULL DEFAULT '',
     detail   TEXT NOT NULL DEFAULT '',
-    income   NUMERIC NOT NULL DEFAULT 0,
-    outlay   NUMERIC NOT NULL DEFAULT 0,
+    income   INTEGER NOT NULL DEFAULT 0 CHECK (income = CAST(income AS INTEGER)),
+    outlay   INTEGER NOT NULL DEFAULT 0 CHECK (outlay = CAST(outlay AS INTEGER)),
     ctype    INTEGER NOT NULL DEFAULT 0,
     subcode  INTEGER NOT NULL DEFAULT 0,
     ocode    INTEGER NOT NULL DEFAULT 0
@@ -84,4 +87,4 @@ CREATE TABLE accounts (
 );
 CREATE INDEX accounts_name ON accounts (name);
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

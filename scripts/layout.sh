@@ -7,5 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 prog=$build/Parlen
 mkdir -p "$prog/DBS" "$prog/Image" "$prog/FormIni"
-[ -f "$prog/Setup.ini" ] || cp "$root/install/Setup.ini" "$prog/Setup.ini"
+# Setup.ini holds the database password: owner only.
+[ -f "$prog/Setup.ini" ] || install -m 600 "$root/install/Setup.ini" "$prog/Setup.ini"
 "$prog/orvane-setup" "$prog"

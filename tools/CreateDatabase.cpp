@@ -1,9 +1,14 @@
 #include "tools/CreateDatabase.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/core/SqlCipherKey.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 static void initSchemaResource()
 {
@@ -44,24 +49,24 @@ bool CreateDatabase(const QString& file, const QString& password, QString* error
 
     // Claiming the name with an exclusive create is what keeps an existing
     // database from being overwritten, even by a second setup running now.
+    // Owner only: the journal SQLite writes beside it takes the same mode.
     {
-        QFile claim(file);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(file))
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
                 return setError(error, QStringLiteral("%1 exists already; it was left unchanged").arg(file));
-            return setError(error, QStringLiteral("%1 cannot be created: %2").arg(file, claim.errorString()));
+            return setError(
+                error,
+                QStringLiteral("%1 cannot be created: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
         }
+        ::close(fd);
     }
 
     sqlite3* db = nullptr;
     QString failure;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK && !password.isEmpty()) {
-        QString quoted = password;
-        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-        const QByteArray pragma = QStringLiteral("PRAGMA key = '%1';").arg(quoted).toUtf8();
-        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
-    }
+    if (rc == SQLITE_OK && !password.isEmpty())
+        rc = platform::KeyDatabase(db, password);
     if (rc == SQLITE_OK) {
         const QByteArray script = QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(schema).toUtf8();
         char* msg = nullptr;

@@ -1,20 +1,25 @@
 #include "platform/core/NetDrive.h"
 
-#include <QDeadlineTimer>
+#include "platform/core/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-#include <QUrl>
+#include <QStandardPaths>
+#include <QTextStream>
 
 #include <optional>
 
-#include <unistd.h>
+#include <sys/vfs.h>
 
 namespace platform {
 namespace {
+
+constexpr qint64 kFuseMagic = 0x65735546;
+constexpr qint64 kCifsMagic = 0xFF534D42;
+constexpr qint64 kSmb2Magic = 0xFE534D42;
 
 struct Share
 {
@@ -41,84 +46,46 @@ std::optional<Share> ParseShare(const QString& remote)
     return Share{parts[0], parts[1]};
 }
 
-// The share a GVfs mount folder stands for ("smb-share:server=s,share=x,user=u").
-std::optional<Share> ParseGvfsName(const QString& name)
+bool IsCifsType(const QString& type)
 {
-    static const QLatin1String prefix("smb-share:");
-    if (!name.startsWith(prefix))
-        return std::nullopt;
-    Share share;
-    for (const QString& pair : name.mid(prefix.size()).split(QLatin1Char(','))) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        const QString key = pair.left(eq);
-        const QString value = QUrl::fromPercentEncoding(pair.mid(eq + 1).toUtf8());
-        if (key == QLatin1String("server"))
-            share.server = value;
-        else if (key == QLatin1String("share"))
-            share.share = value;
-    }
-    if (share.server.isEmpty() || share.share.isEmpty())
-        return std::nullopt;
-    return share;
+    return type == QLatin1String("cifs") || type == QLatin1String("smb3");
 }
 
-void MakePrivateFolder(const QString& folder)
+// fstab and /proc/self/mounts write a blank as \040 (octal escapes).
+QString Unescape(const QString& field)
 {
-    if (QFileInfo(folder).isDir())
-        return;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-QProcessEnvironment UntranslatedEnvironment()
-{
-    // gio's prompts are recognised by their English words.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    return env;
-}
-
-// Runs `gio mount <url>`, answering its questions on stdin: the user, the
-// default domain, and the password once. A second password question means
-// the password was refused.
-bool RunGioMount(const QString& gio, const QString& url, const QString& user, const QString& password, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessEnvironment(UntranslatedEnvironment());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(gio, {QStringLiteral("mount"), url});
-    if (!process.waitForStarted(5000))
-        return false;
-    static const QRegularExpression prompt(QStringLiteral("(User|Domain|Password)( \\[[^\\]\\n]*\\])?: $"));
-    const QDeadlineTimer deadline(timeoutMs);
-    QString output;
-    int passwordsGiven = 0;
-    bool refused = false;
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired() && !refused) {
-        process.waitForReadyRead(int(qMin<qint64>(100, qMax<qint64>(1, deadline.remainingTime()))));
-        output += QString::fromLocal8Bit(process.readAll());
-        const QRegularExpressionMatch m = prompt.match(output);
-        if (!m.hasMatch())
-            continue;
-        const QString question = m.captured(1);
-        output.clear();
-        if (question == QLatin1String("User")) {
-            process.write(user.toUtf8() + '\n');
-        } else if (question == QLatin1String("Domain")) {
-            process.write("\n");
-        } else if (passwordsGiven++ == 0) {
-            process.write(password.toUtf8() + '\n');
+    static const QRegularExpression octal(QStringLiteral("^[0-7]{3}$"));
+    QString out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QString digits = field.mid(i + 1, 3);
+        if (field[i] == QLatin1Char('\\') && octal.match(digits).hasMatch()) {
+            out += QChar(digits.toInt(nullptr, 8));
+            i += 3;
         } else {
-            refused = true;
+            out += field[i];
         }
     }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(2000);
-        return false;
+    return out;
+}
+
+bool IsUnder(const QString& path, const QString& point)
+{
+    const QString p = QDir::cleanPath(path);
+    const QString m = QDir::cleanPath(point);
+    return p == m || m == QLatin1String("/") || p.startsWith(m + QLatin1Char('/'));
+}
+
+// The entry whose mount point holds `path` most closely.
+std::optional<MountEntry> Holding(const QList<MountEntry>& table, const QString& path, bool cifsOnly)
+{
+    std::optional<MountEntry> best;
+    for (const MountEntry& e : table) {
+        if (cifsOnly && !IsCifsType(e.type))
+            continue;
+        if (IsUnder(path, e.point) && (!best || e.point.size() >= best->point.size()))
+            best = e;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return best;
 }
 
 } // namespace
@@ -128,6 +95,11 @@ QString DriveLetter(const QString& drive)
     if (drive.isEmpty() || drive[0].unicode() > 127 || !drive[0].isLetter())
         return {};
     return drive.left(1).toUpper();
+}
+
+bool IsDrivePath(const QString& path)
+{
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && !DriveLetter(path).isEmpty();
 }
 
 QString SmbUrl(const QString& remote)
@@ -141,20 +113,58 @@ QString DefaultDrivesFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime + QStringLiteral("/orvane-drives");
-    return QDir::tempPath() + QStringLiteral("/orvane-drives-%1").arg(::getuid());
+    // Never a fixed name in the shared temp folder: another user could make it first.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvane-drives");
 }
 
-GvfsNetDrives::GvfsNetDrives()
-    : GvfsNetDrives(DefaultDrivesFolder(), QStringLiteral("/run/user/%1/gvfs").arg(::getuid()), QStringLiteral("gio"))
+QList<MountEntry> ReadMountTable(const QString& file)
+{
+    QList<MountEntry> table;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return table;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(blanks);
+        if (fields.size() < 3)
+            continue;
+        MountEntry e;
+        e.source = Unescape(fields[0]);
+        e.point = Unescape(fields[1]);
+        e.type = fields[2].toLower();
+        if (fields.size() > 3)
+            e.options = fields[3].split(QLatin1Char(','));
+        table << e;
+    }
+    return table;
+}
+
+LockSupport LockSupportOf(qint64 fsType, const QStringList& options)
+{
+    if (fsType == kFuseMagic)
+        return LockSupport::Fuse;
+    if ((fsType == kCifsMagic || fsType == kSmb2Magic) && options.contains(QStringLiteral("nobrl")))
+        return LockSupport::NoByteRangeLocks;
+    return LockSupport::Carried;
+}
+
+CifsNetDrives::CifsNetDrives()
+    : CifsNetDrives(DefaultDrivesFolder(), QStringLiteral("/etc/fstab"), QStringLiteral("/proc/self/mounts"),
+                    QStringLiteral("mount"))
 {
 }
 
-GvfsNetDrives::GvfsNetDrives(QString drivesFolder, QString gvfsFolder, QString gioProgram)
-    : m_drivesFolder(std::move(drivesFolder)), m_gvfsFolder(std::move(gvfsFolder)), m_gio(std::move(gioProgram))
+CifsNetDrives::CifsNetDrives(QString drivesFolder, QString fstabFile, QString mountsFile, QString mountProgram)
+    : m_drivesFolder(std::move(drivesFolder)), m_fstab(std::move(fstabFile)), m_mounts(std::move(mountsFile)),
+      m_mount(std::move(mountProgram))
 {
 }
 
-bool GvfsNetDrives::isFree(const QString& drive) const
+bool CifsNetDrives::isFree(const QString& drive) const
 {
     const QString letter = DriveLetter(drive);
     if (letter.isEmpty())
@@ -163,12 +173,16 @@ bool GvfsNetDrives::isFree(const QString& drive) const
     return !entry.exists() && !entry.isSymLink();
 }
 
-QString GvfsNetDrives::localPath(const QString& path) const
+QString CifsNetDrives::localPath(const QString& path) const
 {
     static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):(.*)$"));
     const QRegularExpressionMatch m = drivePath.match(path);
     if (!m.hasMatch())
         return path;
+    // Links in a folder that another user could change would send the
+    // database anywhere: the folder is checked before each use.
+    if (!MakePrivateFolder(m_drivesFolder))
+        return {};
     QString rest = m.captured(2);
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (rest.startsWith(QLatin1Char('/')))
@@ -179,71 +193,93 @@ QString GvfsNetDrives::localPath(const QString& path) const
     return local;
 }
 
-QString GvfsNetDrives::mountPointFor(const QString& url) const
+bool CifsNetDrives::isMounted(const QString& point) const
 {
-    const auto wanted = ParseShare(url);
-    if (!wanted)
-        return {};
-    const QFileInfoList mounts = QDir(m_gvfsFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& mount : mounts) {
-        const auto share = ParseGvfsName(mount.fileName());
-        if (share && share->server.compare(wanted->server, Qt::CaseInsensitive) == 0 &&
-            share->share.compare(wanted->share, Qt::CaseInsensitive) == 0)
-            return mount.filePath();
+    const QString wanted = QDir::cleanPath(point);
+    for (const MountEntry& e : ReadMountTable(m_mounts)) {
+        if (IsCifsType(e.type) && QDir::cleanPath(e.point) == wanted)
+            return true;
     }
-    return {};
+    return false;
 }
 
-bool GvfsNetDrives::addConnection(const QString& drive, const QString& remote, const QString& password,
+bool CifsNetDrives::ensureMounted(const MountEntry& entry)
+{
+    if (isMounted(entry.point))
+        return true;
+    if (entry.options.contains(QStringLiteral("x-systemd.automount"))) {
+        // The first look inside mounts it.
+        QDir(entry.point).entryList();
+        return isMounted(entry.point);
+    }
+    QProcess process;
+    process.start(m_mount, {entry.point});
+    process.closeWriteChannel(); // a password question fails at once instead of hanging
+    if (!process.waitForStarted(5000))
+        return false;
+    if (!process.waitForFinished(m_timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return isMounted(entry.point);
+}
+
+bool CifsNetDrives::addConnection(const QString& drive, const QString& remote, const QString& password,
                                   const QString& user)
 {
+    // The credentials belong to the prepared mount (its credentials file);
+    // password and user of the call are not used.
     const QString letter = DriveLetter(drive);
     const auto share = ParseShare(remote);
     if (letter.isEmpty() || !share || !isFree(drive))
         return false;
-    QString url = QStringLiteral("smb://");
-    if (!user.isEmpty())
-        url += QString::fromLatin1(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
-    url += share->server + QLatin1Char('/') + share->share;
-
-    QString mountPoint = mountPointFor(url);
-    if (mountPoint.isEmpty()) {
-        if (!RunGioMount(m_gio, url, user, password, m_timeoutMs))
-            return false;
-        // The GVfs folder can lag a moment behind gio's exit.
-        const QDeadlineTimer deadline(2000);
-        while ((mountPoint = mountPointFor(url)).isEmpty() && !deadline.hasExpired())
-            QThread::msleep(50);
-        if (mountPoint.isEmpty())
-            return false;
+    std::optional<MountEntry> prepared;
+    for (const MountEntry& e : ReadMountTable(m_fstab)) {
+        const auto source = ParseShare(e.source);
+        if (IsCifsType(e.type) && source && source->server.compare(share->server, Qt::CaseInsensitive) == 0 &&
+            source->share.compare(share->share, Qt::CaseInsensitive) == 0) {
+            prepared = e;
+            break;
+        }
     }
-    MakePrivateFolder(m_drivesFolder);
-    return QFile::link(mountPoint, m_drivesFolder + QLatin1Char('/') + letter);
+    if (!prepared || prepared->options.contains(QStringLiteral("nobrl")) || !ensureMounted(*prepared))
+        return false;
+    if (!MakePrivateFolder(m_drivesFolder))
+        return false;
+    return QFile::link(prepared->point, m_drivesFolder + QLatin1Char('/') + letter);
 }
 
-bool GvfsNetDrives::cancelConnection(const QString& drive)
+bool CifsNetDrives::cancelConnection(const QString& drive)
 {
+    // Only the drive's link goes: the mount is the office's and may serve
+    // other sessions of this PC.
     const QString letter = DriveLetter(drive);
-    if (letter.isEmpty())
+    if (letter.isEmpty() || !MakePrivateFolder(m_drivesFolder))
         return false;
     const QString link = m_drivesFolder + QLatin1Char('/') + letter;
-    const QFileInfo entry(link);
-    if (!entry.isSymLink())
+    if (!QFileInfo(link).isSymLink())
         return false; // nothing connected, or something that is not ours
-    const auto share = ParseGvfsName(QFileInfo(entry.symLinkTarget()).fileName());
-    if (!QFile::remove(link))
-        return false;
-    if (share) {
-        QProcess process;
-        process.setProcessEnvironment(UntranslatedEnvironment());
-        process.start(m_gio, {QStringLiteral("mount"), QStringLiteral("-u"),
-                              QStringLiteral("smb://%1/%2").arg(share->server, share->share)});
-        process.closeWriteChannel(); // nothing to answer: a question fails at once
-        if (process.waitForStarted(5000) && !process.waitForFinished(10000))
-            process.kill();
-        process.waitForFinished(1000);
-    }
-    return true;
+    return QFile::remove(link);
+}
+
+FolderMount CifsNetDrives::mountFolder(const QString& folder)
+{
+    const auto prepared = Holding(ReadMountTable(m_fstab), folder, true);
+    if (!prepared)
+        return FolderMount::NoMountPoint;
+    if (prepared->options.contains(QStringLiteral("nobrl")))
+        return FolderMount::Failed;
+    return ensureMounted(*prepared) ? FolderMount::Mounted : FolderMount::Failed;
+}
+
+LockSupport CifsNetDrives::lockSupport(const QString& folder) const
+{
+    struct statfs st = {};
+    if (::statfs(QFile::encodeName(folder).constData(), &st) != 0)
+        return LockSupport::Carried; // unreachable: the open itself will say so
+    const auto mount = Holding(ReadMountTable(m_mounts), QFileInfo(folder).canonicalFilePath(), false);
+    return LockSupportOf(qint64(quint32(st.f_type)), mount ? mount->options : QStringList());
 }
 
 namespace {
@@ -252,7 +288,7 @@ NetDrives* g_override = nullptr;
 
 NetDrives& Drives()
 {
-    static GvfsNetDrives real;
+    static CifsNetDrives real;
     return g_override ? *g_override : real;
 }
 

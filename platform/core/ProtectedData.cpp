@@ -1,11 +1,12 @@
 #include "platform/core/ProtectedData.h"
 
+#include "platform/core/PrivateFolder.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/Sodium.h"
 
 #include <sodium.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -19,12 +20,6 @@ namespace platform {
 namespace {
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
-
-bool SodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
 
 QString KeyFilePath()
 {
@@ -52,11 +47,8 @@ bool ReadKey(const QByteArray& path, Key& key)
 // another process wins (both then use that one).
 bool CreateKey(const QString& folder, const QByteArray& path)
 {
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            return false;
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    if (!MakePrivateFolder(folder))
+        return false;
     Key key;
     randombytes_buf(key.data(), key.size());
     QByteArray temp = path + ".XXXXXX";

@@ -1,8 +1,9 @@
 #include "platform/core/SettingsStore.h"
 
+#include "platform/core/PrivateFolder.h"
+
 #include <sqlcipher/sqlite3.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -108,14 +109,6 @@ private:
     sqlite3* m_db;
     bool m_open = false;
 };
-
-bool MakePrivateFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
-    return QDir().mkpath(folder) &&
-           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
 
 // The store holds remembered values: owner only, whatever the umask. SQLite
 // gives its journal files the permissions of the database file.
@@ -265,13 +258,13 @@ private:
         m_broken = false;
         const QString path = filePath();
         const QByteArray native = QFile::encodeName(path);
-        if (!QFileInfo::exists(path)) {
-            if (!create)
-                return nullptr;
-            if (!MakePrivateFolder(m_folder) || !CreatePrivateFile(native)) {
-                m_broken = true;
-                return nullptr;
-            }
+        const bool exists = QFileInfo::exists(path);
+        if (!exists && !create)
+            return nullptr;
+        // The folder is checked before every first use, not only when it is made.
+        if (!MakePrivateFolder(m_folder) || (!exists && !CreatePrivateFile(native))) {
+            m_broken = true;
+            return nullptr;
         }
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -1,7 +1,9 @@
 #include "shell/db/modMDB_Func.h"
 
 #include "platform/core/Shell.h"
+#include "shell/db/DbErrors.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/db/SchemaVersion.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
@@ -24,83 +26,9 @@ bool g_bDBReadOnly = false;
 bool g_bSQLLog = false;
 std::optional<QString> g_versionOverride;
 
-// What VB reported when the connection object was never set.
+// What a call on a connection that was never opened reports.
 constexpr int kErrNoObject = 91;
 const char kNoObjectText[] = "Object variable or With block variable not set";
-
-QString quoteForPragma(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-bool bindAll(sqlite3_stmt* st, const QVariantList& params)
-{
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        const int idx = i + 1;
-        int rc;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(st, idx);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                rc = sqlite3_bind_int64(st, idx, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, idx, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
-QVariant columnValue(sqlite3_stmt* st, int col)
-{
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, col));
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, col)));
-    }
-    default:
-        return QVariant();
-    }
-}
 
 // The information box of a failed read: description, CR and the statement.
 void ShowReadError(const DbConnection* conn, const QString& sql)
@@ -110,7 +38,7 @@ void ShowReadError(const DbConnection* conn, const QString& sql)
                 QStringLiteral("MDB 오류"));
         return;
     }
-    MsgInfo(conn->lastErrorText() + QLatin1Char('\r') + sql, QStringLiteral("ERROR"));
+    MsgInfo(conn->lastErrorText() + DbErrorDetail(*conn) + QLatin1Char('\r') + sql, QStringLiteral("ERROR"));
 }
 
 RecordsetPtr queryOrReport(const QString& sql, const QVariantList& params)
@@ -157,142 +85,11 @@ void PruneSQLLogs()
 void ShowConnectError(const DbConnection& conn)
 {
     MsgWarn(QStringLiteral("DB 연결 실패\r\n") + QString::number(conn.lastErrorCode()) + QStringLiteral(" : ") +
-                conn.lastErrorText(),
+                conn.lastErrorText() + DbErrorDetail(conn),
             QStringLiteral("오류"));
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- DbConnection
-
-DbConnection::~DbConnection()
-{
-    close();
-}
-
-bool DbConnection::fail(int code, const QString& text)
-{
-    m_errCode = code;
-    m_errText = text;
-    return false;
-}
-
-bool DbConnection::open(const QString& file, const QString& password, bool readOnly)
-{
-    close();
-    m_errCode = 0;
-    m_errText.clear();
-
-    // No SQLITE_OPEN_CREATE: a missing file must stay missing.
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
-    if (rc == SQLITE_OK && !password.isEmpty()) {
-        const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteForPragma(password)).toUtf8();
-        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
-    }
-    // A wrong key is only noticed at the first read.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        const int code = db ? sqlite3_errcode(db) : rc;
-        sqlite3_close(db);
-        return fail(code, text);
-    }
-    sqlite3_busy_timeout(db, 30000);
-    m_db = db;
-    m_readOnly = readOnly;
-    return true;
-}
-
-void DbConnection::close()
-{
-    if (m_db) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-}
-
-int DbConnection::exec(const QString& sql, const QVariantList& params)
-{
-    if (!m_db) {
-        fail(kErrNoObject, QString::fromLatin1(kNoObjectText));
-        return -1;
-    }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return -1;
-    }
-    if (!bindAll(st, params)) {
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        sqlite3_finalize(st);
-        return -1;
-    }
-    const int before = sqlite3_total_changes(m_db);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        // finalize leaves the statement's own error on the handle
-        sqlite3_finalize(st);
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return -1;
-    }
-    sqlite3_finalize(st);
-    m_errCode = 0;
-    m_errText.clear();
-    return sqlite3_total_changes(m_db) - before;
-}
-
-RecordsetPtr DbConnection::query(const QString& sql, const QVariantList& params)
-{
-    if (!m_db) {
-        fail(kErrNoObject, QString::fromLatin1(kNoObjectText));
-        return nullptr;
-    }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        sqlite3_finalize(st);
-        return nullptr;
-    }
-    if (!bindAll(st, params)) {
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        sqlite3_finalize(st);
-        return nullptr;
-    }
-    const int cols = sqlite3_column_count(st);
-    QStringList names;
-    for (int c = 0; c < cols; ++c)
-        names << QString::fromUtf8(sqlite3_column_name(st, c));
-    QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            row << columnValue(st, c);
-        rows << std::move(row);
-    }
-    if (rc != SQLITE_DONE) {
-        sqlite3_finalize(st);
-        fail(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return nullptr;
-    }
-    sqlite3_finalize(st);
-    m_errCode = 0;
-    m_errText.clear();
-    return std::make_unique<Recordset>(std::move(names), std::move(rows));
-}
-
-qint64 DbConnection::lastInsertId() const
-{
-    return m_db ? sqlite3_last_insert_rowid(m_db) : -1;
-}
 
 // ---------------------------------------------------------------- modMDB_Func
 
@@ -351,6 +148,11 @@ bool OpenDB(const QString& file, const QString& password, bool readOnly, bool sq
         ShowConnectError(*conn);
         return false;
     }
+    const SchemaCheck schema = PrepareSchema(*conn);
+    if (schema.state != SchemaState::Current) {
+        MsgWarn(SchemaMessage(schema, *conn), QStringLiteral("오류"));
+        return false;
+    }
     g_oConn = std::move(conn);
     return true;
 }
@@ -365,20 +167,9 @@ void DBTerminate()
 int ExecSQL(const QString& sql, const QVariantList& params, bool bQuiet)
 {
     DbConnection* conn = Conn();
-    int affected = -1;
-    int errCode = kErrNoObject;
-    QString errText = QString::fromLatin1(kNoObjectText);
-    if (conn && conn->isOpen()) {
-        affected = conn->exec(sql, params);
-        errCode = conn->lastErrorCode();
-        errText = conn->lastErrorText();
-    }
-    if (affected < 0 && !bQuiet) {
-        const bool readOnlyRefusal = conn && conn->isReadOnly() && (errCode & 0xff) == SQLITE_READONLY;
-        MsgPlain(readOnlyRefusal
-                     ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                     : QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") + errText);
-    }
+    const int affected = (conn && conn->isOpen()) ? conn->exec(sql, params) : -1;
+    if (affected < 0 && !bQuiet)
+        ShowExecError(conn);
     if (g_bSQLLog)
         AppendSQLLog(sql);
     return affected;
@@ -413,16 +204,35 @@ long CountRows(const QString& table, const QString& where, const QVariantList& p
     return long(rs->value(0).toLongLong());
 }
 
-bool DupCheck(const QString& table, const QString& field, const QString& value, const QString& extra, bool bAsk,
-              const QString& label, const QString& shown)
+void ShowExecError(const DbConnection* conn)
+{
+    if (!conn || !conn->isOpen()) {
+        MsgPlain(QStringLiteral("Error ") + QString::number(kErrNoObject) + QStringLiteral(": ") +
+                 QString::fromLatin1(kNoObjectText));
+        return;
+    }
+    const int errCode = conn->lastErrorCode();
+    if (conn->isReadOnly() && (errCode & 0xff) == SQLITE_READONLY) {
+        MsgPlain(QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
+        return;
+    }
+    MsgPlain(QStringLiteral("Error ") + QString::number(errCode) + QStringLiteral(": ") + conn->lastErrorText() +
+             DbErrorDetail(*conn));
+}
+
+bool DupCheck(const QString& table, const QString& field, const QString& value, const QString& extra,
+              const QVariantList& extraParams, bool bAsk, const QString& label, const QString& shown)
 {
     // Compared like the value would be stored through SqlQuote: cut at a NUL.
     const qsizetype nul = value.indexOf(QChar(0));
     const QString stored = nul < 0 ? value : value.left(nul);
     QString condition = field + QStringLiteral(" = ? COLLATE NOCASE");
-    if (!extra.isEmpty())
-        condition += QStringLiteral(" AND ") + extra;
-    const long count = CountRows(table, condition, {stored});
+    QVariantList params{stored};
+    if (!extra.isEmpty()) {
+        condition += QStringLiteral(" AND (") + extra + QLatin1Char(')');
+        params += extraParams;
+    }
+    const long count = CountRows(table, condition, params);
     if (count < 0)
         return true; // the failure has been shown; saving now could make the duplicate
     if (count == 0)

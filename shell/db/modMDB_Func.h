@@ -2,9 +2,10 @@
 // The local database layer: one connection to dbMain.mdb (an SQLCipher file
 // keyed with the installation's database password), opened by the start-up
 // and closed at the end. Values from users, files or other systems go into
-// statements as bound parameters or through SqlQuote; table names and
-// where-texts handed to the helpers come from program constants only.
-#include "platform/core/Recordset.h"
+// statements as bound parameters; table names and where-texts handed to the
+// helpers come from program constants only. Each call runs one statement;
+// several writes of one user action go into a DbTransaction.
+#include "shell/db/DbConnection.h"
 
 #include <QDate>
 #include <QString>
@@ -14,47 +15,7 @@
 
 #include <optional>
 
-struct sqlite3;
-
 namespace shell {
-
-using platform::Recordset;
-using platform::RecordsetPtr;
-
-// One SQLite/SQLCipher connection. Also used for a second database file
-// (OpenConnection).
-class DbConnection
-{
-public:
-    DbConnection() = default;
-    ~DbConnection();
-    DbConnection(const DbConnection&) = delete;
-    DbConnection& operator=(const DbConnection&) = delete;
-
-    // Opens an existing file (never creates one), keys it with `password`
-    // (empty: not keyed) and checks the key with a first read. 30 s busy time-out.
-    bool open(const QString& file, const QString& password, bool readOnly);
-    void close();
-    bool isOpen() const { return m_db != nullptr; }
-    bool isReadOnly() const { return m_readOnly; }
-
-    // Runs a statement that returns no rows: the number of rows changed, or -1.
-    int exec(const QString& sql, const QVariantList& params = {});
-    // Runs a query and fetches every row; nullptr on error.
-    RecordsetPtr query(const QString& sql, const QVariantList& params = {});
-    qint64 lastInsertId() const;
-
-    int lastErrorCode() const { return m_errCode; }
-    QString lastErrorText() const { return m_errText; }
-    sqlite3* handle() const { return m_db; }
-
-private:
-    bool fail(int code, const QString& text);
-    sqlite3* m_db = nullptr;
-    bool m_readOnly = false;
-    int m_errCode = 0;
-    QString m_errText;
-};
 
 // The program's connection (g_oConn); nullptr while closed.
 DbConnection* Conn();
@@ -66,6 +27,8 @@ QVersionNumber MinimumDataAccessVersion();
 // Tests pretend another engine version; std::nullopt restores the real one.
 void SetDataAccessVersionOverride(std::optional<QString> version);
 
+// Opens the program's database and brings its tables up to this program's
+// version (SchemaVersion.h); refuses an empty, foreign or newer file.
 bool OpenDB(const QString& file, const QString& password, bool readOnly, bool sqlLog);
 void DBTerminate();
 // The options of the last OpenDB.
@@ -81,10 +44,14 @@ int OpenRS(RecordsetPtr& rs, const QString& sql, const QVariantList& params = {}
 QVariant GetSQLValue(const QString& sql, const QVariantList& params = {});
 // SELECT COUNT(*) FROM table [WHERE where]; -1 after an error (reported).
 long CountRows(const QString& table, const QString& where = {}, const QVariantList& params = {});
-// True = a row with field = value (and `extra`) exists and the user does not want to save anyway.
-bool DupCheck(const QString& table, const QString& field, const QString& value, const QString& extra, bool bAsk,
-              const QString& label, const QString& shown = {});
+// True = a row with field = value (and the condition `extra`, whose values
+// come bound from extraParams) exists and the user does not want to save anyway.
+bool DupCheck(const QString& table, const QString& field, const QString& value, const QString& extra,
+              const QVariantList& extraParams, bool bAsk, const QString& label, const QString& shown = {});
 QString SqlQuote(const QString& text);
+// The plain box of a failed statement (ExecSQL's): the read-only text, or
+// "Error <number>: <description>".
+void ShowExecError(const DbConnection* conn);
 // The key given by the last INSERT on the program's connection; -1 after an error.
 long LastIdentity();
 QString EncodeLogLine(const QString& line);

@@ -1,5 +1,6 @@
 #include "shell/db/modPassword.h"
 
+#include "platform/core/Sodium.h"
 #include "shell/db/modOptions.h"
 
 #include <QByteArray>
@@ -10,22 +11,38 @@ namespace {
 
 const QString kOptionName = QStringLiteral("loginpwd");
 
-bool SodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
+// The cost of a new hash: libsodium's interactive Argon2id limits.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
 
 bool VerifyHash(const QString& stored, const QString& typed)
 {
-    if (!SodiumReady())
+    if (!platform::SodiumReady())
         return false;
     const QByteArray hash = stored.toUtf8();
     const QByteArray pw = typed.toUtf8();
     // A value longer than the buffer libsodium writes cannot be one of ours.
-    if (hash.size() >= crypto_pwhash_STRBYTES)
+    if (hash.size() >= crypto_pwhash_argon2id_STRBYTES)
         return false;
-    return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
+    return crypto_pwhash_argon2id_str_verify(hash.constData(), pw.constData(),
+                                             static_cast<unsigned long long>(pw.size())) == 0;
+}
+
+// A stored hash made with other (older) limits is replaced after a check
+// that passed, while the typed password is at hand.
+bool NeedsRehash(const QString& stored)
+{
+    const QByteArray hash = stored.toUtf8();
+    return crypto_pwhash_argon2id_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+// After a check that passed: the password stored again as a fresh hash. A
+// failed hash leaves the old form (the check has passed all the same).
+void ReplaceStoredForm(const QString& typed)
+{
+    const QString hash = HashPassword(typed);
+    if (!hash.isEmpty())
+        SetOption(kOptionName, hash);
 }
 
 } // namespace
@@ -37,12 +54,12 @@ bool IsHashedPassword(const QString& text)
 
 QString HashPassword(const QString& plain)
 {
-    if (!SodiumReady())
+    if (!platform::SodiumReady())
         return {};
     const QByteArray pw = plain.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    char out[crypto_pwhash_argon2id_STRBYTES];
+    if (crypto_pwhash_argon2id_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), kOpsLimit,
+                                   kMemLimit) != 0)
         return {};
     return QString::fromLatin1(out);
 }
@@ -65,14 +82,17 @@ PwTest CheckProgramPassword(const QString& typed)
         return PwTest::Unreadable;
     if (stored.isEmpty())
         return typed.isEmpty() ? PwTest::Passed : PwTest::Failed;
-    if (IsHashedPassword(stored))
-        return VerifyHash(stored, typed) ? PwTest::Passed : PwTest::Failed;
+    if (IsHashedPassword(stored)) {
+        if (!VerifyHash(stored, typed))
+            return PwTest::Failed;
+        if (NeedsRehash(stored))
+            ReplaceStoredForm(typed);
+        return PwTest::Passed;
+    }
     if (typed != stored)
         return PwTest::Failed;
     // An earlier installation's plain value: keep it only until it can be replaced.
-    const QString hash = HashPassword(typed);
-    if (!hash.isEmpty())
-        SetOption(kOptionName, hash);
+    ReplaceStoredForm(typed);
     return PwTest::Passed;
 }
 

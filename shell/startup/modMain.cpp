@@ -76,6 +76,22 @@ bool folderExists(const QString& folder)
     return QFileInfo(platform::Drives().localPath(folder)).isDir();
 }
 
+// What an office with several PCs must set up when a client's database
+// folder cannot keep their writers apart.
+QString unsafeShareText(const QString& folder, platform::LockSupport support)
+{
+    const QString why =
+        support == platform::LockSupport::Fuse
+            ? QStringLiteral("이 폴더는 파일 잠금을 서버에 전달하지 못하는 연결(FUSE, 예: 파일 관리자의 "
+                             "네트워크 연결)로 열려 있습니다.")
+            : QStringLiteral("이 폴더는 파일 잠금을 끄는 nobrl 옵션으로 마운트되어 있습니다.");
+    return QStringLiteral("공유 데이터베이스를 열지 않았습니다.\r\n[") + folder + QStringLiteral("]\r\n\r\n") + why +
+           QStringLiteral("\r\n여러 PC가 이 연결로 함께 쓰면 데이터베이스가 손상될 수 있습니다.\r\n\r\n"
+                          "관리자가 서버의 공유 폴더를 커널 CIFS로 마운트하도록 설정하세요:\r\n"
+                          "/etc/fstab에 cifs 마운트 지점(user 또는 x-systemd.automount 옵션, nobrl 없이)을 두고,\r\n"
+                          "그 아래의 DBS 폴더를 DB 경로로 지정합니다.");
+}
+
 // Re-maps the stored network drive on a client whose database folder cannot
 // be reached. False after the user was told why.
 bool remapClientDrive(const QString& remote, const QString& storedDrive)
@@ -160,12 +176,27 @@ bool InitApp()
         if (stored.isEmpty())
             SetDBPath(defaultFolder);
         if (!folderExists(g_sDBPath)) {
-            QString remote, drive;
-            if (!readStartSetting(kEnvSection, QStringLiteral("네트웍경로"), QString(), remote) ||
-                !readStartSetting(kEnvSection, QStringLiteral("네트웍드라이브"), QString(), drive))
-                return false;
-            if (!remote.isEmpty() && !drive.isEmpty() && !remapClientDrive(remote, drive))
-                return false;
+            if (!platform::IsDrivePath(g_sDBPath)) {
+                // A folder below a mount point: mounting that point is the re-mapping.
+                if (platform::Drives().mountFolder(g_sDBPath) == platform::FolderMount::Failed) {
+                    MsgInfo(serverNotFoundText());
+                    return false;
+                }
+            } else {
+                QString remote, drive;
+                if (!readStartSetting(kEnvSection, QStringLiteral("네트웍경로"), QString(), remote) ||
+                    !readStartSetting(kEnvSection, QStringLiteral("네트웍드라이브"), QString(), drive))
+                    return false;
+                if (!remote.isEmpty() && !drive.isEmpty() && !remapClientDrive(remote, drive))
+                    return false;
+            }
+        }
+        // The database is shared: only a filesystem that carries the locks to the server may hold it.
+        const QString folder = platform::Drives().localPath(g_sDBPath);
+        const platform::LockSupport locks = platform::Drives().lockSupport(folder);
+        if (locks != platform::LockSupport::Carried) {
+            MsgInfo(unsafeShareText(g_sDBPath, locks));
+            return false;
         }
     }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/frmMain.h"
 
 #include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/rules/DateInput.h"
 #include "shell/startup/modMain.h"
@@ -288,7 +289,8 @@ void frmMain::backup()
         MsgInfo(QStringLiteral("이기능은 서버에서만 가능합니다."));
         return;
     }
-    if (ExecBackUp(0, false, g_sDBPath + QLatin1Char('/')))
+    m_pendingBackup = PrepareBackUp(0, false, g_sDBPath + QLatin1Char('/'));
+    if (m_pendingBackup)
         close();
 }
 
@@ -307,10 +309,16 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!m_bClosingForUpdate && !ExecBackUpAuto(g_sDBPath + QLatin1Char('/'))) {
-        event->ignore();
-        return;
+    std::optional<PendingBackUp> backup = std::exchange(m_pendingBackup, std::nullopt);
+    if (!backup && !m_bClosingForUpdate) {
+        ExitDecision decision = ExecBackUpAuto(g_sDBPath + QLatin1Char('/'));
+        if (!decision.closes) {
+            event->ignore();
+            return;
+        }
+        backup = std::move(decision.backup);
     }
+    // A window that refuses to close cancels the exit and the backup with it.
     if (!closeChildren()) {
         event->ignore();
         return;
@@ -319,6 +327,11 @@ void frmMain::closeEvent(QCloseEvent* event)
     UnloadAllFormsExcept(objectName());
     m_unloaded = true;
     event->accept();
+    if (backup) {
+        // The tool copies the database file: only a closed one.
+        DBTerminate();
+        StartBackUp(*backup);
+    }
     emit unloaded();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The main frame of the program: a multiple-document window with the
 // toolbar, menus and status bar from which every list window is opened.
+#include "shell/ui/modBackUp.h"
+
 #include <QMainWindow>
+
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -57,6 +61,8 @@ private:
     QTimer* m_clock = nullptr;
     bool m_bClosingForUpdate = false;
     bool m_unloaded = false;
+    // The menu's backup, started once the window has closed.
+    std::optional<PendingBackUp> m_pendingBackup;
 };
 
 } // namespace shell

@@ -39,7 +39,7 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent)
 
 void frmMsgBackUp::choose(int index)
 {
-    m_result = index;
+    m_choice = index;
     accept();
 }
 

@@ -17,9 +17,9 @@ public:
 
     explicit frmMsgBackUp(QWidget* parent = nullptr);
 
-    // The chosen button; kCancel until one is clicked. Hides QDialog::result(),
-    // whose Rejected (0) from the close box would read as "server backup".
-    int result() const { return m_result; }
+    // The chosen button; kCancel until one is clicked (also after the close
+    // box). QDialog::result() stays Qt's accepted/rejected code.
+    int choice() const { return m_choice; }
 
     // The dialog's background: heading and explanation on a light ground.
     static QImage BackgroundPicture();
@@ -33,7 +33,7 @@ private:
 
     QPushButton* cmdResult[4] = {};
     QImage m_background;
-    int m_result = kCancel;
+    int m_choice = kCancel;
 };
 
 } // namespace shell

@@ -60,69 +60,83 @@ QString GetBackUpParam(long kind)
     return k ? QString::fromUtf8(k->param) : QString();
 }
 
-bool ExecBackUp(long kind, bool skipQuestion, const QString& dbFolder)
+std::optional<PendingBackUp> PrepareBackUp(long kind, bool skipQuestion, const QString& dbFolder)
 {
     if (m_bBackupStarted)
-        return false;
+        return std::nullopt;
 
     const QString word = titleWord(kind);
     const QString tool = findTool();
     if (tool.isEmpty()) {
         MsgPlain(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.\r\n경로) ") +
                  ProgramPath(QStringLiteral("Dorvik.EXE")));
-        return false;
+        return std::nullopt;
     }
 
     if (!skipQuestion) {
         const QString question = QStringLiteral("안전한 백업을 위하여 현재 사용중인 ") + g_sAppTitle +
                                  QStringLiteral(" 프로그램을 종료합니다.\r\n계속하시겠습니까?");
         if (MsgYesNo(question, QStringLiteral("데이터 백업(") + word + QStringLiteral(")"), true) != vbYes)
-            return false;
+            return std::nullopt;
     }
 
     // The tool reads the folder from here; a stale value would back up the wrong data.
     if (!dbFolder.isEmpty() &&
         !platform::SaveSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), dbFolder)) {
         MsgWarn(QStringLiteral("프로그램 설정을 저장할 수 없습니다.\r\n[DB경로] 경로"));
-        return false;
+        return std::nullopt;
     }
 
     // The command-line text starts with a blank that only separated it from
     // the program name; the tool gets the word alone, or no argument.
     const QString param = GetBackUpParam(kind).trimmed();
-    const QStringList arguments = param.isEmpty() ? QStringList() : QStringList{param};
-    if (!platform::Shell().startProgram(tool, arguments)) {
-        MsgWarn(QStringLiteral("데이터백업 프로그램을 실행할 수 없습니다.\r\n경로) ") + tool);
+    return PendingBackUp{tool, param.isEmpty() ? QStringList() : QStringList{param}};
+}
+
+bool StartBackUp(const PendingBackUp& backup)
+{
+    if (m_bBackupStarted)
+        return false;
+    if (!platform::Shell().startProgram(backup.tool, backup.arguments)) {
+        MsgWarn(QStringLiteral("데이터백업 프로그램을 실행할 수 없습니다.\r\n경로) ") + backup.tool);
         return false;
     }
-
     m_bBackupStarted = true;
     return true;
 }
 
-bool ExecBackUpAuto(const QString& dbFolder)
+bool ExecBackUp(long kind, bool skipQuestion, const QString& dbFolder)
+{
+    const std::optional<PendingBackUp> backup = PrepareBackUp(kind, skipQuestion, dbFolder);
+    return backup && StartBackUp(*backup);
+}
+
+ExitDecision ExecBackUpAuto(const QString& dbFolder)
 {
     if (m_bBackupStarted)
-        return true;
+        return {true, std::nullopt};
 
     int choice = frmMsgBackUp::kCancel;
     {
         frmMsgBackUp dialog;
         dialog.exec();
-        choice = dialog.result();
+        choice = dialog.choice();
     }
 
-    switch (choice) {
-    // A backup that did not start keeps the program open: the user asked for
+    // A backup that cannot start keeps the program open: the user asked for
     // one before leaving and can still choose to exit without it.
+    std::optional<PendingBackUp> backup;
+    switch (choice) {
     case frmMsgBackUp::kServerBackup:
-        return ExecBackUp(1, true, dbFolder);
+        backup = PrepareBackUp(1, true, dbFolder);
+        return {backup.has_value(), backup};
     case frmMsgBackUp::kHardBackup:
-        return ExecBackUp(0, true, dbFolder);
+        backup = PrepareBackUp(0, true, dbFolder);
+        return {backup.has_value(), backup};
     case frmMsgBackUp::kExit:
-        return true;
+        return {true, std::nullopt};
     default:
-        return false;
+        return {false, std::nullopt};
     }
 }
 

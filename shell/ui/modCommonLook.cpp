@@ -114,7 +114,7 @@ void SetZipLookupFactory(ZipLookupFactory factory)
 
 QString ZipDatabasePath()
 {
-    return ProgramPath(QStringLiteral("dbs/dbPost.mdb"));
+    return ProgramPath(QStringLiteral("DBS/dbPost.mdb"));
 }
 
 bool ZipSearch(const QString& sWord, QString& sPost, QString& sAddr)

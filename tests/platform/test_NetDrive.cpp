@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using platform::GvfsNetDrives;
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::CifsNetDrives;
+using platform::FolderMount;
+using platform::LockSupport;
 
 namespace {
 
@@ -18,6 +23,9 @@ TEST(NetDrivePaths, DriveLetterAndShareUrl)
     EXPECT_EQ(platform::DriveLetter(QStringLiteral("")), QString());
     EXPECT_EQ(platform::DriveLetter(QStringLiteral("1:")), QString());
     EXPECT_EQ(platform::DriveLetter(QStringLiteral("가:")), QString());
+    EXPECT_TRUE(platform::IsDrivePath(QStringLiteral("h:\\DBS")));
+    EXPECT_FALSE(platform::IsDrivePath(QStringLiteral("/mnt/office/DBS")));
+    EXPECT_FALSE(platform::IsDrivePath(QStringLiteral("H")));
 
     const struct
     {
@@ -40,56 +48,71 @@ TEST(NetDrivePaths, DriveLetterAndShareUrl)
     }
 }
 
-TEST(NetDrivePaths, LocalPathTranslatesOnlyDrivePaths)
+TEST(NetDrivePaths, LockSupportByFilesystemType)
 {
-    const GvfsNetDrives drives(QStringLiteral("/run/drives"), QStringLiteral("/run/gvfs"), QStringLiteral("gio"));
-    const struct
-    {
-        const char* path;
-        const char* local;
-    } cases[] = {
-        {"H:/DBS", "/run/drives/H/DBS"},
-        {"h:\\DBS\\dbMain.mdb", "/run/drives/H/DBS/dbMain.mdb"},
-        {"H:", "/run/drives/H"},
-        {"H:\\", "/run/drives/H"},
-        {"/opt/Parlen/DBS", "/opt/Parlen/DBS"},
-        {"relative\\name", "relative\\name"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(drives.localPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.local));
-    }
+    const QStringList plain = {QStringLiteral("rw"), QStringLiteral("vers=3.0")};
+    const QStringList nobrl = {QStringLiteral("rw"), QStringLiteral("nobrl")};
+    EXPECT_EQ(platform::LockSupportOf(0x65735546, plain), LockSupport::Fuse);    // GVfs and other FUSE bridges
+    EXPECT_EQ(platform::LockSupportOf(0xFF534D42, plain), LockSupport::Carried); // kernel CIFS
+    EXPECT_EQ(platform::LockSupportOf(0xFE534D42, plain), LockSupport::Carried); // kernel SMB2/3
+    EXPECT_EQ(platform::LockSupportOf(0xFF534D42, nobrl), LockSupport::NoByteRangeLocks);
+    EXPECT_EQ(platform::LockSupportOf(0xFE534D42, nobrl), LockSupport::NoByteRangeLocks);
+    EXPECT_EQ(platform::LockSupportOf(0xEF53, nobrl), LockSupport::Carried); // a local disk
 }
 
-// A stand-in for gio: asks for a password like `gio mount` does, "mounts" by
-// making the GVfs folder, and records its arguments.
+TEST(NetDrivePaths, MountTablesWithEscapesAndComments)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("fstab")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# office share\n"
+            "UUID=1 / ext4 defaults 0 1\n"
+            "//srv/data\\040share /mnt/office\\040data cifs user,noauto,credentials=/etc/c 0 0\n"
+            "\n");
+    f.close();
+    const auto table = platform::ReadMountTable(f.fileName());
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[1].source, QStringLiteral("//srv/data share"));
+    EXPECT_EQ(table[1].point, QStringLiteral("/mnt/office data"));
+    EXPECT_EQ(table[1].type, QStringLiteral("cifs"));
+    EXPECT_TRUE(table[1].options.contains(QStringLiteral("user")));
+}
+
+// A PC's mount tables in files and a stand-in for mount(8) that "mounts" a
+// point by adding it to the table of mounted filesystems.
 class NetDriveTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(gvfs()));
-        m_gio = m_dir.filePath(QStringLiteral("fake-gio"));
-        writeGio(QStringLiteral("printf 'Password: '; read pw; if [ \"$pw\" = pw1 ]; then mkdir -p "
-                                "'%1/smb-share:server=srv,share=data'; "
-                                "exit 0; fi; echo 'gio: refused' >&2; exit 2")
-                     .arg(gvfs()));
+        ASSERT_TRUE(QDir().mkpath(point()));
+        writeFile(fstab(), QStringLiteral("//srv/data %1 cifs user,noauto,credentials=/etc/office 0 0\n"
+                                          "//srv/fast %2 cifs user,noauto,nobrl 0 0\n"
+                                          "//srv/web /mnt/web fuse.sshfs user 0 0\n")
+                               .arg(point(), m_dir.filePath(QStringLiteral("fast"))));
+        writeFile(mounts(), QStringLiteral("proc /proc proc rw 0 0\n"));
+        writeMount(QStringLiteral("echo \"//srv/data $1 cifs rw,vers=3.0 0 0\" >> '%1'").arg(mounts()));
     }
 
     QString drivesFolder() const { return m_dir.filePath(QStringLiteral("drives")); }
-    QString gvfs() const { return m_dir.filePath(QStringLiteral("gvfs")); }
+    QString point() const { return m_dir.filePath(QStringLiteral("mnt/office")); }
+    QString fstab() const { return m_dir.filePath(QStringLiteral("fstab")); }
+    QString mounts() const { return m_dir.filePath(QStringLiteral("mounts")); }
     QString argsLog() const { return m_dir.filePath(QStringLiteral("args.log")); }
-    GvfsNetDrives drives() const { return GvfsNetDrives(drivesFolder(), gvfs(), m_gio); }
+    CifsNetDrives drives() const { return CifsNetDrives(drivesFolder(), fstab(), mounts(), m_mount); }
 
-    void writeGio(const QString& body) const
+    static void writeFile(const QString& path, const QString& text)
     {
-        QFile f(m_gio);
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n%2\n").arg(argsLog(), body).toUtf8());
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        f.write(text.toUtf8());
+    }
+    void writeMount(const QString& body)
+    {
+        m_mount = m_dir.filePath(QStringLiteral("fake-mount"));
+        writeFile(m_mount, QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n%2\n").arg(argsLog(), body));
+        QFile::setPermissions(m_mount, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QString loggedArgs() const
     {
@@ -98,85 +121,116 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_gio;
+    QString m_mount;
 };
 
-TEST_F(NetDriveTest, ConnectsThroughGioWithThePasswordOnStdin)
+TEST_F(NetDriveTest, ConnectsByMountingTheAdministratorsMountPoint)
 {
-    GvfsNetDrives d = drives();
+    CifsNetDrives d = drives();
     EXPECT_TRUE(d.isFree(QStringLiteral("H:")));
-    ASSERT_TRUE(d.addConnection(QStringLiteral("h:"), QStringLiteral("\\\\SRV\\Data"), QStringLiteral("pw1"), {}));
-    EXPECT_EQ(loggedArgs(), QStringLiteral("mount smb://SRV/Data\n")); // no password on the command line
+    ASSERT_TRUE(d.addConnection(QStringLiteral("h:"), QStringLiteral("\\\\SRV\\Data"), QStringLiteral("pw"), {}));
+    EXPECT_EQ(loggedArgs(), point() + u'\n'); // `mount <point>`: no password on any command line
     EXPECT_FALSE(d.isFree(QStringLiteral("H:")));
     EXPECT_TRUE(d.isFree(QStringLiteral("I:")));
-    // The drive path reaches the mounted share.
-    ASSERT_TRUE(QDir().mkpath(gvfs() + QStringLiteral("/smb-share:server=srv,share=data/DBS")));
+    ASSERT_TRUE(QDir().mkpath(point() + QStringLiteral("/DBS")));
     EXPECT_TRUE(QFileInfo(d.localPath(QStringLiteral("H:\\DBS"))).isDir());
     EXPECT_EQ(QFileInfo(drivesFolder()).permissions() & 0x0077, 0);
-    // A letter in use is not connected again.
-    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), QStringLiteral("pw1"), {}));
+    // A letter in use is not connected again; a mounted point is not mounted twice.
+    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), {}, {}));
+    ASSERT_TRUE(d.addConnection(QStringLiteral("J:"), QStringLiteral("//srv/data"), {}, {}));
+    EXPECT_EQ(loggedArgs(), point() + u'\n');
 }
 
-TEST_F(NetDriveTest, FailsCleanlyWhenGioRefusesOrIsMissing)
+TEST_F(NetDriveTest, RefusesSharesWithoutAPreparedLockCarryingMount)
 {
-    GvfsNetDrives d = drives();
-    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), QStringLiteral("wrong"), {}));
-    EXPECT_TRUE(d.isFree(QStringLiteral("H:")));
-    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("not a share"), QStringLiteral("pw1"), {}));
-    EXPECT_FALSE(d.addConnection(QStringLiteral("?:"), QStringLiteral("\\\\srv\\data"), QStringLiteral("pw1"), {}));
+    CifsNetDrives d = drives();
+    const char* refused[] = {
+        "\\\\srv\\other", // no mount point prepared
+        "\\\\srv\\fast",  // prepared with nobrl: locks stay on this PC
+        "\\\\srv\\web",   // not CIFS
+        "not a share",
+    };
+    for (const char* remote : refused) {
+        SCOPED_TRACE(remote);
+        EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QString::fromLatin1(remote), {}, {}));
+        EXPECT_TRUE(d.isFree(QStringLiteral("H:")));
+    }
+    EXPECT_FALSE(d.addConnection(QStringLiteral("?:"), QStringLiteral("\\\\srv\\data"), {}, {}));
+    EXPECT_TRUE(loggedArgs().isEmpty());
 
-    GvfsNetDrives missing(drivesFolder(), gvfs(), m_dir.filePath(QStringLiteral("no-such-gio")));
+    writeMount(QStringLiteral("echo 'mount: only root can do that' >&2; exit 1"));
+    CifsNetDrives failing = drives();
+    EXPECT_FALSE(failing.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), {}, {}));
+    EXPECT_TRUE(failing.isFree(QStringLiteral("H:")));
+    CifsNetDrives missing(drivesFolder(), fstab(), mounts(), m_dir.filePath(QStringLiteral("no-such-mount")));
     EXPECT_FALSE(missing.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), {}, {}));
-    EXPECT_TRUE(missing.isFree(QStringLiteral("H:")));
 }
 
-TEST_F(NetDriveTest, ARefusedPasswordAskedAgainEndsTheAttempt)
+TEST_F(NetDriveTest, AStoredLinuxFolderIsMountedThroughItsMountPoint)
 {
-    // gio asks again after a wrong password; answering nothing more, the attempt fails without waiting it out.
-    writeGio(QStringLiteral("while true; do printf 'Password: '; read pw || exit 3; done"));
-    GvfsNetDrives d = drives();
-    d.setMountTimeoutMs(20000);
-    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("//srv/data"), QStringLiteral("bad"), {}));
-    EXPECT_TRUE(d.isFree(QStringLiteral("H:")));
+    CifsNetDrives d = drives();
+    EXPECT_EQ(d.mountFolder(point() + QStringLiteral("/DBS")), FolderMount::Mounted);
+    EXPECT_EQ(loggedArgs(), point() + u'\n');
+    EXPECT_EQ(d.mountFolder(point() + QStringLiteral("/DBS")), FolderMount::Mounted); // already: no second mount
+    EXPECT_EQ(loggedArgs(), point() + u'\n');
+    EXPECT_EQ(d.mountFolder(QStringLiteral("/srv/local/DBS")), FolderMount::NoMountPoint);
+    EXPECT_EQ(d.mountFolder(m_dir.filePath(QStringLiteral("fast/DBS"))), FolderMount::Failed);
+    EXPECT_EQ(d.mountFolder(point() + QStringLiteral("x/DBS")), FolderMount::NoMountPoint); // a prefix is no parent
 }
 
-TEST_F(NetDriveTest, CancelRemovesOnlyOurLinkAndUnmounts)
+TEST_F(NetDriveTest, CancelRemovesOnlyOurLink)
 {
-    ASSERT_TRUE(QDir().mkpath(gvfs() + QStringLiteral("/smb-share:server=srv,share=data")));
     ASSERT_TRUE(QDir().mkpath(drivesFolder()));
-    ASSERT_TRUE(QFile::link(gvfs() + QStringLiteral("/smb-share:server=srv,share=data"),
-                            drivesFolder() + QStringLiteral("/H")));
+    ASSERT_TRUE(QFile::link(point(), drivesFolder() + QStringLiteral("/H")));
     ASSERT_TRUE(QDir().mkpath(drivesFolder() + QStringLiteral("/K"))); // not a link: never removed
-    GvfsNetDrives d = drives();
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("gone")), drivesFolder() + QStringLiteral("/J")));
+    CifsNetDrives d = drives();
     EXPECT_FALSE(d.isFree(QStringLiteral("K:")));
+    EXPECT_FALSE(d.isFree(QStringLiteral("J:"))); // a dangling link still holds its letter
 
     EXPECT_TRUE(d.cancelConnection(QStringLiteral("h:")));
     EXPECT_TRUE(d.isFree(QStringLiteral("H:")));
-    EXPECT_EQ(loggedArgs(), QStringLiteral("mount -u smb://srv/data\n"));
+    EXPECT_TRUE(QFileInfo(point()).isDir());
     EXPECT_FALSE(d.cancelConnection(QStringLiteral("H:")));
     EXPECT_FALSE(d.cancelConnection(QStringLiteral("K:")));
     EXPECT_TRUE(QFileInfo(drivesFolder() + QStringLiteral("/K")).isDir());
+    EXPECT_TRUE(d.cancelConnection(QStringLiteral("J:")));
 }
 
-TEST_F(NetDriveTest, DanglingLinkCountsAsUsedAndCanBeCancelled)
+TEST_F(NetDriveTest, DriveLinksAreUsedOnlyFromAPrivateFolder)
 {
-    ASSERT_TRUE(QDir().mkpath(drivesFolder()));
-    ASSERT_TRUE(
-        QFile::link(gvfs() + QStringLiteral("/smb-share:server=gone,share=x"), drivesFolder() + QStringLiteral("/J")));
-    GvfsNetDrives d = drives();
-    EXPECT_FALSE(d.isFree(QStringLiteral("J:")));
-    EXPECT_TRUE(d.cancelConnection(QStringLiteral("J:")));
-    EXPECT_TRUE(d.isFree(QStringLiteral("J:")));
+    CifsNetDrives d = drives();
+    EXPECT_EQ(d.localPath(QStringLiteral("h:\\DBS\\dbMain.mdb")), drivesFolder() + QStringLiteral("/H/DBS/dbMain.mdb"));
+    EXPECT_EQ(d.localPath(QStringLiteral("H:\\")), drivesFolder() + QStringLiteral("/H"));
+    EXPECT_EQ(d.localPath(QStringLiteral("/opt/Parlen/DBS")), QStringLiteral("/opt/Parlen/DBS"));
+    EXPECT_EQ(d.localPath(QStringLiteral("relative\\name")), QStringLiteral("relative\\name"));
+    EXPECT_EQ(QFileInfo(drivesFolder()).permissions() & 0x0077, 0);
+
+    // A folder somebody else made (or a link to one) is never used.
+    ASSERT_TRUE(QDir().rmdir(drivesFolder()));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("theirs"))));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("theirs")), drivesFolder()));
+    EXPECT_EQ(d.localPath(QStringLiteral("H:\\DBS")), QString());
+    EXPECT_FALSE(d.addConnection(QStringLiteral("H:"), QStringLiteral("\\\\srv\\data"), {}, {}));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QFile::remove(drivesFolder()));
+        ASSERT_TRUE(QDir().mkpath(drivesFolder()));
+        ASSERT_EQ(::chown(QFile::encodeName(drivesFolder()).constData(), 65534, 65534), 0);
+        EXPECT_EQ(d.localPath(QStringLiteral("H:\\DBS")), QString());
+    }
 }
 
 TEST(NetDriveAccessor, SetDrivesReplacesAndRestores)
 {
-    GvfsNetDrives fake(QStringLiteral("/fake"), QStringLiteral("/gvfs"), QStringLiteral("gio"));
+    QTemporaryDir dir;
+    CifsNetDrives fake(dir.path(), QStringLiteral("/fstab"), QStringLiteral("/mounts"), QStringLiteral("mount"));
     platform::SetDrives(&fake);
     EXPECT_EQ(&platform::Drives(), &fake);
     platform::SetDrives(nullptr);
     EXPECT_NE(&platform::Drives(), &fake);
-    EXPECT_TRUE(platform::Drives().localPath(QStringLiteral("H:/DBS")).startsWith(platform::DefaultDrivesFolder()));
+    EXPECT_FALSE(platform::DefaultDrivesFolder().startsWith(QDir::tempPath()));
+    // A local folder carries its locks.
+    EXPECT_EQ(platform::Drives().lockSupport(dir.path()), LockSupport::Carried);
 }
 
 } // namespace

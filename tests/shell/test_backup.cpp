@@ -289,16 +289,23 @@ TEST_F(BackUpTest, ExitChoiceDecidesCloseAndBackup)
         launcher.programs.clear();
         answerChoice(c.action);
 
-        EXPECT_EQ(shell::ExecBackUpAuto(dbFolder()), c.closes);
+        const shell::ExitDecision decision = shell::ExecBackUpAuto(dbFolder());
+        EXPECT_EQ(decision.closes, c.closes);
 
         EXPECT_EQ(openChoiceDialog(), nullptr);
         EXPECT_TRUE(boxes.shown().isEmpty()) << "no question after the choice";
-        const bool started = c.args != notStarted;
-        EXPECT_EQ(launcher.programs.size(), started ? 1 : 0);
-        EXPECT_EQ(shell::BackupStarted(), started);
-        if (started) {
-            EXPECT_EQ(waitForToolArgs(), c.args);
+        // Nothing starts before the caller has closed everything.
+        EXPECT_TRUE(launcher.programs.isEmpty());
+        EXPECT_FALSE(shell::BackupStarted());
+        const bool chosen = c.args != notStarted;
+        ASSERT_EQ(decision.backup.has_value(), chosen);
+        if (chosen) {
             EXPECT_EQ(storedPath(), dbFolder());
+            EXPECT_TRUE(shell::StartBackUp(*decision.backup));
+            EXPECT_EQ(waitForToolArgs(), c.args);
+            EXPECT_TRUE(shell::BackupStarted());
+            EXPECT_FALSE(shell::StartBackUp(*decision.backup)); // once per run
+            EXPECT_EQ(launcher.programs.size(), 1);
         }
     }
 }
@@ -307,7 +314,9 @@ TEST_F(BackUpTest, ExitChoiceKeepsTheProgramOpenWhenTheBackupCannotStart)
 {
     // The user asked for a backup before leaving: without one the close is cancelled.
     answerChoice([](frmMsgBackUp* d) { clickChoice(d, 0); });
-    EXPECT_FALSE(shell::ExecBackUpAuto(dbFolder()));
+    const shell::ExitDecision decision = shell::ExecBackUpAuto(dbFolder());
+    EXPECT_FALSE(decision.closes);
+    EXPECT_FALSE(decision.backup);
     EXPECT_FALSE(shell::BackupStarted());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.")));
@@ -326,7 +335,9 @@ TEST_F(BackUpTest, AfterAStartedBackupTheProgramClosesWithoutTheChoice)
             dialog->reject();
         }
     });
-    EXPECT_TRUE(shell::ExecBackUpAuto(dbFolder()));
+    const shell::ExitDecision decision = shell::ExecBackUpAuto(dbFolder());
+    EXPECT_TRUE(decision.closes);
+    EXPECT_FALSE(decision.backup);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
     EXPECT_EQ(launcher.programs.size(), 1);
@@ -340,14 +351,14 @@ TEST(FrmMsgBackUp, StartsAsCancelAndRecordsTheClickedButton)
         SCOPED_TRACE(i);
         frmMsgBackUp dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("데이터 백업"));
-        EXPECT_EQ(dialog.result(), frmMsgBackUp::kCancel);
+        EXPECT_EQ(dialog.choice(), frmMsgBackUp::kCancel);
         dialog.show();
         auto* button = dialog.findChild<QPushButton*>(QStringLiteral("cmdResult%1").arg(i));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), captions.at(i));
         EXPECT_TRUE(dialog.rect().contains(button->geometry()));
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(dialog.result(), i);
+        EXPECT_EQ(dialog.choice(), i);
         EXPECT_FALSE(dialog.isVisible());
     }
 }

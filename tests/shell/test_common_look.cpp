@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -210,11 +211,16 @@ protected:
     }
     void TearDown() override { SetZipLookupFactory(nullptr); }
 
+    QString installedPostalDatabase() const
+    {
+        return QFileInfo(env.dbFile()).absolutePath() + QStringLiteral("/dbPost.mdb");
+    }
+
     void installFake(int result, const QString& choice)
     {
-        QDir().mkpath(ProgramPath(QStringLiteral("dbs")));
-        QFile db(ZipDatabasePath());
-        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        // Where the installation puts it: beside dbMain.mdb in the program folder's DBS.
+        QFile db(installedPostalDatabase());
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly)) << db.fileName().toStdString();
         SetZipLookupFactory([this, result, choice] {
             auto zip = std::make_unique<FakeZip>();
             zip->result = result;
@@ -238,14 +244,14 @@ protected:
 TEST_F(ZipTest, MissingPostalDatabaseIsReported)
 {
     installFake(1, QStringLiteral("110-030"));
-    QFile::remove(ZipDatabasePath());
+    QFile::remove(installedPostalDatabase());
     txtNext->setFocus();
 
     EXPECT_FALSE(FillZipAddr(txtZip, txtAddr, txtNext));
 
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("우편번호 DB를 찾을 수 없습니다.\r\n") + env.programFolder() +
-                                     QStringLiteral("/dbs/dbPost.mdb"));
+                                     QStringLiteral("/DBS/dbPost.mdb"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
     EXPECT_EQ(txtZip->text(), QStringLiteral("청운"));
     EXPECT_TRUE(seenWord.isEmpty()) << "the search window is not loaded";

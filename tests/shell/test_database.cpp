@@ -1,16 +1,19 @@
 // The local database layer against a real keyed database file.
 #include "platform/core/Shell.h"
+#include "shell/db/DbErrors.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tools/CreateDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QVersionNumber>
 
 using namespace shell;
 using testing_support::ScriptedMsgBox;
@@ -74,7 +77,11 @@ TEST_F(Opening, WrongKeyFailsWithTheConnectionMessageAndLeavesTheFileAlone)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("오류"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("DB 연결 실패\r\n26 : file is encrypted or is not a database"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n26 : ")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + DbErrorDescription(26) +
+                                           QStringLiteral("\r\n파일: ") + env.dbFile()))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(readAll(env.dbFile()), before);
     EXPECT_FALSE(QFile::exists(env.dbFile() + QStringLiteral("-journal")));
 }
@@ -89,6 +96,8 @@ TEST_F(Opening, MissingFileFailsAndIsNotCreated)
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")))
             << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(14)));
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("파일: ") + missing));
         EXPECT_FALSE(QFile::exists(missing));
     }
     DbConnection second;
@@ -140,7 +149,7 @@ TEST_F(Opening, EngineVersionBelowTheMinimumAsksToDownloadAndFails)
                                           : QStringList{});
     }
     SetDataAccessVersionOverride(std::nullopt);
-    EXPECT_EQ(GetDataAccessVersion(), QStringLiteral("3.15.2"));
+    EXPECT_GE(QVersionNumber::fromString(GetDataAccessVersion()), MinimumDataAccessVersion());
 }
 
 TEST(SqlQuoteRule, CutsAtNulAndDoublesApostrophes)
@@ -186,13 +195,12 @@ TEST_F(Database, QuotedTextsSurviveAnInsertAndSelect)
 
 TEST_F(Database, OpenRSGivesTheRowsOrMinusOneAfterTheMessage)
 {
-    ExecSQL(QStringLiteral("INSERT INTO cashbook (sdate, acntname, income) VALUES ('2024-01-02', '매출', 1500.5)"));
+    ExecSQL(QStringLiteral("INSERT INTO cashbook (sdate, acntname, income) VALUES ('2024-01-02', '매출', 1500)"));
     RecordsetPtr rs;
     ASSERT_EQ(OpenRS(rs, QStringLiteral("SELECT code, acntname, income, outlay, NULL AS nothing FROM cashbook")), 1);
     EXPECT_EQ(rs->value(0).typeId(), QMetaType::LongLong);
     EXPECT_EQ(rs->value(QStringLiteral("acntname")).toString(), QStringLiteral("매출"));
-    EXPECT_EQ(rs->value(QStringLiteral("income")).typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("income")).toDouble(), 1500.5);
+    EXPECT_EQ(rs->value(QStringLiteral("income")), QVariant(qlonglong(1500)));
     EXPECT_EQ(rs->value(QStringLiteral("outlay")).toLongLong(), 0);
     EXPECT_TRUE(rs->value(QStringLiteral("nothing")).isNull());
 
@@ -207,7 +215,7 @@ TEST_F(Database, OpenRSGivesTheRowsOrMinusOneAfterTheMessage)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("no such table: custmer\r") + bad);
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("custmer\r") + bad)) << boxes.last().text.toStdString();
 
     DBTerminate();
     boxes.clear();
@@ -229,7 +237,8 @@ TEST_F(Database, ExecSQLCountsRowsAndReportsFailuresAsMinusOne)
 
     EXPECT_EQ(ExecSQL(QStringLiteral("DELETE FROM nope")), -1);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Error 1: no such table: nope"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error 1: "))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("nope")));
     EXPECT_EQ(boxes.last().icon, MsgIcon::None);
     EXPECT_EQ(boxes.last().title, g_sAppTitle);
 
@@ -272,27 +281,38 @@ TEST_F(Database, DupCheckFindsNamesCaseInsensitivelyAndAsksWithNoAsDefault)
     ExecSQL(QStringLiteral("INSERT INTO accounts (name, section) VALUES ('Rent', 1)"));
     const long rentCode = LastIdentity();
     const QString label = QStringLiteral("계정명");
-    const QString ownRow = QStringLiteral("code <> ") + QString::number(rentCode);
+    const QString ownRow = QStringLiteral("code <> ?");
+    const QString inSection = QStringLiteral("section = ? OR name = ?");
 
     struct Case
     {
         QString value, extra;
+        QVariantList extraParams;
         bool ask;
         int answer; // 0: no question expected
         bool expected;
     };
     const Case cases[] = {
-        {QStringLiteral("Other"), {}, true, 0, false},    {QStringLiteral("rent"), {}, false, 0, true},
-        {QStringLiteral("rent"), {}, true, vbNo, true},   {QStringLiteral("RENT"), {}, true, vbYes, false},
-        {QStringLiteral("Rent"), ownRow, true, 0, false}, {QStringLiteral("x' OR '1'='1"), {}, false, 0, false},
+        {QStringLiteral("Other"), {}, {}, true, 0, false},
+        {QStringLiteral("rent"), {}, {}, false, 0, true},
+        {QStringLiteral("rent"), {}, {}, true, vbNo, true},
+        {QStringLiteral("RENT"), {}, {}, true, vbYes, false},
+        {QStringLiteral("Rent"), ownRow, {qlonglong(rentCode)}, true, 0, false},
+        {QStringLiteral("Rent"), ownRow, {qlonglong(rentCode + 1)}, false, 0, true},
+        {QStringLiteral("x' OR '1'='1"), {}, {}, false, 0, false},
+        // the condition is bracketed: its OR cannot widen the name test
+        {QStringLiteral("Other"), inSection, {1, QStringLiteral("Rent")}, false, 0, false},
+        // user text in the extra condition stays a value
+        {QStringLiteral("Rent"), QStringLiteral("name <> ?"), {QStringLiteral("x' OR '1'='1")}, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         boxes.clear();
         if (c.answer)
             boxes.answer({c.answer});
-        EXPECT_EQ(DupCheck(QStringLiteral("accounts"), QStringLiteral("name"), c.value, c.extra, c.ask, label),
-                  c.expected);
+        EXPECT_EQ(
+            DupCheck(QStringLiteral("accounts"), QStringLiteral("name"), c.value, c.extra, c.extraParams, c.ask, label),
+            c.expected);
         ASSERT_EQ(boxes.shown().size(), c.answer ? 1 : 0);
         if (!c.answer)
             continue;
@@ -305,8 +325,8 @@ TEST_F(Database, DupCheckFindsNamesCaseInsensitivelyAndAsksWithNoAsDefault)
     }
 
     boxes.clear();
-    EXPECT_TRUE(DupCheck(QStringLiteral("accounts"), QStringLiteral("name"), QStringLiteral("rent"), {}, true, label,
-                         QStringLiteral("임대료")));
+    EXPECT_TRUE(DupCheck(QStringLiteral("accounts"), QStringLiteral("name"), QStringLiteral("rent"), {}, {}, true,
+                         label, QStringLiteral("임대료")));
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("『임대료』")));
 }
 
@@ -397,7 +417,8 @@ TEST_F(Database, SecondConnectionAndCloseRS)
     EXPECT_EQ(rs->recordCount(), 1);
     EXPECT_FALSE(OpenConnRS(other, rs, QStringLiteral("SELECT * FROM nope")));
     EXPECT_FALSE(rs);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("no such table: nope\rSELECT * FROM nope"));
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("nope\rSELECT * FROM nope")))
+        << boxes.last().text.toStdString();
 
     CloseRS(rs); // an empty variable is left alone
     EXPECT_FALSE(rs);
@@ -407,4 +428,40 @@ TEST_F(Database, SecondConnectionAndCloseRS)
     EXPECT_FALSE(rs);
     CloseRS(other);
     EXPECT_FALSE(other.isOpen());
+}
+
+TEST(DbErrorTexts, CommonFailuresHaveAKoreanDescription)
+{
+    // busy, locked, out of memory, read-only, I/O (also an extended I/O code),
+    // damaged, disk full, cannot open, not a database (or wrong key)
+    for (int code : {5, 6, 7, 8, 10, 266, 11, 13, 14, 26}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(DbErrorDescription(code).isEmpty());
+    }
+    // faults of the statement itself: the engine's text says enough
+    for (int code : {0, 1, 19, 21, 25})
+        EXPECT_TRUE(DbErrorDescription(code).isEmpty()) << code;
+}
+
+TEST_F(Opening, ADamagedFileIsReportedWithItsDescriptionAndPath)
+{
+    // Unkeyed, so that bytes changed in the middle read as a damaged page.
+    const QString file = env.programFolder() + QStringLiteral("/DBS/plain.mdb");
+    ASSERT_TRUE(setup::CreateDatabase(file, QString(), nullptr));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray all = f.readAll();
+    const qsizetype pageSize = qsizetype((uchar(all[16]) << 8) | uchar(all[17]));
+    ASSERT_GT(all.size(), 3 * pageSize);
+    f.seek(pageSize); // page 2 onwards: the first tables
+    f.write(QByteArray(2 * pageSize, char(0x5A)));
+    f.close();
+
+    ASSERT_TRUE(OpenDB(file, QString(), false, false)) << boxes.texts().join(u'|').toStdString();
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT * FROM options");
+    EXPECT_EQ(OpenRS(rs, sql), -1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(11))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n파일: ") + file + u'\r' + sql));
 }

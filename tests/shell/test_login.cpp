@@ -18,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <sodium.h>
 
 using namespace shell;
 using testing_support::ScriptedMsgBox;
@@ -178,6 +179,33 @@ TEST_F(LoginTest, PlainValueOfEarlierInstallationIsReplacedByItsHash)
             EXPECT_FALSE(v.toString().contains(QStringLiteral("OldPw7")));
     EXPECT_EQ(CheckProgramPassword(QStringLiteral("OldPw7")), PwTest::Passed);
     EXPECT_EQ(CheckProgramPassword(QStringLiteral("oldpw7")), PwTest::Failed);
+}
+
+TEST_F(LoginTest, AHashWithOutdatedLimitsIsReplacedAfterAGoodPassword)
+{
+    // An Argon2id hash made with smaller limits than this program's.
+    const QByteArray pw("Pw1");
+    char weak[crypto_pwhash_argon2id_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_argon2id_str(weak, pw.constData(), pw.size(), crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                                         crypto_pwhash_argon2id_MEMLIMIT_MIN),
+              0);
+    storeLoginPwd(QString::fromLatin1(weak));
+
+    EXPECT_EQ(CheckProgramPassword(QStringLiteral("pw1")), PwTest::Failed);
+    EXPECT_EQ(loginPwdRow().toString(), QString::fromLatin1(weak)); // a wrong password changes nothing
+
+    EXPECT_EQ(CheckProgramPassword(QStringLiteral("Pw1")), PwTest::Passed);
+    const QString renewed = loginPwdRow().toString();
+    EXPECT_NE(renewed, QString::fromLatin1(weak));
+    EXPECT_TRUE(renewed.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_EQ(crypto_pwhash_argon2id_str_needs_rehash(renewed.toLatin1().constData(),
+                                                      crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                                                      crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE),
+              0);
+
+    // A current hash is left as it is.
+    EXPECT_EQ(CheckProgramPassword(QStringLiteral("Pw1")), PwTest::Passed);
+    EXPECT_EQ(loginPwdRow().toString(), renewed);
 }
 
 TEST_F(LoginTest, UnreadableOptionsRefuseEvenTheEmptyEntry)

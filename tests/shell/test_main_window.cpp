@@ -1,6 +1,7 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
 #include "platform/core/SettingsStore.h"
+#include "platform/core/Shell.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -55,6 +57,35 @@ void answerBackupChoice(int button)
         b->click();
     });
 }
+
+// Records, at the moment the backup tool is started, what was still open.
+class StartWatcher final : public platform::ShellLauncher
+{
+public:
+    explicit StartWatcher(shell::frmMain* w) : m_window(w) { platform::SetShell(this); }
+    ~StartWatcher() override { platform::SetShell(nullptr); }
+    bool openDocument(const QString&) override { return true; }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        started << arguments.join(u' ');
+        databaseOpenAtStart = shell::Conn() != nullptr;
+        childrenAtStart = m_window->mdiArea()->subWindowList().size();
+        return true;
+    }
+    QStringList started;
+    bool databaseOpenAtStart = true;
+    qsizetype childrenAtStart = -1;
+
+private:
+    shell::frmMain* m_window;
+};
+
+// A list window with unsaved work whose user says "not now" to the close.
+class RefusingChild final : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
 
 class MainWindowTest : public ::testing::Test
 {
@@ -255,6 +286,63 @@ TEST_F(MainWindowTest, ABackupThatCannotStartKeepsTheWindowOpen)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.\r\n경로) ")));
     EXPECT_FALSE(shell::BackupStarted());
+}
+
+TEST_F(MainWindowTest, TheBackupToolStartsOnlyAfterEveryWindowAndTheDatabaseHaveClosed)
+{
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu);
+        shell::ResetBackupStartedForTests();
+        ASSERT_TRUE(env.openDatabase());
+        installFakeBackupTool();
+        shell::frmMain* w = open();
+        StartWatcher watcher(w);
+        w->findChild<QAction*>(QStringLiteral("mnuSchedule"))->trigger();
+        ASSERT_EQ(w->mdiArea()->subWindowList().size(), 2);
+        QSignalSpy unloaded(w, &shell::frmMain::unloaded);
+        if (fromMenu) {
+            boxes.answer({shell::vbYes});
+            w->findChild<QAction*>(QStringLiteral("mnuBackup"))->trigger();
+        } else {
+            answerBackupChoice(0);
+            EXPECT_TRUE(w->close());
+        }
+        EXPECT_EQ(unloaded.count(), 1);
+        ASSERT_EQ(watcher.started.size(), 1);
+        EXPECT_EQ(watcher.started[0], fromMenu ? QString() : QStringLiteral("SERVERUP"));
+        EXPECT_FALSE(watcher.databaseOpenAtStart);
+        EXPECT_EQ(watcher.childrenAtStart, 0);
+        delete window.data();
+    }
+}
+
+TEST_F(MainWindowTest, AWindowThatRefusesToCloseCancelsTheBackupAndTheExit)
+{
+    const QString log = installFakeBackupTool();
+    shell::frmMain* w = open();
+    StartWatcher watcher(w);
+    auto* refusing = new RefusingChild;
+    refusing->setObjectName(QStringLiteral("FrmBusy"));
+    w->mdiArea()->addSubWindow(refusing)->show();
+    QSignalSpy unloaded(w, &shell::frmMain::unloaded);
+
+    answerBackupChoice(0); // server backup, then exit
+    EXPECT_FALSE(w->close());
+    boxes.answer({shell::vbYes});
+    w->findChild<QAction*>(QStringLiteral("mnuBackup"))->trigger(); // the menu's backup likewise
+
+    EXPECT_TRUE(watcher.started.isEmpty());
+    EXPECT_FALSE(shell::BackupStarted());
+    EXPECT_EQ(unloaded.count(), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(shell::Conn() && shell::Conn()->isOpen());
+
+    // Once the window lets go, the next exit asks again and backs up.
+    delete refusing->parentWidget();
+    answerBackupChoice(0);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(watcher.started, QStringList{QStringLiteral("SERVERUP")});
+    EXPECT_FALSE(watcher.databaseOpenAtStart);
 }
 
 } // namespace

@@ -77,8 +77,11 @@ TEST_F(Options, GetOptionOnABrokenTableReportsAndGivesTheDefault)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(boxes.last().title, QStringLiteral("오류"));
-    EXPECT_EQ(boxes.last().text, QStringLiteral("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1\r\n"
-                                                "오류내용 : no such table: options"));
+    // The engine's own wording of the description is its business: the number and the table name matter.
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1\r\n"
+                                                            "오류내용 : ")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("options")));
 
     DBTerminate();
     ok = true;

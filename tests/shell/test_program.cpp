@@ -137,8 +137,10 @@ TEST(Program, WrongDatabasePasswordEndsWithTheMessageAndLeavesTheFileAlone)
     inst.start(p, QStringLiteral("hooks"), true);
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_EQ(inst.read(QStringLiteral("hooks/msgbox.log")),
-              QStringLiteral("오류\tDB 연결 실패\\r\\n26 : file is encrypted or is not a database\n"));
+    const QString log = inst.read(QStringLiteral("hooks/msgbox.log"));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("오류\tDB 연결 실패\\r\\n26 : "))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("파일: ") + inst.dbFile() + u'\n')) << log.toStdString();
+    EXPECT_EQ(log.count(u'\n'), 1);
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     EXPECT_EQ(db.readAll(), before);
     EXPECT_EQ(inst.dbsEntries(), QStringList{QStringLiteral("dbMain.mdb")});

@@ -1,5 +1,6 @@
 // The install-time database creation and the orvane-setup tool.
 #include "shell/db/InstallSettings.h"
+#include "shell/db/SchemaVersion.h"
 #include "shell/db/modMDB_Func.h"
 #include "tests/support/TestEnv.h"
 #include "tools/CreateDatabase.h"
@@ -53,7 +54,9 @@ TEST(CreateDatabase, LaysOutEveryTableInAKeyedFile)
         names << row[0].toString();
     EXPECT_EQ(names,
               (QStringList{"accounts", "cashbook", "customer", "group1", "group2", "options", "schedules", "smslist"}));
-    EXPECT_EQ(value(db, QStringLiteral("PRAGMA user_version")).toLongLong(), 1);
+    EXPECT_EQ(value(db, QStringLiteral("PRAGMA user_version")).toLongLong(), kSchemaVersion);
+    EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner); // 0600 whatever the umask
     for (const QString& group : {QStringLiteral("group1"), QStringLiteral("group2")}) {
         SCOPED_TRACE(group.toStdString());
         EXPECT_EQ(value(db, QStringLiteral("SELECT COUNT(*) FROM ") + group).toLongLong(), 1);
@@ -83,6 +86,16 @@ TEST(CreateDatabase, DefaultsFillTheColumnsAProgramLeavesOut)
     ASSERT_EQ(db.exec(QStringLiteral("INSERT INTO cashbook (sdate) VALUES ('2024-01-01')")), 1);
     EXPECT_EQ(value(db, QStringLiteral("SELECT income - outlay + ctype + subcode + ocode FROM cashbook")).toLongLong(),
               0);
+    // Amounts are whole won: an integer (also one given as 1500.0) is kept as
+    // an integer, exact beyond 2^53; a fraction or a text that is no number is refused.
+    const qlonglong big = (qlonglong(1) << 53) + 1;
+    EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO cashbook (income, outlay) VALUES (?, ?)"), {big, 1500.0}), 1);
+    RecordsetPtr amounts = db.query(QStringLiteral("SELECT income, outlay FROM cashbook WHERE income > 0"));
+    ASSERT_TRUE(amounts);
+    EXPECT_EQ(amounts->value(0), QVariant(big));
+    EXPECT_EQ(amounts->value(1), QVariant(qlonglong(1500)));
+    EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO cashbook (income) VALUES (?)"), {1500.5}), -1);
+    EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO cashbook (outlay) VALUES ('12,000')")), -1);
     EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('A', '1')")), 1);
     EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('a', '2')")), -1);
 }
@@ -130,6 +143,8 @@ TEST(OrvaneSetup, CreatesTheDatabaseWithTheFoldersPassword)
     DbConnection db;
     EXPECT_TRUE(db.open(file, QStringLiteral("s3cret'x"), true)) << db.lastErrorText().toStdString();
     db.close();
+    EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const QByteArray before = readAll(file);
     std::tie(code, output) = run(dir.path());

@@ -46,6 +46,20 @@ public:
         calls << QStringLiteral("cancel %1").arg(drive);
         return mapped.remove(drive.toUpper()) > 0;
     }
+    platform::FolderMount mountFolder(const QString& folder) override
+    {
+        calls << QStringLiteral("mount %1").arg(folder);
+        if (mountResult == platform::FolderMount::Mounted)
+            QDir().mkpath(folder);
+        return mountResult;
+    }
+    platform::LockSupport lockSupport(const QString& folder) const override
+    {
+        return folder.startsWith(fuseFolder) && !fuseFolder.isEmpty() ? platform::LockSupport::Fuse
+                                                                      : platform::LockSupport::Carried;
+    }
+    platform::FolderMount mountResult = platform::FolderMount::NoMountPoint;
+    QString fuseFolder; // folders below it lie on a FUSE mount
     bool isFree(const QString& drive) const override { return !mapped.contains(drive.toUpper()); }
     QString localPath(const QString& path) const override
     {
@@ -212,6 +226,66 @@ TEST_F(StartupTest, ClientWhoseReconnectionFailsNamesTheDriveThenTheServer)
     EXPECT_EQ(lines[21], QStringLiteral("[") + env.programFolder() +
                              QStringLiteral("]폴더안의 [Quenby.exe]를 실행하시면 됩니다."));
     EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), QStringLiteral("H:/DBS"));
+}
+
+TEST_F(StartupTest, ClientWithALinuxFolderMountsItsMountPoint)
+{
+    // The stored folder is below a mount point the administrator prepared.
+    const QString folder = server.path() + QStringLiteral("/mnt/office/DBS");
+    setClient(folder, QStringLiteral("\\\\server\\parlen"), QStringLiteral("H:"));
+    drives.mountResult = platform::FolderMount::Mounted;
+    EXPECT_FALSE(shell::InitApp()); // mounted, but the share holds no database yet
+    EXPECT_EQ(drives.calls, QStringList{QStringLiteral("mount ") + folder});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")));
+
+    ASSERT_TRUE(QFile::copy(env.dbFile(), folder + QStringLiteral("/dbMain.mdb")));
+    drives.calls.clear();
+    boxes.clear();
+    ASSERT_TRUE(shell::InitApp());
+    EXPECT_TRUE(drives.calls.isEmpty()); // reachable now: nothing to mount
+    EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), folder);
+}
+
+TEST_F(StartupTest, ClientWithALinuxFolderThatCannotBeMountedNamesTheServerOnly)
+{
+    const QString folder = QStringLiteral("/mnt/parlen-office-test/DBS");
+    setClient(folder, QStringLiteral("\\\\server\\parlen"), QStringLiteral("H:"));
+    drives.mountResult = platform::FolderMount::Failed;
+    EXPECT_FALSE(shell::InitApp());
+    ASSERT_EQ(boxes.shown().size(), 1); // no "/m드라이브" box before it
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("서버 컴퓨터를 찾을 수 없습니다.")));
+    EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), folder);
+    EXPECT_EQ(setting(kEnv, QStringLiteral("네트웍드라이브")), QStringLiteral("H:"));
+
+    // No prepared mount point holds it: nothing to re-map, the open says why.
+    drives.mountResult = platform::FolderMount::NoMountPoint;
+    boxes.clear();
+    EXPECT_FALSE(shell::InitApp());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")));
+}
+
+TEST_F(StartupTest, ASharedDatabaseOnAFuseMountIsRefusedWithWhatToSetUp)
+{
+    const QString share = makeShare();
+    drives.fuseFolder = share;
+    setClient(share + QStringLiteral("/DBS"));
+    EXPECT_FALSE(shell::InitApp());
+    EXPECT_EQ(shell::Conn(), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString text = boxes.last().text;
+    EXPECT_TRUE(text.contains(share + QStringLiteral("/DBS"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("FUSE")));
+    EXPECT_TRUE(text.contains(QStringLiteral("/etc/fstab")));
+    EXPECT_TRUE(text.contains(QStringLiteral("cifs")));
+
+    // The server PC's own database is not shared through the mount: it opens.
+    boxes.clear();
+    set(kEnv, QStringLiteral("CSType"), QStringLiteral("0"));
+    drives.fuseFolder = env.programFolder();
+    ASSERT_TRUE(shell::InitApp());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(StartupTest, UnreadableSettingsStopTheStartWithoutTouchingTheStoredFolder)

@@ -1,0 +1,49 @@
+#include "platform/core/PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool refuse(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+} // namespace
+
+bool MakePrivateFolder(const QString& folder, QString* why)
+{
+    if (folder.isEmpty())
+        return refuse(why, QStringLiteral("no folder given"));
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent))
+        return refuse(why, QStringLiteral("%1 cannot be created").arg(parent));
+    const QByteArray path = QFile::encodeName(folder);
+    // mkdir with the mode, not mkdir and chmod: no moment in which the folder is open.
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return refuse(
+            why, QStringLiteral("%1 cannot be created: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0)
+        return refuse(why, QStringLiteral("%1 cannot be examined").arg(folder));
+    if (!S_ISDIR(st.st_mode))
+        return refuse(why, QStringLiteral("%1 is not a folder (or is a symbolic link)").arg(folder));
+    if (st.st_uid != ::geteuid())
+        return refuse(why, QStringLiteral("%1 belongs to another user").arg(folder));
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return refuse(why, QStringLiteral("%1 is open to other users and cannot be closed").arg(folder));
+    return true;
+}
+
+} // namespace platform

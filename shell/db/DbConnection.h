@@ -1,0 +1,68 @@
+#pragma once
+// One SQLite/SQLCipher connection: the program's database (see modMDB_Func)
+// or a second database file its caller owns. Every call runs exactly one
+// statement with bound values and returns a value; nothing here shows a box.
+#include "platform/core/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace shell {
+
+using platform::Recordset;
+using platform::RecordsetPtr;
+
+class DbConnection
+{
+public:
+    // How long a statement waits for another connection's (or PC's) write lock.
+    static constexpr int kBusyTimeoutMs = 30000;
+
+    DbConnection() = default;
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens an existing file (never creates one), keys it with `password`
+    // (empty: not keyed), pins the encrypted format and checks the key with a
+    // first read. A writable connection keeps the rollback journal.
+    bool open(const QString& file, const QString& password, bool readOnly);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    QString fileName() const { return m_file; }
+
+    // Runs one statement that returns no rows: the number of rows changed, or -1.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs one query and fetches every row; nullptr on error.
+    RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertId() const;
+    // True while a transaction is open on this connection.
+    bool inTransaction() const;
+
+    int lastErrorCode() const { return m_errCode; }
+    QString lastErrorText() const { return m_errText; }
+    // Sets the error that the next lastErrorCode/lastErrorText report.
+    bool fail(int code, const QString& text);
+    sqlite3* handle() const { return m_db; }
+
+private:
+    // The prepared statement with its values bound; nullptr after fail().
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    bool failFromHandle();
+
+    sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
+    QString m_file;
+    int m_errCode = 0;
+    QString m_errText;
+};
+
+// The error texts of the layer's own refusals.
+QString NoStatementText();
+QString SecondStatementText();
+
+} // namespace shell

@@ -1,0 +1,194 @@
+// One statement per call, the transaction guard and the wait for another
+// connection's lock, against a real keyed database file.
+#include "shell/db/DbConnection.h"
+#include "shell/db/DbTransaction.h"
+#include "shell/db/modMDB_Func.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace shell;
+using testing_support::ScriptedMsgBox;
+using testing_support::TestEnv;
+
+namespace {
+
+class Statements : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(env.openDatabase()) << boxes.texts().join(u'|').toStdString(); }
+    long accounts() { return CountRows(QStringLiteral("accounts")); }
+    TestEnv env;
+    ScriptedMsgBox boxes;
+};
+
+} // namespace
+
+TEST_F(Statements, ASecondStatementOrNoStatementIsRefusedAndNothingRuns)
+{
+    struct Case
+    {
+        QString sql;
+        QString error; // empty: runs
+    };
+    const QString two = SecondStatementText();
+    const QString none = NoStatementText();
+    const Case cases[] = {
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a'); INSERT INTO accounts (name) VALUES ('b')"), two},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a');DELETE FROM group1"), two},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a'); -- x\n /* y */ SELECT 1"), two},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a'); PRAGMA rekey = 'x'"), two},
+        {QString(), none},
+        {QStringLiteral("  \r\n\t"), none},
+        {QStringLiteral("-- nothing but a comment"), none},
+        {QStringLiteral("/* unterminated"), none},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a');"), {}},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a') ; ; -- done\n/* really */  "), {}},
+        {QStringLiteral("INSERT INTO accounts (name) VALUES ('a;b') -- ; DELETE FROM group1"), {}},
+    };
+    long expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        boxes.clear();
+        const int changed = ExecSQL(c.sql);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(changed, 1);
+            ++expected;
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            EXPECT_EQ(changed, -1);
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.last().text, QStringLiteral("Error 21: ") + c.error);
+        }
+        EXPECT_EQ(accounts(), expected);
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("group1")), 1);
+    DbConnection again; // the file was never rekeyed
+    EXPECT_TRUE(again.open(env.dbFile(), QStringLiteral("rk5318"), true)) << again.lastErrorText().toStdString();
+}
+
+TEST_F(Statements, ReadsTooTakeExactlyOneStatement)
+{
+    RecordsetPtr rs;
+    EXPECT_EQ(OpenRS(rs, QStringLiteral("SELECT 1; DELETE FROM group1")), -1);
+    EXPECT_FALSE(GetSQLValue(QStringLiteral("SELECT 1; DELETE FROM group1")).isValid());
+    EXPECT_FALSE(GetSQLValue(QString()).isValid());
+    EXPECT_EQ(CountRows(QStringLiteral("group1; DELETE FROM group1")), -1);
+    EXPECT_EQ(CountRows(QStringLiteral("group1")), 1);
+    ASSERT_EQ(boxes.shown().size(), 4);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(SecondStatementText() + u'\r'));
+    EXPECT_TRUE(boxes.shown()[2].text.startsWith(NoStatementText() + u'\r'));
+
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT 7; -- seven")).toLongLong(), 7);
+}
+
+TEST_F(Statements, EveryPlaceholderNeedsExactlyOneValue)
+{
+    EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name, section) VALUES (?, ?)"), {QStringLiteral("a")}), -1);
+    EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('a')"), {QStringLiteral("x")}), -1);
+    EXPECT_EQ(accounts(), 0);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error 25: "))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name, section) VALUES (?1, ?1)"), {1}), 1);
+}
+
+TEST_F(Statements, AFailureInTheSecondStatementUndoesTheFirst)
+{
+    {
+        DbTransaction tx;
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('first')")), 1);
+        EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (nosuchcolumn) VALUES ('second')")), -1);
+        // the caller gives up: leaving the scope rolls back
+    }
+    EXPECT_EQ(accounts(), 0);
+    EXPECT_FALSE(Conn()->inTransaction());
+    EXPECT_EQ(boxes.shown().size(), 1); // the failed statement's own box only
+
+    {
+        DbTransaction tx;
+        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('first')")), 1);
+        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('second')")), 1);
+        EXPECT_TRUE(tx.commit());
+        EXPECT_FALSE(tx.commit()); // once only
+    }
+    EXPECT_EQ(accounts(), 2);
+
+    // A constraint failure inside (a duplicate option name) undoes the rest as well.
+    {
+        DbTransaction tx;
+        ASSERT_EQ(ExecSQL(QStringLiteral("UPDATE accounts SET section = 1")), 2);
+        EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO options (optname) VALUES ('x'), ('X')")), -1);
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("accounts"), QStringLiteral("section = ?"), {1}), 0);
+    EXPECT_EQ(CountRows(QStringLiteral("options")), 0);
+}
+
+TEST_F(Statements, NestingIsRefusedAndLeavesTheOuterTransactionAlone)
+{
+    DbTransaction outer;
+    ASSERT_TRUE(outer.isActive());
+    ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('a')")), 1);
+    {
+        DbTransaction inner;
+        EXPECT_FALSE(inner.isActive());
+        EXPECT_FALSE(inner.commit());
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith(DbTransaction::NestedText()));
+    EXPECT_TRUE(Conn()->inTransaction());
+    EXPECT_TRUE(outer.commit());
+    EXPECT_EQ(accounts(), 1);
+}
+
+TEST_F(Statements, AGuardWithoutAnOpenDatabaseDoesNothing)
+{
+    DBTerminate();
+    DbTransaction tx;
+    EXPECT_FALSE(tx.isActive());
+    EXPECT_FALSE(tx.commit());
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// Another PC holding the write lock makes the start wait, not fail.
+TEST(LockWait, OpenDBWaitsForAnotherConnectionsLock)
+{
+    for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(begin);
+        TestEnv env;
+        ScriptedMsgBox boxes;
+        std::atomic<bool> locked = false;
+        std::atomic<bool> released = false;
+        std::thread holder([&] {
+            DbConnection other;
+            const bool ok = other.open(env.dbFile(), QStringLiteral("rk5318"), false) &&
+                            other.exec(QString::fromLatin1(begin)) >= 0 &&
+                            other.exec(QStringLiteral("INSERT INTO accounts (name) VALUES ('other PC')")) == 1;
+            EXPECT_TRUE(ok) << other.lastErrorText().toStdString();
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            released = true;
+            EXPECT_GE(other.exec(QStringLiteral("COMMIT")), 0);
+        });
+        while (!locked)
+            std::this_thread::yield();
+        const bool opened = env.openDatabase();
+        // A read-write start also writes at once: it waits for the lock as well.
+        const int written = opened ? ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('this PC')")) : -1;
+        const bool waited = released;
+        holder.join();
+        EXPECT_TRUE(opened) << boxes.texts().join(u'|').toStdString();
+        EXPECT_EQ(written, 1);
+        if (std::string(begin) == "BEGIN EXCLUSIVE") {
+            EXPECT_TRUE(waited); // the key check itself had to wait
+        }
+        EXPECT_EQ(CountRows(QStringLiteral("accounts")), 2);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
