@@ -1,3 +1,4 @@
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 
 #include <QApplication>
@@ -5,5 +6,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    schedules::RegisterScheduleWindows();
     return shell::Main();
 }
