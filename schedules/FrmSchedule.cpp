@@ -98,6 +98,7 @@ FrmSchedule::FrmSchedule(QWidget* parent) : QWidget(parent)
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, &FrmSchedule::monthChosen);
     cmbMonth->setCurrentIndex(today.month() - 1);
     MoveToToday();
+    spList->setFocus();
 }
 
 FrmSchedule::~FrmSchedule() = default;
@@ -106,7 +107,7 @@ void FrmSchedule::buildStrip()
 {
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(TwipsRect(0, 0, 13560, 465));
+    Picture1->setGeometry(0, 0, width(), shell::TwipsToPixelsY(465));
     QFont bold = font();
     bold.setBold(true);
 
@@ -151,19 +152,19 @@ void FrmSchedule::buildStrip()
     QPalette clock = lblToday->palette();
     clock.setColor(QPalette::WindowText, kClockText);
     lblToday->setPalette(clock);
-    lblToday->setGeometry(TwipsRect(6420, 75, 3420, 315));
+    lblToday->setGeometry(TwipsRect(6420, 75, 3300, 315));
 
     btnToday =
-        MakeButton(Picture1, QStringLiteral("btnToday"), QStringLiteral("오늘(&T)  "), TwipsRect(9870, 45, 900, 375));
+        MakeButton(Picture1, QStringLiteral("btnToday"), QStringLiteral("오늘(&T)  "), TwipsRect(9750, 45, 900, 375));
     btnList =
-        MakeButton(Picture1, QStringLiteral("btnList"), QStringLiteral("목록(&L)  "), TwipsRect(10800, 45, 900, 375));
+        MakeButton(Picture1, QStringLiteral("btnList"), QStringLiteral("목록(&L)  "), TwipsRect(10680, 45, 900, 375));
     btnRecDel =
-        MakeButton(Picture1, QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), TwipsRect(11730, 45, 900, 375));
+        MakeButton(Picture1, QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), TwipsRect(11610, 45, 900, 375));
     QPalette red = btnRecDel->palette();
     red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     btnRecDel->setPalette(red);
     btnClose =
-        MakeButton(Picture1, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(12660, 45, 870, 375));
+        MakeButton(Picture1, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(12540, 45, 870, 375));
 
     connect(btnMoveMonth[0], &QPushButton::clicked, this, [this] { moveMonth(-1); });
     connect(btnMoveMonth[1], &QPushButton::clicked, this, [this] { moveMonth(1); });
