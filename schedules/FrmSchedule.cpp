@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,13 @@ void FrmSchedule::buildGrid()
     }
     spList->SetForeColor(1, 0, kSunday);
     spList->SetForeColor(7, 0, kSaturday);
+    // The header draws with its own font, not the header cells' fonts.
+    QFont headerFont = spList->horizontalHeader()->font();
+    headerFont.setPointSizeF(11);
+    headerFont.setBold(true);
+    spList->horizontalHeader()->setFont(headerFont);
+    // A cut line shows its first 19 bytes as they are, without an ellipsis.
+    spList->setTextElideMode(Qt::ElideNone);
     spList->SetRowHeightPixels(0, RowPixels(14.32));
     for (int r = 1; r <= kRows; ++r) {
         const bool dateRow = MonthGrid::isDateRow(r);
@@ -229,8 +237,10 @@ void FrmSchedule::buildGrid()
             for (int c = 1; c <= 7; ++c)
                 spList->SetFontSize(c, r, 11);
         } else {
-            for (int c = 1; c <= 7; ++c)
+            for (int c = 1; c <= 7; ++c) {
                 spList->SetTypeVAlign(c, r, grid::VAlignTop);
+                spList->SetFontSize(c, r, 9);
+            }
         }
     }
     m_sixWeeksShown = true;
