@@ -1,9 +1,9 @@
 #include "schedules/FrmSchedule.h"
 
+#include "controls/DateBox.h"
 #include "grid/modSpread60.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
-#include "schedules/UpDown.h"
 #include "shell/rules/Clock.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modComboBox.h"
@@ -122,7 +122,7 @@ void FrmSchedule::buildStrip()
     txtYear->setAlignment(Qt::AlignCenter);
     txtYear->setGeometry(TwipsRect(555, 60, 720, 345));
     txtYear->installEventFilter(this);
-    udYear = new UpDown(Picture1);
+    udYear = new controls::UpDown(Picture1);
     udYear->setObjectName(QStringLiteral("udYear"));
     udYear->setGeometry(TwipsRect(1275, 60, 240, 345));
     Label1[0] = new QLabel(QStringLiteral("년"), Picture1);
@@ -169,8 +169,7 @@ void FrmSchedule::buildStrip()
 
     connect(btnMoveMonth[0], &QPushButton::clicked, this, [this] { moveMonth(-1); });
     connect(btnMoveMonth[1], &QPushButton::clicked, this, [this] { moveMonth(1); });
-    connect(udYear, &UpDown::UpClick, this, [this] { stepYear(1); });
-    connect(udYear, &UpDown::DownClick, this, [this] { stepYear(-1); });
+    connect(udYear, &controls::UpDown::stepped, this, &FrmSchedule::stepYear);
     connect(chkhide, &QCheckBox::toggled, this, [this] {
         if (isVisible())
             DrawMonth(ShownYear(), ShownMonth());

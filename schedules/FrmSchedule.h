@@ -16,13 +16,14 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace controls {
+class UpDown;
+}
 namespace grid {
 class fpSpread;
 }
 
 namespace schedules {
-
-class UpDown;
 
 class FrmSchedule : public QWidget
 {
@@ -34,7 +35,7 @@ public:
     QFrame* Picture1;
     QPushButton* btnMoveMonth[2];
     QLineEdit* txtYear;
-    UpDown* udYear;
+    controls::UpDown* udYear;
     QLabel* Label1[2];
     QComboBox* cmbMonth;
     QCheckBox* chkhide;

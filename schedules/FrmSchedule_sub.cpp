@@ -1,9 +1,9 @@
 #include "schedules/FrmSchedule_sub.h"
 
+#include "controls/DateBox.h"
 #include "grid/modSpread60.h"
 #include "schedules/ScheduleRules.h"
 #include "schedules/ScheduleStore.h"
-#include "schedules/UpDown.h"
 #include "shell/rules/Clock.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
@@ -115,12 +115,11 @@ void FrmSchedule_sub::buildTimeRow()
         box->installEventFilter(this);
         TxtTime[i] = box;
 
-        auto* ud = new UpDown(this);
+        auto* ud = new controls::UpDown(this);
         ud->setObjectName(QStringLiteral("UpDown1_%1").arg(i));
         ud->setGeometry(TwipsRect(boxLeft[i] + 420, 45, 240, 330));
         ud->setEnabled(false);
-        connect(ud, &UpDown::UpClick, this, [this, i] { spin(i, true); });
-        connect(ud, &UpDown::DownClick, this, [this, i] { spin(i, false); });
+        connect(ud, &controls::UpDown::stepped, this, [this, i](int step) { spin(i, step > 0); });
         UpDown1[i] = ud;
 
         Label1[i] = new QLabel(QString::fromUtf8(unit[i]), this);

@@ -15,13 +15,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace controls {
+class UpDown;
+}
 namespace grid {
 class fpSpread;
 }
 
 namespace schedules {
-
-class UpDown;
 
 class FrmSchedule_sub : public QDialog
 {
@@ -37,7 +38,7 @@ public:
 
     QCheckBox* chkDate;
     QLineEdit* TxtTime[2];
-    UpDown* UpDown1[2];
+    controls::UpDown* UpDown1[2];
     QLabel* Label1[4] = {};
     QPushButton* btnNew;
     QPushButton* btnSave;

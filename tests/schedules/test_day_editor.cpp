@@ -1,7 +1,7 @@
+#include "controls/DateBox.h"
 #include "grid/fpSpread.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
-#include "schedules/UpDown.h"
 #include "tests/schedules/ScheduleFixture.h"
 
 #include <QCheckBox>

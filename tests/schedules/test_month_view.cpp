@@ -1,9 +1,9 @@
+#include "controls/DateBox.h"
 #include "grid/fpSpread.h"
 #include "platform/core/SettingsStore.h"
 #include "schedules/FrmSchedule.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
-#include "schedules/UpDown.h"
 #include "tests/schedules/ScheduleFixture.h"
 
 #include <QApplication>
