@@ -2,6 +2,7 @@
 
 #include "controls/DateBox.h"
 #include "grid/modSpread60.h"
+#include "schedules/FormParts.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/rules/Clock.h"
@@ -50,16 +51,6 @@ int RowPixels(double points)
     return qRound(points * shell::TwipsToPixelsY(1440) / 72.0);
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
 QString LongDate(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy년 MM월 dd일"));
@@ -95,7 +86,7 @@ FrmSchedule::FrmSchedule(QWidget* parent) : QWidget(parent)
     txtYear->setText(QString::number(today.year()));
     shell::CmbSetSize(cmbMonth, long(shell::PixelsToTwipsX(cmbMonth->width())), 2800);
     for (int m = 1; m <= 12; ++m)
-        cmbMonth->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+        cmbMonth->addItem(TwoDigits(m));
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, &FrmSchedule::monthChosen);
     cmbMonth->setCurrentIndex(today.month() - 1);
     MoveToToday();
@@ -439,11 +430,8 @@ void FrmSchedule::tick()
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     lblToday->setText(now.date().toString(QStringLiteral("yyyy.MM.dd")) + QLatin1Char('(') +
                       locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(") ") +
-                      (t.hour() < 12 ? locale.amText() : locale.pmText()) + QLatin1Char(' ') +
-                      QStringLiteral("%1:%2:%3")
-                          .arg(hour12, 2, 10, QLatin1Char('0'))
-                          .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                          .arg(t.second(), 2, 10, QLatin1Char('0')));
+                      (t.hour() < 12 ? locale.amText() : locale.pmText()) + QLatin1Char(' ') + TwoDigits(hour12) +
+                      QLatin1Char(':') + TwoDigits(t.minute()) + QLatin1Char(':') + TwoDigits(t.second()));
 }
 
 void FrmSchedule::closeEvent(QCloseEvent* event)

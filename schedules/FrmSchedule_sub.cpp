@@ -2,6 +2,7 @@
 
 #include "controls/DateBox.h"
 #include "grid/modSpread60.h"
+#include "schedules/FormParts.h"
 #include "schedules/ScheduleRules.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/rules/Clock.h"
@@ -33,20 +34,6 @@ namespace {
 enum Column { ColClosed = 1, ColTime, ColCycle, ColNote, ColSeq, ColCount = ColSeq };
 
 constexpr int kTimeMax[2] = {23, 59};
-
-QString TwoDigitNumber(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -88,8 +75,8 @@ FrmSchedule_sub::FrmSchedule_sub(QWidget* parent) : QDialog(parent)
     g_bSchedChanged = false;
     m_nSeq = 0;
     const QTime now = shell::Now().time();
-    TxtTime[0]->setText(TwoDigitNumber(now.hour()));
-    TxtTime[1]->setText(TwoDigitNumber(now.minute()));
+    TxtTime[0]->setText(TwoDigits(now.hour()));
+    TxtTime[1]->setText(TwoDigits(now.minute()));
 }
 
 void FrmSchedule_sub::buildTimeRow()
@@ -159,16 +146,18 @@ void FrmSchedule_sub::buildCommandRow()
     }
     optCycle[0]->setChecked(true);
 
-    btnNew = MakeButton(this, "btnNew", QStringLiteral("신규(&N)  "), TwipsRect(3960, 450, 1060, 405));
+    btnNew = MakeButton(this, QStringLiteral("btnNew"), QStringLiteral("신규(&N)  "), TwipsRect(3960, 450, 1060, 405));
     QFont bold = btnNew->font();
     bold.setBold(true);
     btnNew->setFont(bold);
-    btnSave = MakeButton(this, "btnSave", QStringLiteral("저장 F2  "), TwipsRect(5040, 450, 1060, 405));
-    btnRecDel = MakeButton(this, "btnRecDel", QStringLiteral("삭제 F4  "), TwipsRect(6120, 450, 1060, 405));
+    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("저장 F2  "), TwipsRect(5040, 450, 1060, 405));
+    btnRecDel =
+        MakeButton(this, QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), TwipsRect(6120, 450, 1060, 405));
     QPalette red = btnRecDel->palette();
     red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     btnRecDel->setPalette(red);
-    btnClose = MakeButton(this, "btnClose", QStringLiteral("닫기 &C   "), TwipsRect(7200, 450, 1110, 405));
+    btnClose =
+        MakeButton(this, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(7200, 450, 1110, 405));
 }
 
 void FrmSchedule_sub::buildList()

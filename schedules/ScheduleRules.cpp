@@ -9,12 +9,12 @@ namespace {
 const char* const kCycleNames[] = {"없음", "매월", "매년", "매주"};
 constexpr int kLineBytes = 19;
 
+} // namespace
+
 QString TwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 QString CycleName(int code)
 {

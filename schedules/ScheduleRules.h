@@ -64,6 +64,9 @@ int MonthCellOf(const MonthGrid& grid, int cyclic, const QString& sdate);
 // line break after its first character (cut there).
 QString ScheduleLine(const QString& stime, const QString& note);
 
+// n written with at least two digits.
+QString TwoDigits(int n);
+
 // Hour and minute boxes: the spinner steps wrap between 0 and max.
 int LeadingNumber(const QString& text);
 QString SpinUp(const QString& text, int max);

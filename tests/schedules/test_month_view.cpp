@@ -4,6 +4,9 @@
 #include "schedules/FrmSchedule.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
+#include "schedules/ScheduleWindows.h"
+#include "shell/ui/ChildWindows.h"
+#include "shell/ui/modFormIni.h"
 #include "tests/schedules/ScheduleFixture.h"
 
 #include <QApplication>
@@ -11,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -270,6 +275,30 @@ TEST_F(MonthViewTest, TheDayEditorOpensOnTheDayAndItsChangesRedrawTheMonth)
     QTest::mouseClick(w->btnList, Qt::LeftButton);
     EXPECT_TRUE(seen);
     EXPECT_EQ(w->spList->Text(3, 8), QStringLiteral("marker"));
+}
+
+TEST_F(MonthViewTest, IsTheMainFramesScheduleWindowPlacedAndKeepingItsLayout)
+{
+    schedules::RegisterScheduleWindows();
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto* w = qobject_cast<FrmSchedule*>(shell::ShowChildWindow(&area, QStringLiteral("FrmSchedule")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("스케줄"));
+    QMdiSubWindow* sub = area.subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), QPoint(area.viewport()->width() / 16, 0));
+    // a second request brings the same window up
+    EXPECT_EQ(shell::ShowChildWindow(&area, QStringLiteral("FrmSchedule")), w);
+
+    sub->move(40, 30);
+    sub->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(shell::FormIniPath(QStringLiteral("FrmSchedule"))));
+    auto* again = shell::ShowChildWindow(&area, QStringLiteral("FrmSchedule"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(area.subWindowList().value(0)->pos(), QPoint(40, 30));
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Small pieces the schedule windows build their controls from.
+#include <QPushButton>
+
+namespace schedules {
+
+// A push button that Enter does not press by default.
+inline QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace schedules
