@@ -1,3 +1,4 @@
+#include "platform/gui/KoreanLook.h"
 #include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::SetUpKoreanLook();
     schedules::RegisterScheduleWindows();
     return shell::Main();
 }

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -119,6 +120,11 @@ bool CreatePrivateFile(const QByteArray& path)
         return errno == EEXIST;
     ::close(fd);
     return true;
+}
+
+QString StoreFile(const QString& folder)
+{
+    return folder + QStringLiteral("/registry.db");
 }
 
 class SqliteSettingsStore final : public SettingsStore
@@ -247,7 +253,7 @@ public:
     }
 
 private:
-    QString filePath() const { return m_folder + QStringLiteral("/registry.db"); }
+    QString filePath() const { return StoreFile(m_folder); }
 
     // The open connection, or nullptr. Without `create`, a store that does not
     // exist yet is not made (reads of a fresh profile must leave no file).
@@ -353,6 +359,11 @@ QString SettingsFolder()
 {
     auto& store = Store();
     return store ? store->folder() : DefaultFolder();
+}
+
+QString SettingsFile()
+{
+    return StoreFile(SettingsFolder());
 }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue)

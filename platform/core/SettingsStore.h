@@ -7,7 +7,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace platform {
 
@@ -41,8 +40,10 @@ SettingsStore& UserSettings();
 // Points the store at another folder (tests, or a second user profile).
 void UseSettingsFolder(const QString& folder);
 QString SettingsFolder();
+// The store's file in SettingsFolder(): what a message about the store names.
+QString SettingsFile();
 
-// VB-style shortcuts on UserSettings(); a read error gives the default.
+// Shortcuts on UserSettings() for one value; a read error gives the default.
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 

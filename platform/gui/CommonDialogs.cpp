@@ -36,9 +36,9 @@ CommonDialogs* g_override = nullptr;
 
 } // namespace
 
-QString QtFileFilter(const QString& vbFilter)
+QString QtFileFilter(const QString& filter)
 {
-    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     // Pairs of description and patterns; a description without patterns is dropped.
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {

@@ -19,9 +19,9 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QString& title, const QColor& initial) = 0;
 };
 
-// The VB filter form "Pictures|*.bmp;*.jpg|All|*.*" in Qt's form
-// "Pictures (*.bmp *.jpg);;All (*.*)".
-QString QtFileFilter(const QString& vbFilter);
+// A filter as the windows give it, "Pictures|*.bmp;*.jpg|All|*.*", in Qt's
+// form "Pictures (*.bmp *.jpg);;All (*.*)".
+QString QtFileFilter(const QString& filter);
 
 CommonDialogs& Dialogs();
 // Replaces the dialogs (tests answer them); nullptr restores the real ones.

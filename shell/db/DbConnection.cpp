@@ -1,6 +1,7 @@
 #include "shell/db/DbConnection.h"
 
 #include "platform/core/SqlCipherKey.h"
+#include "shell/ui/modMsgBox.h"
 
 #include <QFile>
 
@@ -8,10 +9,6 @@
 
 namespace shell {
 namespace {
-
-// What a call on a connection that was never opened reports.
-constexpr int kErrNoObject = 91;
-const char kNoObjectText[] = "Object variable or With block variable not set";
 
 bool bindAll(sqlite3_stmt* st, const QVariantList& params)
 {
@@ -201,7 +198,7 @@ void DbConnection::close()
 sqlite3_stmt* DbConnection::prepare(const QString& sql, const QVariantList& params)
 {
     if (!m_db) {
-        fail(kErrNoObject, QString::fromLatin1(kNoObjectText));
+        fail(int(kErrObjectNotSet), ObjectNotSetText());
         return nullptr;
     }
     const QByteArray text = sql.toUtf8();

@@ -26,10 +26,6 @@ bool g_bDBReadOnly = false;
 bool g_bSQLLog = false;
 std::optional<QString> g_versionOverride;
 
-// What a call on a connection that was never opened reports.
-constexpr int kErrNoObject = 91;
-const char kNoObjectText[] = "Object variable or With block variable not set";
-
 // The information box of a failed read: description, CR and the statement.
 void ShowReadError(const DbConnection* conn, const QString& sql)
 {
@@ -207,8 +203,8 @@ long CountRows(const QString& table, const QString& where, const QVariantList& p
 void ShowExecError(const DbConnection* conn)
 {
     if (!conn || !conn->isOpen()) {
-        MsgPlain(QStringLiteral("Error ") + QString::number(kErrNoObject) + QStringLiteral(": ") +
-                 QString::fromLatin1(kNoObjectText));
+        MsgPlain(QStringLiteral("Error ") + QString::number(kErrObjectNotSet) + QStringLiteral(": ") +
+                 ObjectNotSetText());
         return;
     }
     const int errCode = conn->lastErrorCode();

@@ -24,7 +24,7 @@ QString GetOption(const QString& name, const QString& defaultValue, bool* ok)
         if (conn && conn->isOpen())
             ReportOptionError(conn->lastErrorCode(), conn->lastErrorText());
         else
-            ReportOptionError(91, QStringLiteral("Object variable or With block variable not set"));
+            ReportOptionError(kErrObjectNotSet, ObjectNotSetText());
         if (ok)
             *ok = false;
         return defaultValue;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Cp949.h"
 
+#include <QVariant>
+
 namespace shell {
 namespace {
 
@@ -13,6 +15,39 @@ bool isLeadByte(unsigned char b)
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The length of the decimal number at `from` (sign, digits, point, exponent);
+// 0 when no number starts there. An exponent counts only with its digits.
+qsizetype numberLength(const QString& text, qsizetype from)
+{
+    const qsizetype end = text.size();
+    qsizetype i = from;
+    auto digitsFrom = [&](qsizetype& p) {
+        const qsizetype start = p;
+        while (p < end && isAsciiDigit(text.at(p)))
+            ++p;
+        return p - start;
+    };
+    auto isSign = [&](qsizetype p) { return p < end && (text.at(p) == u'+' || text.at(p) == u'-'); };
+
+    if (isSign(i))
+        ++i;
+    qsizetype mantissa = digitsFrom(i);
+    if (i < end && text.at(i) == u'.') {
+        ++i;
+        mantissa += digitsFrom(i);
+    }
+    if (mantissa == 0)
+        return 0;
+    if (i < end && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        qsizetype e = i + 1;
+        if (isSign(e))
+            ++e;
+        if (digitsFrom(e) > 0)
+            i = e;
+    }
+    return i - from;
 }
 
 // Number of UTF-16 units of the character starting at i: a surrogate pair is
@@ -113,33 +148,20 @@ QString TrimBlanks(const QString& text)
 bool IsNumericText(const QString& text)
 {
     const QString number = TrimBlanks(text);
-    qsizetype i = 0;
-    const qsizetype end = number.size();
+    return !number.isEmpty() && numberLength(number, 0) == number.size();
+}
 
-    auto digitsFrom = [&](qsizetype& p) {
-        const qsizetype start = p;
-        while (p < end && isAsciiDigit(number.at(p)))
-            ++p;
-        return p - start;
-    };
-
-    if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
-        ++i;
-    qsizetype mantissa = digitsFrom(i);
-    if (i < end && number.at(i) == u'.') {
-        ++i;
-        mantissa += digitsFrom(i);
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < end && (number.at(i) == u'e' || number.at(i) == u'E')) {
-        ++i;
-        if (i < end && (number.at(i) == u'+' || number.at(i) == u'-'))
-            ++i;
-        if (digitsFrom(i) == 0)
-            return false;
-    }
-    return i == end;
+std::optional<double> LeadingNumber(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    const qsizetype length = numberLength(text, start);
+    if (length == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.mid(start, length).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace shell

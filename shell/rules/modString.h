@@ -3,9 +3,10 @@
 // unit in which the database, the SMS service and fixed-width fields limit
 // them, plus a few small text helpers.
 #include <QString>
-#include <QVariant>
 
 #include <optional>
+
+class QVariant;
 
 namespace shell {
 
@@ -33,5 +34,8 @@ QString TrimBlanks(const QString& text);
 // The numeric-text test the input rules rely on: a decimal number with an
 // optional sign, decimal point and exponent, blanks around it allowed.
 bool IsNumericText(const QString& text);
+// The number a text starts with (white space before it allowed, whatever
+// follows it ignored); nullopt when it starts with none.
+std::optional<double> LeadingNumber(const QString& text);
 
 } // namespace shell

@@ -4,13 +4,13 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/rules/modString.h"
 #include "shell/startup/modNTDrv.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace shell {
@@ -50,13 +50,21 @@ QString serverNotFoundText()
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// What a message about the settings store says after its first line: the
+// store's file, then the setting.
+QString settingPlace(const QString& section, const QString& key)
+{
+    return QStringLiteral("\r\n") + QDir::toNativeSeparators(platform::SettingsFile()) + QStringLiteral("\r\n[") +
+           section + QStringLiteral("] ") + key;
+}
+
 // A settings read at start that fails ends the start: taking the default
 // would turn a client into a server and overwrite its stored folder.
 bool readStartSetting(const QString& section, const QString& key, const QString& defaultValue, QString& out)
 {
     const platform::SettingRead r = platform::UserSettings().read(g_sAppTitle, section, key);
     if (!r.ok) {
-        MsgInfo(QStringLiteral("프로그램 설정을 읽을 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+        MsgInfo(QStringLiteral("프로그램 설정을 읽을 수 없습니다.") + settingPlace(section, key));
         return false;
     }
     out = r.found ? r.value : defaultValue;
@@ -67,7 +75,7 @@ bool saveStartSetting(const QString& section, const QString& key, const QString&
 {
     if (platform::SaveSetting(g_sAppTitle, section, key, value))
         return true;
-    MsgInfo(QStringLiteral("프로그램 설정을 저장할 수 없습니다.\r\n[") + section + QStringLiteral("] ") + key);
+    MsgInfo(QStringLiteral("프로그램 설정을 저장할 수 없습니다.") + settingPlace(section, key));
     return false;
 }
 
@@ -131,13 +139,11 @@ QString ProgramPath(const QString& relative)
 
 short ParseCSType(const QString& text)
 {
-    // The text's leading number, rounded half to even like the original's
-    // conversion; no leading number counts as 0.
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = leadingNumber.match(text);
-    if (!m.hasMatch())
+    // Rounded half to even: "2.5" reads 2, "2.6" reads 3.
+    const std::optional<double> number = LeadingNumber(text);
+    if (!number)
         return 0;
-    const double value = std::nearbyint(m.captured(1).toDouble());
+    const double value = std::nearbyint(*number);
     if (value < -32768 || value > 32767)
         return 0;
     return static_cast<short>(value);

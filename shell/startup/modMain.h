@@ -25,5 +25,8 @@ QString ProgramPath(const QString& relative);
 bool InitApp();
 void DestroyApp();
 void SetDBPath(const QString& path);
+// The leading number of a stored CSType text as a 16-bit integer (0 when none
+// or out of range).
+short ParseCSType(const QString& text);
 
 } // namespace shell

@@ -11,7 +11,4 @@ QString ConnectNetDrive(const QString& remote, const QString& password, const QS
 bool AddNetConnection(const QString& drive, const QString& remote, const QString& password, const QString& user = {});
 bool CancelNetConnection(const QString& drive);
 
-// The leading number of a CSType text as a 16-bit integer (0 when none).
-short ParseCSType(const QString& text);
-
 } // namespace shell

@@ -28,11 +28,10 @@ FrmFloatMsg::FrmFloatMsg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frame
 
     m_lblMsg = new QLabel(QStringLiteral("메시지"), this);
     m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    m_lblMsg->setGeometry(TwipsToPixelsX(105), TwipsToPixelsY(255), TwipsToPixelsX(6180), TwipsToPixelsY(285));
+    m_lblMsg->setGeometry(TwipsRect(105, 255, 6180, 285));
     m_lblMsg->setAlignment(Qt::AlignCenter);
     m_lblMsg->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font;
-    font.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});
+    QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     font.setBold(true);
     m_lblMsg->setFont(font);

@@ -6,6 +6,7 @@
 #include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/modBasic.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace shell {
 namespace {
@@ -39,20 +39,10 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("로그인"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The outer size less a single fixed border and the caption.
-    setFixedSize(TwipsToPixelsX(5340) - 6, TwipsToPixelsY(3450) - 26);
-
     txtPass = new QLineEdit(this);
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setGeometry(TwipsRect(3420, 2325, 1650, 315));
-    txtPass->setEchoMode(QLineEdit::Password);
-    QFont passFont(QStringLiteral("굴림"));
-    passFont.setPointSizeF(9.75);
-    passFont.setBold(true);
-    txtPass->setFont(passFont);
-    QPalette passPal = txtPass->palette();
-    passPal.setColor(QPalette::Base, QColor(238, 255, 238));
-    txtPass->setPalette(passPal);
+    SetPasswordBoxStyle(txtPass);
 
     chkSavePwd = new QCheckBox(QStringLiteral("저장"), this);
     chkSavePwd->setObjectName(QStringLiteral("chkSavePwd"));
@@ -94,8 +84,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
         loadRemembered();
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FixWindowSize(this, 5340, 3450);
+    CenterOnScreen(this);
     txtPass->setFocus();
 }
 

@@ -2,32 +2,19 @@
 
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
+#include "shell/rules/modString.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
+#include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace shell {
-namespace {
-
-// Blanks only, as the entries were always compared.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
 {
@@ -36,25 +23,16 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    // The outer size less a single fixed border and the caption.
-    setFixedSize(TwipsToPixelsX(3765) - 6, TwipsToPixelsY(1785) - 26);
 
     const QString labels[3] = {QStringLiteral("이전 암호:"), QStringLiteral("새암호:"), QStringLiteral("재입력:")};
     const int tops[3] = {97, 547, 907};
-    QFont boxFont(QStringLiteral("굴림"));
-    boxFont.setPointSizeF(9.75);
-    boxFont.setBold(true);
     QFont labelFont(QStringLiteral("굴림체"));
     labelFont.setPointSizeF(9);
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtPass%1").arg(i));
         box->setGeometry(TwipsRect(1222, tops[i], 2190, 315));
-        box->setEchoMode(QLineEdit::Password);
-        box->setFont(boxFont);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, QColor(238, 255, 238));
-        box->setPalette(pal);
+        SetPasswordBoxStyle(box);
         txtPass[i] = box;
 
         auto* label = new QLabel(labels[i], this);
@@ -78,8 +56,8 @@ frmCngPwd::frmCngPwd(QWidget* parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     CommonFormDesign(this, true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FixWindowSize(this, 3765, 1785);
+    CenterOnScreen(this);
 }
 
 void frmCngPwd::refuse(const QString& text, QLineEdit* focusBox)

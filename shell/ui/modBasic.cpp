@@ -3,6 +3,7 @@
 #include "shell/ui/WindowList.h"
 
 #include <QFrame>
+#include <QLineEdit>
 
 namespace shell {
 
@@ -26,6 +27,18 @@ void SetUserPanelStyle(QFrame* panel)
     font.setBold(true);
     panel->setFont(font);
     panel->setLineWidth(2);
+}
+
+void SetPasswordBoxStyle(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    QFont font(QStringLiteral("굴림"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    box->setFont(font);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, QColor(238, 255, 238));
+    box->setPalette(pal);
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 #include <QString>
 
 class QFrame;
+class QLineEdit;
 
 namespace shell {
 
@@ -9,5 +10,7 @@ namespace shell {
 bool IsFormLoaded(const QString& name);
 // The look of the main window's user-name panel.
 void SetUserPanelStyle(QFrame* panel);
+// The look of every password box: masked, bold 굴림 on light green.
+void SetPasswordBoxStyle(QLineEdit* box);
 
 } // namespace shell

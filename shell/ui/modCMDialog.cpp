@@ -19,10 +19,9 @@ QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileNa
     if (g_lastFolder.isEmpty() || !QFileInfo(g_lastFolder).isDir())
         g_lastFolder = ProgramFolder();
     // The dialog layer takes the filter in its "description|patterns" form.
-    const QString vbFilter =
-        filter.isEmpty() ? QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif") : filter;
+    const QString shown = filter.isEmpty() ? QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif") : filter;
 
-    const std::optional<QString> chosen = platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, vbFilter);
+    const std::optional<QString> chosen = platform::Dialogs().openFile(parent, title, g_lastFolder, fileName, shown);
     if (!chosen)
         return {};
     const QString path = QDir::fromNativeSeparators(*chosen);

@@ -20,7 +20,7 @@ void CmbKeyToTab(int key)
 int CmbFindItemData(QComboBox* combo, long value, bool selectIt)
 {
     for (int i = 0; i < combo->count(); ++i) {
-        // An item without data counts as 0, as an unset item data did.
+        // An item without data counts as 0.
         if (combo->itemData(i).toLongLong() == value) {
             if (selectIt)
                 combo->setCurrentIndex(i);
@@ -41,11 +41,10 @@ long CmbGetItemData(QComboBox* combo, long defaultValue)
 void CmbSetSize(QComboBox* combo, long dropWidth, long height)
 {
     if (!combo) {
-        ReportRuntimeError(91, QStringLiteral("Object variable or With block variable not set"),
-                           QStringLiteral("CmbSetSize"), ErrKind::Module, QStringLiteral("modComboBox"));
+        ReportObjectNotSet(QStringLiteral("CmbSetSize"), QStringLiteral("modComboBox"));
         return;
     }
-    // Whole-number division, as the list sizes were always computed.
+    // Divided by the whole number of twips per pixel, in whole pixels.
     const int dropPx = static_cast<int>(dropWidth / qRound(TwipsPerPixelX()));
     const int totalPx = static_cast<int>(height / qRound(TwipsPerPixelY()));
     combo->view()->setMinimumWidth(dropPx);

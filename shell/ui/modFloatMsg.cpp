@@ -1,11 +1,10 @@
 #include "shell/ui/modFloatMsg.h"
 
 #include "shell/ui/FrmFloatMsg.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace shell {
 namespace {
@@ -29,11 +28,7 @@ void ShowFloatMsg(const QString& text, int delay, long showMode)
     g_notice = frm;
     frm->InitForm(text, delay > 0 ? delay : kDefaultDelay);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frm->frameGeometry();
-        r.moveCenter(screen->geometry().center());
-        frm->move(r.topLeft());
-    }
+    CenterOnScreen(frm);
 
     if (showMode != 1) {
         frm->setWindowFlag(Qt::WindowStaysOnTopHint, true);

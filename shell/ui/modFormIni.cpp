@@ -1,6 +1,7 @@
 #include "shell/ui/modFormIni.h"
 
 #include "platform/core/IniFile.h"
+#include "shell/rules/modString.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modMsgBox.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QTableView>
 #include <cmath>
 
@@ -31,9 +31,8 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 // Signed decimal number with optional point and exponent.
 bool readNumber(const QString& file, const QString& section, const QString& key, double& out)
 {
-    static const QRegularExpression numeric(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     const QString text = readValue(file, section, key).trimmed();
-    if (!numeric.match(text).hasMatch())
+    if (!IsNumericText(text))
         return false;
     bool ok = false;
     out = text.toDouble(&ok);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -24,6 +25,17 @@ QMdiSubWindow* hostingSubWindow(QWidget* form)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form))
         return sub;
     return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// The top left that centres a frame of `size` on the primary screen's free area.
+QPoint screenCentred(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    QRect frame(QPoint(), size);
+    frame.moveCenter(screen->availableGeometry().center());
+    return frame.topLeft();
 }
 
 QWidget* frameOf(QWidget* form)
@@ -51,8 +63,7 @@ QString controlText(const QWidget* control)
 void FormFocus(QWidget* form)
 {
     if (!form) {
-        ReportRuntimeError(91, QStringLiteral("Object variable or With block variable not set"),
-                           QStringLiteral("FormFocus"), ErrKind::Module, QStringLiteral("modFrmCtrl"));
+        ReportObjectNotSet(QStringLiteral("FormFocus"), QStringLiteral("modFrmCtrl"));
         return;
     }
     QWidget* frame = frameOf(form);
@@ -105,6 +116,30 @@ bool EnsureMinSize(QWidget* form, int minWidth, int minHeight)
     return true;
 }
 
+void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
+{
+    // A single fixed border and the caption, as window managers draw them.
+    constexpr int kBorder = 6;
+    constexpr int kCaption = 26;
+    QRect controls;
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !w->isHidden())
+            controls |= w->geometry();
+    }
+    QSize size(TwipsToPixelsX(outerWidthTwips) - kBorder, TwipsToPixelsY(outerHeightTwips) - kCaption);
+    if (controls.isValid()) {
+        const int margin = std::clamp(std::min(controls.left(), controls.top()), 4, 8);
+        size = size.expandedTo(QSize(controls.right() + 1 + margin, controls.bottom() + 1 + margin));
+    }
+    window->setFixedSize(size);
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    window->move(screenCentred(window->frameGeometry().size()));
+}
+
 void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx, long dy)
 {
     const double tx = TwipsPerPixelX();
@@ -116,10 +151,9 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
     double left = 0;
     double top = 0;
     if (!anchor) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect s = screen ? screen->geometry() : QRect();
-        left = (s.width() * tx - popupW) / 2;
-        top = (s.height() * ty - popupH) / 2;
+        const QPoint centred = screenCentred(popupPx);
+        left = centred.x() * tx;
+        top = centred.y() * ty;
     } else {
         const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
         const double px = origin.x() * tx;

@@ -20,6 +20,13 @@ bool EnsureMinSize(QWidget* form, int minWidth = -1, int minHeight = -1);
 // is null). hMode 0 left edges, 1 right edges, 2 centred; vMode 3 below, 4 above,
 // 5 centred, 6 top edges. dx and dy are twips.
 void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx = 0, long dy = 0);
+// Fixes the size of a window that the user cannot resize: the designed outer
+// size (twips) less a single fixed border and the caption, grown where a
+// control would be cut off, so that the client area holds every control with
+// the gap left of the leftmost one (4 to 8 pixels) to its right and below.
+void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips);
+// Moves a top-level window to the centre of the primary screen's free area.
+void CenterOnScreen(QWidget* window);
 // Selects the whole text of the focused control.
 void SelectAllText();
 // Enter/Return or Down move the focus on as Tab would, Up moves it back; queued.

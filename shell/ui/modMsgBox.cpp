@@ -110,4 +110,14 @@ void ReportRuntimeError(long number, const QString& description, const QString& 
     MsgPlain(RuntimeErrorText(number, description, procedure, kind, objectName));
 }
 
+QString ObjectNotSetText()
+{
+    return QStringLiteral("Object variable or With block variable not set");
+}
+
+void ReportObjectNotSet(const QString& procedure, const QString& moduleName)
+{
+    ReportRuntimeError(kErrObjectNotSet, ObjectNotSetText(), procedure, ErrKind::Module, moduleName);
+}
+
 } // namespace shell

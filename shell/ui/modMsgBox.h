@@ -51,4 +51,11 @@ QString RuntimeErrorText(long number, const QString& description, const QString&
 void ReportRuntimeError(long number, const QString& description, const QString& procedure, ErrKind kind,
                         const QString& objectName);
 
+// The error of a call whose object is not there: no window or control was
+// passed, or the database connection is not open.
+inline constexpr long kErrObjectNotSet = 91;
+QString ObjectNotSetText();
+// ReportRuntimeError with that error, for `procedure` of module `moduleName`.
+void ReportObjectNotSet(const QString& procedure, const QString& moduleName);
+
 } // namespace shell

@@ -11,11 +11,11 @@
 
 namespace {
 
-TEST(CommonDialogs, ConvertsVbFilters)
+TEST(CommonDialogs, ConvertsBarSeparatedFilters)
 {
     const struct
     {
-        const char* vb;
+        const char* given;
         const char* qt;
     } cases[] = {
         {"그림 파일|*.bmp;*.jpg;*.gif|모든 파일|*.*", "그림 파일 (*.bmp *.jpg *.gif);;모든 파일 (*.*)"},
@@ -26,8 +26,8 @@ TEST(CommonDialogs, ConvertsVbFilters)
         {"", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.vb);
-        EXPECT_EQ(platform::QtFileFilter(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt));
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(platform::QtFileFilter(QString::fromUtf8(c.given)), QString::fromUtf8(c.qt));
     }
 }
 

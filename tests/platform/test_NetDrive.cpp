@@ -228,7 +228,14 @@ TEST(NetDriveAccessor, SetDrivesReplacesAndRestores)
     EXPECT_EQ(&platform::Drives(), &fake);
     platform::SetDrives(nullptr);
     EXPECT_NE(&platform::Drives(), &fake);
-    EXPECT_FALSE(platform::DefaultDrivesFolder().startsWith(QDir::tempPath()));
+    // Without a runtime folder the links live in the user's own home, never
+    // under a fixed name in the shared temporary folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(platform::DefaultDrivesFolder().startsWith(QDir::homePath() + u'/'))
+        << platform::DefaultDrivesFolder().toStdString();
+    if (!runtime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", runtime);
     // A local folder carries its locks.
     EXPECT_EQ(platform::Drives().lockSupport(dir.path()), LockSupport::Carried);
 }

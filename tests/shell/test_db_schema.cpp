@@ -116,7 +116,8 @@ TEST_F(Schema, EmptyForeignAndNewerFilesAreRefusedByName)
         QString says;
     };
     const Case cases[] = {
-        {"keyed but empty",
+        {"an empty file", {}, QStringLiteral("이 프로그램의 데이터베이스가 아닙니다")},
+        {"no version set",
          {QStringLiteral("PRAGMA user_version = 0")},
          QStringLiteral("이 프로그램의 데이터베이스가 아닙니다")},
         {"another program's tables",
@@ -129,7 +130,10 @@ TEST_F(Schema, EmptyForeignAndNewerFilesAreRefusedByName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         install("dbMain-v2.mdb");
-        raw(c.statements);
+        if (c.statements.isEmpty())
+            QFile(env.dbFile()).resize(0);
+        else
+            raw(c.statements);
         const QByteArray before = [&] {
             QFile f(env.dbFile());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -91,7 +91,7 @@ TEST_F(FloatMsgTest, ModalNoticeShowsTextAndReturnsWhenItsTimerFires)
         EXPECT_TRUE(frm->windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(frm->windowType(), Qt::Tool);
         EXPECT_EQ(frm->size(), QSize(TwipsToPixelsX(6390), TwipsToPixelsY(765)));
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         EXPECT_LE((frm->frameGeometry().center() - screenCentre).manhattanLength(), 2);
     });
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);

@@ -5,6 +5,7 @@
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +217,42 @@ TEST_F(MainWindowTest, ToolbarAndMenusBringChildWindowsToTheFrontOnce)
 
     w->findChild<QAction*>(QStringLiteral("mnuCash"))->trigger();
     EXPECT_EQ(childNames(w), QStringList{QStringLiteral("FrmCash_save")});
+}
+
+TEST_F(MainWindowTest, ChildWindowsOpenInsideTheWorkAreaEachInAPlaceOfItsOwn)
+{
+    shell::frmMain* w = open();
+    QMdiArea* area = w->mdiArea();
+    auto sized = [](QSize size) {
+        return [size] {
+            auto* window = new QWidget;
+            window->resize(size);
+            return window;
+        };
+    };
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("TestSmall%1").arg(i);
+        shell::RegisterChildWindow(name, sized(QSize(240, 160)));
+        shell::ShowChildWindow(area, name);
+    }
+    const QRect visible = area->viewport()->rect();
+    QList<QPoint> places;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        SCOPED_TRACE(sub->widget()->objectName().toStdString());
+        if (sub->width() <= visible.width() && sub->height() <= visible.height())
+            EXPECT_TRUE(visible.contains(sub->geometry())) << sub->x() << "," << sub->y();
+        else
+            EXPECT_TRUE(visible.contains(sub->pos()));
+        EXPECT_FALSE(places.contains(sub->pos())) << "opened on top of another window";
+        places << sub->pos();
+    }
+
+    // A window larger than the work area opens at its top left; the area scrolls to the rest.
+    shell::RegisterChildWindow(QStringLiteral("TestLarge"), sized(visible.size() * 2));
+    QWidget* large = shell::ShowChildWindow(area, QStringLiteral("TestLarge"));
+    EXPECT_TRUE(visible.contains(large->parentWidget()->pos()));
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0);
 }
 
 TEST_F(MainWindowTest, BackupOnAClientOnlyExplains)

@@ -292,7 +292,7 @@ TEST_F(StartupTest, UnreadableSettingsStopTheStartWithoutTouchingTheStoredFolder
 {
     setClient(QStringLiteral("H:/DBS"));
     // Damage the store: the client must not fall back to being a server.
-    const QString store = platform::SettingsFolder() + QStringLiteral("/registry.db");
+    const QString store = platform::SettingsFile();
     platform::UseSettingsFolder(platform::SettingsFolder());
     {
         QFile f(store);
@@ -302,7 +302,9 @@ TEST_F(StartupTest, UnreadableSettingsStopTheStartWithoutTouchingTheStoredFolder
     platform::UseSettingsFolder(platform::SettingsFolder());
     EXPECT_FALSE(shell::InitApp());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("프로그램 설정을 읽을 수 없습니다.")));
+    // The message names the damaged file, so the user knows what to repair or remove.
+    EXPECT_EQ(boxes.last().text, QStringLiteral("프로그램 설정을 읽을 수 없습니다.\r\n") + store +
+                                     QStringLiteral("\r\n[환경설정] CSType"));
     EXPECT_FALSE(shell::Conn() && shell::Conn()->isOpen());
     QFile f(store);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

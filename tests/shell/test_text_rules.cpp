@@ -176,6 +176,22 @@ TEST(IsNumericText, DecimalNumbersWithSignPointExponentAndBlanks)
     }
 }
 
+TEST(LeadingNumber, TheNumberATextStartsWith)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {" 7x", 7}, {"\t-2.5 kg", -2.5}, {"1e3e", 1000}, {"1e", 1}, {"1e+", 1}, {"+.5", 0.5}, {"5.", 5},
+        {"", {}},   {"abc", {}},         {".", {}},      {"-", {}}, {"e5", {}}, {"x1", {}},   {"99999", 99999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.number);
+    }
+}
+
 TEST(FormatTelNoEx, OneRuleForEveryNumber)
 {
     const struct

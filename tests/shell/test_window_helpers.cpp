@@ -93,6 +93,38 @@ TEST(EnsureMinSize, ExplicitMinimumAndMdiChild)
     EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(6000), TwipsToPixelsY(4500)));
 }
 
+// ---- FixWindowSize -------------------------------------------------------------
+
+TEST(FixWindowSize, DesignedSizeGrownOnlyWhereAControlWouldBeCutOff)
+{
+    const int designedW = TwipsToPixelsX(3765) - 6;
+    const int designedH = TwipsToPixelsY(1785) - 26;
+    const struct
+    {
+        const char* what;
+        QRect control; // empty: no control
+        QSize expected;
+    } cases[] = {
+        {"no control", QRect(), QSize(designedW, designedH)},
+        {"control inside", QRect(10, 10, 100, 30), QSize(designedW, designedH)},
+        {"below the lower edge, gap 4 at the left", QRect(4, 80, 100, 25), QSize(designedW, 80 + 25 + 4)},
+        {"past both edges, gap kept to 8", QRect(200, 150, 120, 25), QSize(200 + 120 + 8, 150 + 25 + 8)},
+        {"at the very edge, gap at least 4", QRect(0, 0, 300, 100), QSize(300 + 4, 100 + 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        if (!c.control.isNull())
+            (new QWidget(&window))->setGeometry(c.control);
+        auto* hidden = new QWidget(&window);
+        hidden->setGeometry(0, 0, 2000, 2000);
+        hidden->hide();
+        FixWindowSize(&window, 3765, 1785);
+        EXPECT_EQ(window.size(), c.expected);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    }
+}
+
 // ---- PlacePopup ----------------------------------------------------------------
 
 class PlacePopupTest : public ::testing::Test
@@ -154,9 +186,8 @@ TEST_F(PlacePopupTest, OffsetsInTwipsAndNoAnchorCentres)
     EXPECT_EQ(popup.frameGeometry().topLeft(), a.topLeft() + QPoint(TwipsToPixelsX(150), TwipsToPixelsY(300)));
 
     PlacePopup(&popup, nullptr, 0, 3, 0, 0);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(popup.frameGeometry().topLeft(), QPoint((screen.width() - popup.frameGeometry().width()) / 2,
-                                                      (screen.height() - popup.frameGeometry().height()) / 2));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(popup.frameGeometry().center(), screen.center());
 }
 
 // ---- ShowPopupMenu -------------------------------------------------------------
@@ -305,8 +336,9 @@ TEST(CheckRequired, MissingTextTable)
             EXPECT_EQ(msg.last().text, QStringLiteral("[제목]은(는) 필수 입력 사항입니다."));
             EXPECT_EQ(msg.last().title, QStringLiteral("필수입력"));
             EXPECT_EQ(msg.last().icon, MsgIcon::Information);
-            if (c.control->focusPolicy() != Qt::NoFocus)
+            if (c.control->focusPolicy() != Qt::NoFocus) {
                 EXPECT_TRUE(c.control->hasFocus());
+            }
         } else {
             EXPECT_TRUE(msg.shown().isEmpty());
             EXPECT_TRUE(other->hasFocus());

@@ -1,5 +1,6 @@
 // orvane with the test hooks: what the process tests and the start-up
 // benchmark start in place of the shipped program.
+#include "platform/gui/KoreanLook.h"
 #include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 #include "tests/support/hooked/TestHooks.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::SetUpKoreanLook();
     shell::InstallTestHooks();
     schedules::RegisterScheduleWindows();
     return shell::Main(shell::NotifyWindowShown);

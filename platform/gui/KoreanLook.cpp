@@ -1,0 +1,84 @@
+#include "platform/gui/KoreanLook.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace platform {
+namespace {
+
+struct FontName
+{
+    const char* name;
+    bool fixedPitch;
+};
+
+// Korean and Latin spellings of the same Windows fonts.
+const FontName kWindowsFonts[] = {
+    {"굴림", false},      {"Gulim", false},     {"굴림체", true},         {"GulimChe", true}, {"돋움", false},
+    {"Dotum", false},     {"돋움체", true},     {"DotumChe", true},       {"바탕", false},    {"Batang", false},
+    {"바탕체", true},     {"BatangChe", true},  {"궁서", false},          {"Gungsuh", false}, {"궁서체", true},
+    {"GungsuhChe", true}, {"맑은 고딕", false}, {"Malgun Gothic", false}, {"새굴림", false},  {"New Gulim", false},
+};
+
+QString firstInstalled(const QStringList& installed, std::initializer_list<const char*> families)
+{
+    for (const char* family : families) {
+        const QString name = QString::fromUtf8(family);
+        if (installed.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+bool LoadQtKoreanTexts()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QStringList WindowsFontNames()
+{
+    QStringList names;
+    for (const FontName& f : kWindowsFonts)
+        names << QString::fromUtf8(f.name);
+    return names;
+}
+
+QString SubstituteWindowsFonts()
+{
+    const QStringList installed = QFontDatabase::families();
+    const QString proportional =
+        firstInstalled(installed, {"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR", "UnDotum"});
+    if (proportional.isEmpty())
+        return {};
+    QString fixed = firstInstalled(installed, {"NanumGothicCoding", "Noto Sans Mono CJK KR"});
+    if (fixed.isEmpty())
+        fixed = proportional;
+    for (const FontName& f : kWindowsFonts) {
+        const QString name = QString::fromUtf8(f.name);
+        // An installed font of that name (a Windows font copied over) is used as it is.
+        if (installed.contains(name, Qt::CaseInsensitive))
+            continue;
+        QFont::insertSubstitution(name, f.fixedPitch ? fixed : proportional);
+    }
+    return proportional;
+}
+
+void SetUpKoreanLook()
+{
+    LoadQtKoreanTexts();
+    SubstituteWindowsFonts();
+}
+
+} // namespace platform

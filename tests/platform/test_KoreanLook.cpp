@@ -1,0 +1,66 @@
+// The programs' start-up look: Qt's texts in Korean, Windows font names on an
+// installed Korean font; and the test programs' own temporary home.
+#include "platform/core/SettingsStore.h"
+#include "platform/gui/KoreanLook.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(KoreanLookTest, StandardButtonsSpeakKorean)
+{
+    ASSERT_TRUE(platform::LoadQtKoreanTexts()) << "qtbase_ko.qm missing (qt6-translations-l10n)";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No |
+                         QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("확인"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')).left(1), QStringLiteral("예"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
+}
+
+TEST(KoreanLookTest, WindowsFontNamesRenderWithAnInstalledKoreanFont)
+{
+    const QString chosen = platform::SubstituteWindowsFonts();
+    ASSERT_FALSE(chosen.isEmpty()) << "no Korean font installed (fonts-nanum)";
+    const QString sample = QStringLiteral("이전 암호: 새암호 재입력");
+    const QFont reference(chosen, 9);
+    for (const QString& name : platform::WindowsFontNames()) {
+        SCOPED_TRACE(name.toStdString());
+        if (QFontDatabase::families().contains(name))
+            continue; // a real Windows font is installed here
+        const QFont font(name, 9);
+        const QString family = QFontInfo(font).family();
+        EXPECT_TRUE(family == chosen || family.startsWith(QStringLiteral("NanumGothicCoding"))) << family.toStdString();
+        EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'암')));
+    }
+    // Proportional names measure exactly as the chosen font does.
+    EXPECT_EQ(QFontMetrics(QFont(QStringLiteral("굴림"), 9)).horizontalAdvance(sample),
+              QFontMetrics(reference).horizontalAdvance(sample));
+}
+
+TEST(TestHomeTest, TestsNeverWriteIntoTheRealHome)
+{
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const QString realHome = QDir(QString::fromLocal8Bit(user->pw_dir)).canonicalPath();
+    const QString home = QDir::homePath();
+    EXPECT_NE(QDir(home).canonicalPath(), realHome);
+    EXPECT_TRUE(home.startsWith(QDir::tempPath())) << home.toStdString();
+    for (auto location : {QStandardPaths::ConfigLocation, QStandardPaths::GenericConfigLocation,
+                          QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation})
+        EXPECT_TRUE(QStandardPaths::writableLocation(location).startsWith(home))
+            << QStandardPaths::writableLocation(location).toStdString();
+    EXPECT_TRUE(platform::SettingsFolder().startsWith(home)) << platform::SettingsFolder().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// Opens every window of the program offscreen and checks that each visible
+// control lies inside its window. A subsystem's windows join the test with one
+// line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
+#include "shell/ui/FrmFloatMsg.h"
+#include "shell/ui/FrmLogin.h"
+#include "shell/ui/frmCngPwd.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmMsgBackUp.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Makes one window, ready to be shown (loaded, filled with what it shows).
+struct ProgramWindow
+{
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+void PrintTo(const ProgramWindow& window, std::ostream* os)
+{
+    *os << window.name;
+}
+
+QWidget* mainFrameWithChildren()
+{
+    auto* main = new shell::frmMain;
+    main->load();
+    for (const char* child : {"FrmSMSRpt1", "FrmCash_save", "FrmSchedule", "FrmSkill"})
+        shell::ShowChildWindow(main->mdiArea(), QString::fromLatin1(child));
+    return main;
+}
+
+const ProgramWindow kWindows[] = {
+    {"FrmLogin", [] { return new shell::FrmLogin; }},
+    {"frmMain", mainFrameWithChildren},
+    {"frmCngPwd", [] { return new shell::frmCngPwd; }},
+    {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmFloatMsg",
+     [] {
+         auto* notice = new shell::FrmFloatMsg;
+         notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
+         return notice;
+     }},
+};
+
+class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
+{
+protected:
+    EveryWindowTest()
+    {
+        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+        shell::SetTodayForTests(QDate(2026, 3, 15));
+        EXPECT_TRUE(env.openDatabase());
+        shell::g_sDBFile = env.dbFile();
+    }
+    ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
+
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+};
+
+// With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
+void saveScreenshot(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
+
+TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
+{
+    std::unique_ptr<QWidget> window(GetParam().make());
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(50); // layouts settle after the first show
+    testing_support::ExpectAllControlsInside(window.get());
+    saveScreenshot(window.get(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<ProgramWindow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+TEST(ControlsOutsideTest, NamesACutOffControlAndLeavesScrolledContentAlone)
+{
+    QWidget window;
+    window.resize(100, 60);
+    auto* inside = new QWidget(&window);
+    inside->setObjectName(QStringLiteral("inside"));
+    inside->setGeometry(10, 10, 80, 40);
+    auto* cut = new QWidget(inside);
+    cut->setObjectName(QStringLiteral("cut"));
+    cut->setGeometry(60, 30, 30, 20); // 10 pixels below its container's edge
+    auto* hidden = new QWidget(&window);
+    hidden->setGeometry(90, 50, 50, 50);
+    hidden->hide();
+
+    auto* area = new QMdiArea(&window);
+    area->setGeometry(0, 0, 50, 50);
+    auto* big = new QWidget;
+    big->resize(400, 400);
+    area->addSubWindow(big)->setGeometry(0, 0, 400, 400);
+    window.show();
+
+    const QStringList outside = testing_support::ControlsOutside(&window);
+    ASSERT_EQ(outside.size(), 1) << outside.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outside[0].startsWith(QStringLiteral("QWidget cut (60,30 30x20) lies outside QWidget inside")))
+        << outside[0].toStdString();
+}
+
+} // namespace
