@@ -6,6 +6,7 @@
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -51,17 +52,6 @@ protected:
     testing_support::TestEnv env;
     testing_support::ScriptedMsgBox boxes;
 };
-
-// Every visible control lies inside its window.
-inline void ExpectControlsInside(QWidget* window)
-{
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(window->rect().contains(r)) << w->objectName().toStdString();
-    }
-}
 
 // Saves a picture of the window when ORVANE_SCREENSHOTS names a folder.
 inline void Screenshot(QWidget* window, const QString& name)

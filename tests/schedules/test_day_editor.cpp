@@ -68,7 +68,7 @@ TEST_F(DayEditorTest, AddsEntriesAndStartsTheNextOne)
     EXPECT_EQ(dlg->TxtTime[1]->text(), QStringLiteral("04"));
     EXPECT_TRUE(dlg->optCycle[0]->isChecked());
     EXPECT_FALSE(dlg->btnNew->isEnabled());
-    schedule_tests::ExpectControlsInside(dlg.get());
+    testing_support::ExpectAllControlsInside(dlg.get());
 
     QTest::mouseClick(dlg->chkDate, Qt::LeftButton);
     EXPECT_TRUE(dlg->TxtTime[0]->isEnabled());

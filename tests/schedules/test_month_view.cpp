@@ -117,7 +117,7 @@ TEST_F(MonthViewTest, DrawsTheMonthWithItsEntries)
     QTest::mouseClick(w->chkhide, Qt::LeftButton);
     EXPECT_EQ(cell(*w, QDate(2008, 7, 10)), QStringLiteral("-closed\r\n"));
 
-    schedule_tests::ExpectControlsInside(w.get());
+    testing_support::ExpectAllControlsInside(w.get());
     schedule_tests::Screenshot(w.get(), QStringLiteral("month_view"));
 
     // June 2008: the monthly 31st falls on the 30th; February 2009: the yearly 29th on the 28th

@@ -1,6 +1,10 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -50,6 +54,15 @@ const ProgramWindow kWindows[] = {
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
