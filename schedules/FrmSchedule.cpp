@@ -242,6 +242,8 @@ void FrmSchedule::buildGrid()
 
 QDate FrmSchedule::CellToDate(int col, int row) const
 {
+    if (col < 1 || col > 7 || row < 1 || row > kRows)
+        return {};
     return m_grid.dateOf(MonthGrid::indexOfCell(col, row));
 }
 

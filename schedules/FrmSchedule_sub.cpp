@@ -265,7 +265,9 @@ void FrmSchedule_sub::LoadRow(int row)
     } else {
         chkDate->setChecked(false);
     }
-    optCycle[CycleCode(spList->Text(ColCycle, row))]->setChecked(true);
+    // Only none, monthly and yearly have a button; a row of another code keeps the choice.
+    if (const int code = CycleCode(spList->Text(ColCycle, row)); code >= 0 && code < 3)
+        optCycle[code]->setChecked(true);
     txtMemo->setPlainText(NoteForBox(spList->Text(ColNote, row)));
     btnNew->setEnabled(true);
     btnSave->setEnabled(true);

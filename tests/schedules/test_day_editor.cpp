@@ -268,6 +268,17 @@ TEST_F(DayEditorTest, ListsByTheDayRuleAndMovesWithThePicker)
     EXPECT_EQ(dlg->txtMemo->toPlainText(), QStringLiteral("윤일"));
 }
 
+TEST_F(DayEditorTest, ARowOfAnotherRepeatCodeIsListedAndLoaded)
+{
+    add("2001-01-01", "12:00", "매주 회의", 3);
+    auto dlg = open(QDate(2008, 7, 18), false);
+    dlg->optCycle[2]->setChecked(true);
+    ClickCell(dlg->spList, 2, 1);
+    EXPECT_EQ(dlg->spList->Text(3, 1), QStringLiteral("매주"));
+    EXPECT_EQ(dlg->txtMemo->toPlainText(), QStringLiteral("매주 회의"));
+    EXPECT_TRUE(dlg->optCycle[2]->isChecked());
+}
+
 TEST_F(DayEditorTest, SavingAfterMovingThePickerInsertsOnTheNewDay)
 {
     const qint64 kept = add("2008-07-18", "", "그대로");
