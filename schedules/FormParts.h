@@ -14,4 +14,12 @@ inline QPushButton* MakeButton(QWidget* parent, const QString& name, const QStri
     return b;
 }
 
+// The red caption of a delete button.
+inline void SetRedText(QPushButton* button)
+{
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+    button->setPalette(pal);
+}
+
 } // namespace schedules

@@ -152,9 +152,7 @@ void FrmSchedule::buildStrip()
         MakeButton(Picture1, QStringLiteral("btnList"), QStringLiteral("목록(&L)  "), TwipsRect(10680, 45, 900, 375));
     btnRecDel =
         MakeButton(Picture1, QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), TwipsRect(11610, 45, 900, 375));
-    QPalette red = btnRecDel->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-    btnRecDel->setPalette(red);
+    SetRedText(btnRecDel);
     btnClose =
         MakeButton(Picture1, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(12540, 45, 870, 375));
 

@@ -153,9 +153,7 @@ void FrmSchedule_sub::buildCommandRow()
     btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("저장 F2  "), TwipsRect(5040, 450, 1060, 405));
     btnRecDel =
         MakeButton(this, QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), TwipsRect(6120, 450, 1060, 405));
-    QPalette red = btnRecDel->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-    btnRecDel->setPalette(red);
+    SetRedText(btnRecDel);
     btnClose =
         MakeButton(this, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(7200, 450, 1110, 405));
 }
