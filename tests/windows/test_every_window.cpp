@@ -1,6 +1,10 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
@@ -76,6 +80,15 @@ const ProgramWindow kWindows[] = {
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
