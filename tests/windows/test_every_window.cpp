@@ -3,6 +3,8 @@
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
 #include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
@@ -80,6 +82,13 @@ const ProgramWindow kWindows[] = {
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
     {"FrmCalendar", [] { return new controls::FrmCalendar; }},
     {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;

@@ -2,6 +2,7 @@
 // benchmark start in place of the shipped program.
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/hooked/TestHooks.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     shell::InstallTestHooks();
+    schedules::RegisterScheduleWindows();
     return shell::Main(shell::NotifyWindowShown);
 }
