@@ -72,39 +72,36 @@ void ImageButton::setFont(const QFont& newFont)
     DrawButton(0, true);
 }
 
-void ImageButton::setFontBold(bool newValue)
+void ImageButton::changeFont(const std::function<void(QFont&)>& change)
 {
     QFont f = font();
-    f.setBold(newValue);
+    change(f);
     setFont(f);
+}
+
+void ImageButton::setFontBold(bool newValue)
+{
+    changeFont([&](QFont& f) { f.setBold(newValue); });
 }
 
 void ImageButton::setFontItalic(bool newValue)
 {
-    QFont f = font();
-    f.setItalic(newValue);
-    setFont(f);
+    changeFont([&](QFont& f) { f.setItalic(newValue); });
 }
 
 void ImageButton::setFontUnderline(bool newValue)
 {
-    QFont f = font();
-    f.setUnderline(newValue);
-    setFont(f);
+    changeFont([&](QFont& f) { f.setUnderline(newValue); });
 }
 
 void ImageButton::setFontSize(int newValue)
 {
-    QFont f = font();
-    f.setPointSize(newValue);
-    setFont(f);
+    changeFont([&](QFont& f) { f.setPointSize(newValue); });
 }
 
 void ImageButton::setFontName(const QString& newValue)
 {
-    QFont f = font();
-    f.setFamily(newValue);
-    setFont(f);
+    changeFont([&](QFont& f) { f.setFamily(newValue); });
 }
 
 void ImageButton::setUseMaskColor(bool newValue)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 namespace controls {
 
@@ -157,6 +158,7 @@ private:
         QPixmap pixmap;
     };
     void setPicture(Picture& picture, const QString& path);
+    void changeFont(const std::function<void(QFont&)>& change);
     void DrawButton(int state, bool forced);
     void redrawDrawn() { DrawButton(m_drawnState, true); }
     void clicked();
