@@ -1,6 +1,7 @@
 #include "cashbook/modCashBook_Link.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
 
@@ -10,7 +11,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
-    cashbook::RegisterCashBookWindows();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    schedules::RegisterScheduleWindows();
+    cashbook::RegisterCashBookWindows();
     return shell::Main();
 }

@@ -5,7 +5,20 @@
 #include "cashbook/FrmCash_AcntSel.h"
 #include "cashbook/FrmCash_Rpt.h"
 #include "cashbook/FrmCash_save.h"
+#include "cashbook/modCashBook_Link.h"
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
+#include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -43,6 +56,7 @@ void PrintTo(const ProgramWindow& window, std::ostream* os)
 
 QWidget* mainFrameWithChildren()
 {
+    cashbook::RegisterCashBookWindows();
     auto* main = new shell::frmMain;
     main->load();
     for (const char* child : {"FrmSMSRpt1", "FrmCash_save", "FrmSchedule", "FrmSkill"})
@@ -50,11 +64,37 @@ QWidget* mainFrameWithChildren()
     return main;
 }
 
+// A print window over a small grid being printed; the grid lives hidden in the window.
+template <typename Window> QWidget* printWindow()
+{
+    auto* grid = new grid::fpSpread;
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(60);
+    for (int r = 1; r <= 60; ++r)
+        grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+    grid::print::PrintSettingsOf(*grid).headerCode =
+        grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    grid::modSpreadPrint::State().m_oPrintGrid = grid;
+    auto* window = new Window;
+    grid->setParent(window);
+    grid->hide();
+    return window;
+}
+
 const ProgramWindow kWindows[] = {
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
@@ -87,6 +127,10 @@ const ProgramWindow kWindows[] = {
          report->QueryList();
          return report;
      }},
+    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
 };
 
 class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>

@@ -1,7 +1,11 @@
 // orvane with the test hooks: what the process tests and the start-up
 // benchmark start in place of the shipped program.
+#include "cashbook/modCashBook_Link.h"
+#include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
+#include "shell/startup/modMain.h"
 #include "tests/support/hooked/TestHooks.h"
 
 #include <QApplication>
@@ -10,6 +14,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     shell::InstallTestHooks();
+    schedules::RegisterScheduleWindows();
+    cashbook::RegisterCashBookWindows();
     return shell::Main(shell::NotifyWindowShown);
 }
