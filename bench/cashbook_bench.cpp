@@ -1,7 +1,7 @@
 // Cash book benchmark: 1,000,000 entries over 27 years and 50 accounts. Times
 // the brought-forward balance (all accounts and one account) and one month's
-// list with its running balance, each beside one raw SQL query doing the same
-// sum, and the cash book window's full query of that month.
+// list with its running balance, each beside the plainest SQL (one SUM over
+// every earlier entry), and the cash book window's full query of that month.
 // Aims: balance under 20 ms, the month under 200 ms.
 #include "cashbook/CashBookDb.h"
 #include "cashbook/FrmCash_save.h"
@@ -38,7 +38,7 @@ double medianMs(const std::function<void()>& work)
 
 void report(const char* what, double ours, double plain)
 {
-    std::printf("%-44s %9.2f ms   raw SQL %9.2f ms   ratio %5.2f\n", what, ours, plain, ours / plain);
+    std::printf("%-40s %9.2f ms   plain %9.2f ms   ratio %.4f\n", what, ours, plain, ours / plain);
 }
 
 qint64 rawBalance(const QString& date, const QString& account)
@@ -102,14 +102,24 @@ int main(int argc, char** argv)
             amounts.push_back({e.income, e.outlay});
         rows = cashbook::RunningBalances(start, amounts).size();
     });
-    report("month list with running balance", list, medianMs([&] { rawBalance(from, {}); }));
+    // The plainest way: the sum over every earlier entry, then the month's rows.
+    const auto plainMonth = [&] {
+        qint64 b = rawBalance(from, {});
+        const auto rs = shell::Conn()->query(QStringLiteral("SELECT income, outlay FROM cashbook "
+                                                            "WHERE sdate BETWEEN ? AND ? ORDER BY sdate, code"),
+                                             {from, to});
+        for (const QVector<QVariant>& row : rs->rows())
+            b += row[0].toLongLong() - row[1].toLongLong();
+        return b;
+    };
+    const double plain = medianMs(plainMonth);
+    report("month list with running balance", list, plain);
     std::printf("  (%zu rows in the month)\n", rows);
 
     cashbook::FrmCash_save window;
     window.hmDate->setText1(from);
     window.hmDate->setText2(to);
-    report("cash book window, query of the month", medianMs([&] { window.QueryList(); }),
-           medianMs([&] { rawBalance(from, {}); }));
+    report("cash book window, query of the month", medianMs([&] { window.QueryList(); }), plain);
     shell::DBTerminate();
     return 0;
 }
