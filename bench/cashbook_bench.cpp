@@ -69,13 +69,13 @@ int main(int argc, char** argv)
     QElapsedTimer fill;
     fill.start();
     // 100 entries a day from 2000-01-01; a third are income, the rest outlay.
-    shell::ExecSQL(QStringLiteral(
-                       "INSERT INTO cashbook (sdate, acntname, detail, income, outlay) "
+    shell::ExecSQL(
+        QStringLiteral("INSERT INTO cashbook (sdate, acntname, detail, income, outlay) "
                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "SELECT date('2000-01-01', '+' || (i / 100) || ' days'), 'acct' || (i % 50), 'detail ' || i, "
                        "CASE WHEN i % 3 = 0 THEN 1000 + i % 100000 ELSE 0 END, "
                        "CASE WHEN i % 3 <> 0 THEN 500 + i % 70000 ELSE 0 END FROM n")
-                       .arg(kEntries - 1));
+            .arg(kEntries - 1));
     std::printf("%d entries written in %.1f s\n", int(shell::CountRows(QStringLiteral("cashbook"))),
                 double(fill.elapsed()) / 1000);
 

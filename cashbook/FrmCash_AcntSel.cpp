@@ -1,6 +1,7 @@
 #include "cashbook/FrmCash_AcntSel.h"
 
 #include "cashbook/CashBookDb.h"
+#include "cashbook/CashWindowParts.h"
 #include "cashbook/FrmCash_AcntSave.h"
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
@@ -51,9 +52,7 @@ FrmCash_AcntSel::FrmCash_AcntSel(QWidget* parent) : QDialog(parent)
     btnRecEdit = button("btnRecEdit", QStringLiteral("수정 &E   "), 2);
     btnRecDel = button("btnRecDel", QStringLiteral("삭제 F4  "), 3);
     btnClose = button("btnClose", QStringLiteral("닫기 &C   "), 4);
-    QPalette red = btnRecDel->palette();
-    red.setColor(QPalette::ButtonText, Qt::red);
-    btnRecDel->setPalette(red);
+    SetRedCaption(btnRecDel);
     const QString options[3] = {QStringLiteral("수입(&i)"), QStringLiteral("지출(&O)"), QStringLiteral("전체(&A)")};
     for (int i = 0; i < 3; ++i) {
         optGubun[i] = new QRadioButton(options[i], pnlTop);
@@ -225,6 +224,13 @@ void FrmCash_AcntSel::SyncUpdateACNT(qint64 code, const QString& name, int gubun
     spList->SetText(ColCode, row, QString::number(code));
     spList->SetText(ColName, row, name);
     spList->SetActiveCell(std::max(1, spList->ActiveCol()), row);
+}
+
+void FrmCash_AcntSel::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && spList->MaxRows() > 0)
+        spList->setFocus();
 }
 
 void FrmCash_AcntSel::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "cashbook/FrmCash_Rpt.h"
 
 #include "cashbook/CashBookDb.h"
+#include "cashbook/CashWindowParts.h"
 #include "cashbook/modCashBook_Link.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
@@ -95,34 +96,20 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
         if (spList->MaxRows() > 0)
             spList->setFocus();
     });
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
     connect(btnPrint, &QPushButton::clicked, this, &FrmCash_Rpt::printReport);
     connect(btnExcel, &QPushButton::clicked, this, [this] {
         modExcel_sp::ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true);
     });
     connect(spList, &fpSpread::RightClick, this,
             [this] { SpreadPopupMenu(this, *spList, false, QString(), false, true); });
-    const std::pair<int, QPushButton*> keys[] = {
-        {Qt::Key_F5, btnQuery}, {Qt::Key_F7, btnPrint}, {Qt::Key_F8, btnExcel}};
-    for (const auto& [key, target] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
-    }
+    BindFunctionKeys(this, {{Qt::Key_F5, btnQuery}, {Qt::Key_F7, btnPrint}, {Qt::Key_F8, btnExcel}});
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, [this] { hmDate->setFocus(); });
 
     // Load.
-    QWidget* main = shell::MainWindow();
-    const int scaleWidth = main ? int(shell::PixelsToTwipsX(main->width())) : 11160;
-    move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - 11160) / 2)), 0);
-    resize(shell::TwipsToPixelsX(11160), shell::TwipsToPixelsY(9195));
+    PlaceCashWindow(this, 11160, 9195);
     shell::CommonFormDesign(this, true);
     hmDate->ThisMonth();
     FillAcntCombo(cmbAcnt);
@@ -150,15 +137,7 @@ void FrmCash_Rpt::SetSpreadDesign()
 
 CashFilter FrmCash_Rpt::currentFilter() const
 {
-    CashFilter f;
-    f.from = hmDate->Text1();
-    f.to = hmDate->Text2();
-    f.account = cmbAcnt->currentText();
-    f.detail = HCTxtDetail->Text();
-    for (int i = 0; i < 3; ++i)
-        if (optGubun[i]->isChecked())
-            f.gubun = i;
-    return f;
+    return ReadCashFilter(hmDate, cmbAcnt, HCTxtDetail, optGubun);
 }
 
 void FrmCash_Rpt::QueryList()

@@ -1,6 +1,7 @@
 #include "cashbook/FrmCash_save.h"
 
 #include "cashbook/CashBookDb.h"
+#include "cashbook/CashWindowParts.h"
 #include "cashbook/modCashBook_Link.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/modFloatMsg.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
+#include "shell/ui/modSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,10 +52,7 @@ FrmCash_save::FrmCash_save(QWidget* parent) : QWidget(parent)
     buildControls();
 
     // Load.
-    QWidget* main = shell::MainWindow();
-    const int scaleWidth = main ? int(shell::PixelsToTwipsX(main->width())) : 15300;
-    move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - 15300) / 2)), 0);
-    resize(shell::TwipsToPixelsX(15300), shell::TwipsToPixelsY(9195));
+    PlaceCashWindow(this, 15300, 9195);
     shell::CommonFormDesign(this, true);
     SetSpreadDesign();
     hmDate->ToDay();
@@ -117,9 +116,7 @@ void FrmCash_save::buildControls()
     btnClose = button("btnClose", QStringLiteral("닫기 &C   "), 4, 0);
     btnList = button("btnList", QStringLiteral("현황 (&L)  "), 3, 1);
     btnRecDel = button("btnRecDel", QStringLiteral("삭제 F4  "), 4, 1);
-    QPalette red = btnRecDel->palette();
-    red.setColor(QPalette::ButtonText, Qt::red);
-    btnRecDel->setPalette(red);
+    SetRedCaption(btnRecDel);
 
     pnlList = new QFrame(this);
     pnlList->setObjectName(QStringLiteral("pnlList"));
@@ -132,12 +129,7 @@ void FrmCash_save::buildControls()
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
     connect(spList, &fpSpread::ColWidthChange, this, &FrmCash_save::syncTotalColumns);
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
 }
 
 void FrmCash_save::SetSpreadDesign()
@@ -169,16 +161,7 @@ void FrmCash_save::SetSpreadDesign()
 
 CashFilter FrmCash_save::currentFilter() const
 {
-    CashFilter f;
-    f.from = hmDate->Text1();
-    f.to = hmDate->Text2();
-    f.account = cmbAcnt->currentText();
-    f.detail = HCTxtDetail->Text();
-    f.gubun = GubunAll;
-    for (int i = 0; i < 3; ++i)
-        if (optGubun[i]->isChecked())
-            f.gubun = i;
-    return f;
+    return ReadCashFilter(hmDate, cmbAcnt, HCTxtDetail, optGubun);
 }
 
 void FrmCash_save::setRowIncomeColor(int row, bool income)
@@ -298,6 +281,7 @@ void FrmCash_save::showEvent(QShowEvent* event)
         // Focus first, so the cell editor that the query opens takes the typing.
         spList->setFocus();
         QueryList();
+        shell::SetHanEngMode(true);
     });
 }
 

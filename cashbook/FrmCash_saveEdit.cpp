@@ -1,6 +1,7 @@
 // Editing the cash book grid cell by cell, the account chooser, deleting an
 // entry and the window's commands.
 #include "cashbook/CashBookDb.h"
+#include "cashbook/CashWindowParts.h"
 #include "cashbook/FrmCash_AcntSel.h"
 #include "cashbook/FrmCash_Rpt.h"
 #include "cashbook/FrmCash_save.h"
@@ -39,15 +40,11 @@ void FrmCash_save::connectEditing()
     connect(btnPrint, &QPushButton::clicked, this, &FrmCash_save::printList);
     connect(btnExcel, &QPushButton::clicked, this, &FrmCash_save::exportList);
     connect(btnList, &QPushButton::clicked, this, &FrmCash_save::showReport);
-    const std::pair<int, QPushButton*> keys[] = {
-        {Qt::Key_F4, btnRecDel}, {Qt::Key_F5, btnQuery}, {Qt::Key_F6, btnAccount},
-        {Qt::Key_F7, btnPrint},  {Qt::Key_F8, btnExcel},
-    };
-    for (const auto& [key, button] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
+    BindFunctionKeys(this, {{Qt::Key_F4, btnRecDel},
+                            {Qt::Key_F5, btnQuery},
+                            {Qt::Key_F6, btnAccount},
+                            {Qt::Key_F7, btnPrint},
+                            {Qt::Key_F8, btnExcel}});
     // Enter in the grid or its cell editor: the flag of the editing rules and the move to the next cell.
     qApp->installEventFilter(this);
 }

@@ -2,6 +2,11 @@
 // Rows for the cash book tests, written straight into the test database.
 #include "shell/db/modMDB_Func.h"
 
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+
 #include <QString>
 
 namespace cash_test {
@@ -26,6 +31,20 @@ inline qint64 AddAccount(const QString& name, int section)
 inline QVariant Column(const QString& column, qint64 code)
 {
     return shell::GetSQLValue(QStringLiteral("SELECT %1 FROM cashbook WHERE code = ?").arg(column), {code});
+}
+
+// Runs `act` on the dialog of type T once it is up as the modal window.
+template <typename T> void WhenModalShown(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start(10);
 }
 
 } // namespace cash_test

@@ -43,20 +43,6 @@ protected:
     }
     long accountCount() { return shell::CountRows(QStringLiteral("accounts")); }
 
-    // Runs `act` on the editor once it is up as the modal window.
-    static void WhenEditorShown(std::function<void(FrmCash_AcntSave*)> act)
-    {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, act] {
-            if (auto* editor = qobject_cast<FrmCash_AcntSave*>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                act(editor);
-            }
-        });
-        poll->start(10);
-    }
-
     testing_support::TestEnv env;
     testing_support::ScriptedMsgBox boxes;
     qint64 rent = 0, sales = 0;
@@ -113,7 +99,7 @@ TEST_F(Accounts, ContinueAddingAppendsEachSaveAndKeepsTheSection)
     list.FindRecords();
     list.show();
     int saves = 0;
-    WhenEditorShown([&](FrmCash_AcntSave* editor) {
+    WhenModalShown<FrmCash_AcntSave>([&](FrmCash_AcntSave* editor) {
         EXPECT_TRUE(editor->chkContinueAdd->isVisible());
         EXPECT_TRUE(editor->chkContinueAdd->isChecked());
         editor->cboGubun->setCurrentIndex(0);

@@ -26,20 +26,6 @@ using Col = FrmCash_save::Col;
 
 namespace {
 
-// Runs `act` on the account list once it is up as the modal window.
-void WhenListShown(std::function<void(FrmCash_AcntSel*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* chooser = qobject_cast<FrmCash_AcntSel*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(chooser);
-        }
-    });
-    poll->start(10);
-}
-
 class CashWindow : public ::testing::Test
 {
 protected:
@@ -169,7 +155,7 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     open();
     const int blank = list().MaxRows();
     bool listShown = false;
-    WhenListShown([&](FrmCash_AcntSel* chooser) {
+    WhenModalShown<FrmCash_AcntSel>([&](FrmCash_AcntSel* chooser) {
         listShown = true;
         EXPECT_EQ(chooser->spList->MaxRows(), 2);
         chooser->spList->SetActiveCell(2, 2); // 매출할인 (outlay accounts first)
@@ -181,7 +167,7 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     EXPECT_EQ(countEntries(), 6);
 
     // Closing the list without a choice puts the old text back and stores nothing.
-    WhenListShown([](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
+    WhenModalShown<FrmCash_AcntSel>([](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
     type(Col::ColAcnt, 2, QStringLiteral("매출"));
     EXPECT_EQ(text(Col::ColAcnt, 2), QStringLiteral("매출"));
     EXPECT_EQ(Column(QStringLiteral("acntname"), m_first).toString(), QStringLiteral("매출"));

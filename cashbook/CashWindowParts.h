@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the cash book windows share: placement, the filter they query with,
+// function keys, the red delete caption and closing a child window.
+#include "cashbook/CashBookRules.h"
+
+#include <QList>
+#include <utility>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace controls {
+class HCTerm;
+class HCText;
+} // namespace controls
+
+namespace cashbook {
+
+// Centres the window on the main frame's width at the top, at its designed
+// size (twips), no smaller than 4635 x 5000 twips.
+void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
+// The period, account text, detail text and income/outlay option as set now.
+CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,
+                          QRadioButton* const options[3]);
+// Each key clicks its button while the focus is anywhere in the window.
+void BindFunctionKeys(QWidget* window, const QList<std::pair<int, QPushButton*>>& keys);
+void SetRedCaption(QPushButton* button);
+// Closes the window, or the child window of the main frame that holds it.
+void CloseCashWindow(QWidget* window);
+
+} // namespace cashbook
