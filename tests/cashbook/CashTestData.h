@@ -33,10 +33,11 @@ inline QVariant Column(const QString& column, qint64 code)
     return shell::GetSQLValue(QStringLiteral("SELECT %1 FROM cashbook WHERE code = ?").arg(column), {code});
 }
 
-// Runs `act` on the dialog of type T once it is up as the modal window.
-template <typename T> void WhenModalShown(std::function<void(T*)> act)
+// Runs `act` on the dialog of type T once it is up as the modal window; the
+// wait ends with `owner` (the window under test).
+template <typename T> void WhenModalShown(QObject* owner, std::function<void(T*)> act)
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(owner);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->stop();

@@ -99,7 +99,7 @@ TEST_F(Accounts, ContinueAddingAppendsEachSaveAndKeepsTheSection)
     list.FindRecords();
     list.show();
     int saves = 0;
-    WhenModalShown<FrmCash_AcntSave>([&](FrmCash_AcntSave* editor) {
+    WhenModalShown<FrmCash_AcntSave>(&list, [&](FrmCash_AcntSave* editor) {
         EXPECT_TRUE(editor->chkContinueAdd->isVisible());
         EXPECT_TRUE(editor->chkContinueAdd->isChecked());
         editor->cboGubun->setCurrentIndex(0);

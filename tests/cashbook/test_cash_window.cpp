@@ -155,7 +155,7 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     open();
     const int blank = list().MaxRows();
     bool listShown = false;
-    WhenModalShown<FrmCash_AcntSel>([&](FrmCash_AcntSel* chooser) {
+    WhenModalShown<FrmCash_AcntSel>(w.get(), [&](FrmCash_AcntSel* chooser) {
         listShown = true;
         EXPECT_EQ(chooser->spList->MaxRows(), 2);
         chooser->spList->SetActiveCell(2, 2); // 매출할인 (outlay accounts first)
@@ -167,7 +167,7 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     EXPECT_EQ(countEntries(), 6);
 
     // Closing the list without a choice puts the old text back and stores nothing.
-    WhenModalShown<FrmCash_AcntSel>([](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
+    WhenModalShown<FrmCash_AcntSel>(w.get(), [](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
     type(Col::ColAcnt, 2, QStringLiteral("매출"));
     EXPECT_EQ(text(Col::ColAcnt, 2), QStringLiteral("매출"));
     EXPECT_EQ(Column(QStringLiteral("acntname"), m_first).toString(), QStringLiteral("매출"));
@@ -227,4 +227,27 @@ TEST_F(CashWindow, DeleteAsksWithNoAsDefaultAndRecomputesBalances)
                                        QStringLiteral("2998290000"), QString()}));
     EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("20000"));
     EXPECT_EQ(text(Col::ColDate, 4), QStringLiteral("2026-03-15")) << "the blank row stays";
+}
+
+TEST_F(CashWindow, EnterOnAnEmptyAccountCellListsEveryAccount)
+{
+    open();
+    int listed = -1;
+    WhenModalShown<FrmCash_AcntSel>(w.get(), [&](FrmCash_AcntSel* chooser) {
+        listed = chooser->spList->MaxRows();
+        chooser->btnClose->click();
+    });
+    type(Col::ColAcnt, list().MaxRows(), QString());
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(countEntries(), 5);
+}
+
+TEST_F(CashWindow, AFailedBroughtForwardLeavesTheBalancesEmpty)
+{
+    open();
+    shell::DBTerminate();
+    w->btnQuery->click();
+    EXPECT_FALSE(boxes.shown().isEmpty()) << "the failure is shown";
+    ASSERT_EQ(list().MaxRows(), 2); // the brought-forward row and the blank entry row
+    EXPECT_EQ(text(Col::ColBaln, 1), QString());
 }
