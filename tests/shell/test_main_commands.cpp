@@ -2,9 +2,9 @@
 // and the about box, driven through its real menus.
 #include "platform/core/IniFile.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/modBackUp.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/modBackUp.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
