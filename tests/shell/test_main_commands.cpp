@@ -61,9 +61,11 @@ TEST_F(MainCommandsTest, CommandsAreLiveAndToolbarHasPictures)
           "mnuTool_bgsetup6", "mnuTool_bgsetup7", "mnuReInstall", "mnuSupport", "mnuHomePage", "mnuAbout"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     EXPECT_EQ(action("mnuHomePage")->text(), QStringLiteral("홈페이지(&H)")); // the standard edition
-    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
-        if (a->data().isValid())
+    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions()) {
+        if (a->data().isValid()) {
             EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->text().toStdString();
+        }
+    }
     EXPECT_FALSE(window->windowIcon().isNull());
 }
 
