@@ -1,5 +1,6 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
+#include "controls/ImageButton.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
@@ -56,9 +57,9 @@ void answerBackupChoice(int button)
             dialog->close();
             return;
         }
-        auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdResult%1").arg(button));
+        auto* b = dialog->findChild<controls::ImageButton*>(QStringLiteral("cmdResult%1").arg(button));
         ASSERT_TRUE(b);
-        b->click();
+        QTest::mouseClick(b, Qt::LeftButton);
     });
 }
 

@@ -1,6 +1,8 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
 #include "grid/frmCommSprEdit.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -51,6 +53,8 @@ const ProgramWindow kWindows[] = {
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
