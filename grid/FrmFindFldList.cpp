@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 namespace grid {
 namespace {
@@ -184,18 +185,26 @@ void FrmFindFldList::cmbFindOP_Click(int index)
 
 void FrmFindFldList::lstFindFld_ItemCheck(QListWidgetItem* item)
 {
-    if (!isVisible())
-        return;
-    platform::SaveSetting(shell::g_sAppTitle, Section, settingKey(lstFindFld->row(item)),
-                          item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (isVisible())
+        storeCheck(lstFindFld->row(item));
+}
+
+void FrmFindFldList::storeCheck(int i)
+{
+    platform::SaveSetting(shell::g_sAppTitle, Section, settingKey(i),
+                          lstFindFld->item(i)->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void FrmFindFldList::chkAll_Click(bool checked)
 {
     if (!isVisible())
         return;
-    for (int i = 0; i < lstFindFld->count(); ++i)
+    // Every field is stored, also one that already had the state: the user's choice outlives the defaults.
+    const QSignalBlocker quiet(lstFindFld);
+    for (int i = 0; i < lstFindFld->count(); ++i) {
         lstFindFld->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        storeCheck(i);
+    }
 }
 
 } // namespace grid

@@ -59,6 +59,7 @@ private:
     void lstFindFld_ItemCheck(QListWidgetItem* item);
     void chkAll_Click(bool checked);
     QString settingKey(int i) const;
+    void storeCheck(int i);
 
     struct Field
     {
