@@ -2,6 +2,17 @@
 #include "grid/fpSpread.h"
 
 namespace grid {
+namespace {
+
+template <typename Matches> int firstMatch(int first, int last, Matches&& matches)
+{
+    for (int i = first; i <= last; ++i)
+        if (matches(i))
+            return i;
+    return -1;
+}
+
+} // namespace
 
 bool fpSpread::cellMatches(int col, int row, const QString& text, int flags) const
 {
@@ -21,20 +32,16 @@ int fpSpread::SearchRow(int row, int colAfter, int colLast, const QString& text,
 {
     if (text.isEmpty() || row < 1 || row > MaxRows())
         return -1;
-    for (int col = qMax(1, colAfter + 1); col <= qMin(colLast, MaxCols()); ++col)
-        if (cellMatches(col, row, text, flags))
-            return col;
-    return -1;
+    return firstMatch(qMax(1, colAfter + 1), qMin(colLast, MaxCols()),
+                      [&](int col) { return cellMatches(col, row, text, flags); });
 }
 
 int fpSpread::SearchCol(int col, int rowAfter, int rowLast, const QString& text, int flags) const
 {
     if (text.isEmpty() || col < 1 || col > MaxCols())
         return -1;
-    for (int row = qMax(1, rowAfter + 1); row <= qMin(rowLast, MaxRows()); ++row)
-        if (cellMatches(col, row, text, flags))
-            return row;
-    return -1;
+    return firstMatch(qMax(1, rowAfter + 1), qMin(rowLast, MaxRows()),
+                      [&](int row) { return cellMatches(col, row, text, flags); });
 }
 
 } // namespace grid
