@@ -1,5 +1,8 @@
+#include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
+#include "shell/startup/modMain.h"
 
 #include <QApplication>
 
@@ -7,5 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    schedules::RegisterScheduleWindows();
     return shell::Main();
 }

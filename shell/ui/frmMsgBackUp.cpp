@@ -1,14 +1,11 @@
 #include "shell/ui/frmMsgBackUp.h"
 
 #include "controls/ImageButton.h"
-
 #include "shell/ui/Twips.h"
 #include "shell/ui/modFrmCtrl.h"
 
 #include <QFont>
 #include <QPainter>
-#include <QPushButton>
-#include <QScreen>
 
 namespace shell {
 namespace {

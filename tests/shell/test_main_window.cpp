@@ -1,7 +1,7 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
-#include "controls/ImageButton.h"
 #include "platform/core/IniFile.h"
+#include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"

@@ -8,6 +8,15 @@
 #include "grid/FrmSprRPTCol.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -99,6 +108,23 @@ QWidget* fieldFinder()
     return finder;
 }
 
+// A print window over a small grid being printed; the grid lives hidden in the window.
+template <typename Window> QWidget* printWindow()
+{
+    auto* grid = new grid::fpSpread;
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(60);
+    for (int r = 1; r <= 60; ++r)
+        grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+    grid::print::PrintSettingsOf(*grid).headerCode =
+        grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    grid::modSpreadPrint::State().m_oPrintGrid = grid;
+    auto* window = new Window;
+    grid->setParent(window);
+    grid->hide();
+    return window;
+}
+
 const ProgramWindow kWindows[] = {
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
@@ -106,6 +132,13 @@ const ProgramWindow kWindows[] = {
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
     {"FrmCalendar", [] { return new controls::FrmCalendar; }},
     {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
@@ -122,6 +155,10 @@ const ProgramWindow kWindows[] = {
     {"FrmSprRPTCol", reportColumnChooser},
     {"FrmFindInSpread", findInSpread},
     {"FrmFindFldList", fieldFinder},
+    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
 };
 
 class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
