@@ -33,12 +33,12 @@ FrmFindInSpread::FrmFindInSpread(QWidget* parent) : QDialog(parent)
     }
     txtFindWd = new QLineEdit(this);
     txtFindWd->setObjectName(QStringLiteral("txtFindWd"));
-    txtFindWd->setGeometry(shell::TwipsRect(1320, 105, 1965, 330));
+    txtFindWd->setGeometry(shell::TwipsRect(1320, 105, 1890, 330));
     txtFindWd->installEventFilter(this);
     cboFindDir = new QComboBox(this);
     cboFindDir->setObjectName(QStringLiteral("cboFindDir"));
     cboFindDir->addItems({QStringLiteral("행(가로방향)"), QStringLiteral("열(세로방향)")});
-    cboFindDir->setGeometry(shell::TwipsRect(1320, 525, 1965, 330));
+    cboFindDir->setGeometry(shell::TwipsRect(1320, 525, 1890, 330));
     Label1[0]->setBuddy(txtFindWd);
     Label1[1]->setBuddy(cboFindDir);
     chkSameAll = new QCheckBox(QStringLiteral("완전일치(&A)"), this);
@@ -47,11 +47,11 @@ FrmFindInSpread::FrmFindInSpread(QWidget* parent) : QDialog(parent)
 
     cmdFind = new QPushButton(QStringLiteral("다음 찾기(&N)"), this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setGeometry(shell::TwipsRect(3405, 105, 1275, 375));
+    cmdFind->setGeometry(shell::TwipsRect(3315, 105, 1380, 375));
     cmdFind->setDefault(true);
     cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(shell::TwipsRect(3405, 525, 1275, 375));
+    cmdClose->setGeometry(shell::TwipsRect(3315, 525, 1380, 375));
     cmdClose->setAutoDefault(false);
 
     connect(cmdFind, &QPushButton::clicked, this, &FrmFindInSpread::cmdFind_Click);
