@@ -1,11 +1,11 @@
 #include "grid/FrmFindFldList.h"
 
+#include "grid/DialogControls.h"
 #include "grid/modDBMS_comn.h"
 
 #include "platform/core/SettingsStore.h"
 #include "shell/rules/modVerifyRule.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFrmCtrl.h"
 
@@ -38,20 +38,11 @@ FrmFindFldList::FrmFindFldList(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    chkAll = new QCheckBox(QStringLiteral("전체(&A)"), this);
-    chkAll->setObjectName(QStringLiteral("chkAll"));
-    chkAll->setGeometry(shell::TwipsRect(90, 75, 1110, 300));
-    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(shell::TwipsRect(1320, 45, 1050, 345));
-    btnClose->setAutoDefault(false);
-    lstFindFld = new QListWidget(this);
-    lstFindFld->setObjectName(QStringLiteral("lstFindFld_0"));
-    lstFindFld->setGeometry(shell::TwipsRect(75, 450, 2295, 2190));
-    cmbFindOP = new QComboBox(this);
-    cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
+    chkAll = PlaceControl<QCheckBox>(this, "chkAll", {90, 75, 1110, 300}, QStringLiteral("전체(&A)"));
+    btnClose = PlaceButton(this, "btnClose", {1320, 45, 1050, 345}, QStringLiteral("닫기 &C"));
+    lstFindFld = PlaceControl<QListWidget>(this, "lstFindFld_0", {75, 450, 2295, 2190});
+    cmbFindOP = PlaceControl<QComboBox>(this, "cmbFindOP", {75, 2715, 2295, 330});
     cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
-    cmbFindOP->setGeometry(shell::TwipsRect(75, 2715, 2295, 330));
     modDBMS_comn::FillFindOPList(cmbFindOP, 0);
 
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);

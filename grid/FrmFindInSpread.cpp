@@ -1,8 +1,8 @@
 #include "grid/FrmFindInSpread.h"
 
+#include "grid/DialogControls.h"
 #include "grid/fpSpread.h"
 
-#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
@@ -25,34 +25,18 @@ FrmFindInSpread::FrmFindInSpread(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    const QString captions[2] = {QStringLiteral("찾을 내용(&F):"), QStringLiteral("검색 방향(&D):")};
-    for (int i = 0; i < 2; ++i) {
-        Label1[i] = new QLabel(captions[i], this);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Label1[i]->setGeometry(shell::TwipsRect(105, 135 + i * 420, 1200, 300));
-    }
-    txtFindWd = new QLineEdit(this);
-    txtFindWd->setObjectName(QStringLiteral("txtFindWd"));
-    txtFindWd->setGeometry(shell::TwipsRect(1320, 105, 1890, 330));
+    Label1[0] = PlaceControl<QLabel>(this, "Label1_0", {105, 135, 1200, 300}, QStringLiteral("찾을 내용(&F):"));
+    Label1[1] = PlaceControl<QLabel>(this, "Label1_1", {105, 555, 1200, 300}, QStringLiteral("검색 방향(&D):"));
+    txtFindWd = PlaceControl<QLineEdit>(this, "txtFindWd", {1320, 105, 1890, 330});
     txtFindWd->installEventFilter(this);
-    cboFindDir = new QComboBox(this);
-    cboFindDir->setObjectName(QStringLiteral("cboFindDir"));
+    cboFindDir = PlaceControl<QComboBox>(this, "cboFindDir", {1320, 525, 1890, 330});
     cboFindDir->addItems({QStringLiteral("행(가로방향)"), QStringLiteral("열(세로방향)")});
-    cboFindDir->setGeometry(shell::TwipsRect(1320, 525, 1890, 330));
     Label1[0]->setBuddy(txtFindWd);
     Label1[1]->setBuddy(cboFindDir);
-    chkSameAll = new QCheckBox(QStringLiteral("완전일치(&A)"), this);
-    chkSameAll->setObjectName(QStringLiteral("chkSameAll"));
-    chkSameAll->setGeometry(shell::TwipsRect(1320, 945, 1965, 300));
-
-    cmdFind = new QPushButton(QStringLiteral("다음 찾기(&N)"), this);
-    cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setGeometry(shell::TwipsRect(3315, 105, 1380, 375));
+    chkSameAll = PlaceControl<QCheckBox>(this, "chkSameAll", {1320, 945, 1965, 300}, QStringLiteral("완전일치(&A)"));
+    cmdFind = PlaceButton(this, "cmdFind", {3315, 105, 1380, 375}, QStringLiteral("다음 찾기(&N)"));
     cmdFind->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(shell::TwipsRect(3315, 525, 1380, 375));
-    cmdClose->setAutoDefault(false);
+    cmdClose = PlaceButton(this, "cmdClose", {3315, 525, 1380, 375}, QStringLiteral("닫기(&C)"));
 
     connect(cmdFind, &QPushButton::clicked, this, &FrmFindInSpread::cmdFind_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);

@@ -1,9 +1,9 @@
 #include "grid/FrmSprRPTCol.h"
 
+#include "grid/DialogControls.h"
 #include "grid/ReportCols.h"
 #include "grid/fpSpread.h"
 
-#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
@@ -32,29 +32,15 @@ FrmSprRPTCol::FrmSprRPTCol(QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setModal(true);
 
-    chkAll = new QCheckBox(QStringLiteral("전체(&A)"), this);
-    chkAll->setObjectName(QStringLiteral("chkAll"));
-    chkAll->setGeometry(shell::TwipsRect(135, 120, 1500, 300));
-
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    chkAll = PlaceControl<QCheckBox>(this, "chkAll", {135, 120, 1500, 300}, QStringLiteral("전체(&A)"));
+    List1 = PlaceControl<QListWidget>(this, "List1", {120, 480, 3915, 4650});
     QFont listFont(QStringLiteral("굴림"));
     listFont.setPointSizeF(9.75);
     List1->setFont(listFont);
-    List1->setGeometry(shell::TwipsRect(120, 480, 3915, 4650));
-
-    Label1 = new QLabel(QStringLiteral("- 체크한 컬럼만 보고서에 나타납니다."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(shell::TwipsRect(120, 5205, 3915, 300));
-
-    cmdSave = new QPushButton(QStringLiteral("저장(&S)"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(shell::TwipsRect(1305, 5610, 1320, 420));
-    cmdSave->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(shell::TwipsRect(2715, 5610, 1320, 420));
-    cmdClose->setAutoDefault(false);
+    Label1 = PlaceControl<QLabel>(this, "Label1", {120, 5205, 3915, 300},
+                                  QStringLiteral("- 체크한 컬럼만 보고서에 나타납니다."));
+    cmdSave = PlaceButton(this, "cmdSave", {1305, 5610, 1320, 420}, QStringLiteral("저장(&S)"));
+    cmdClose = PlaceButton(this, "cmdClose", {2715, 5610, 1320, 420}, QStringLiteral("닫기(&C)"));
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmSprRPTCol::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
