@@ -12,7 +12,6 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/Twips.h"
-#include "shell/ui/frmMain.h"
 #include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
@@ -23,6 +22,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -202,8 +202,9 @@ void FrmCash_Rpt::resizeEvent(QResizeEvent* event)
 
 QWidget* ShowCashReport()
 {
-    if (auto* main = qobject_cast<shell::frmMain*>(shell::MainWindow()))
-        return shell::ShowChildWindow(main->mdiArea(), QStringLiteral("FrmCash_Rpt"));
+    if (QWidget* main = shell::MainWindow())
+        if (auto* area = main->findChild<QMdiArea*>())
+            return shell::ShowChildWindow(area, QStringLiteral("FrmCash_Rpt"));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("FrmCash_Rpt")) {
             shell::FormFocus(w);
