@@ -2,6 +2,7 @@
 #include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
+#include "sms/ui/SmsWindows.h"
 
 #include <QApplication>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    sms::RegisterSmsWindows();
     return shell::Main();
 }
