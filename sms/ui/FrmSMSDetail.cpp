@@ -54,8 +54,9 @@ void FrmSMSDetail::DesignSheet()
     spList->SetMaxCols(2);
     spList->SetMaxRows(0);
     spList->SetColWidth(0, 6);
-    spList->SetColWidth(1, 15.25);
-    spList->SetColWidth(2, 13.12);
+    // A little wider than designed: the time and a 0505 number fit in full in this font.
+    spList->SetColWidth(1, 18);
+    spList->SetColWidth(2, 14.5);
     spList->SetText(1, grid::HeaderRow(0), QStringLiteral("발신일시"));
     spList->SetText(2, grid::HeaderRow(0), QStringLiteral("전화번호"));
     spList->SetBlockLock(grid::SpreadAll, grid::SpreadAll, grid::SpreadAll, grid::SpreadAll, true);

@@ -14,10 +14,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -141,7 +144,7 @@ void FrmSMSRpt1::DesignSheet()
     const QString heads[7] = {QStringLiteral("전송일자"), QStringLiteral("시간"),  QStringLiteral("고객명"),
                               QStringLiteral("약칭"),     QStringLiteral("그룹1"), QStringLiteral("그룹2"),
                               QStringLiteral("전송번호")};
-    const double widths[7] = {10, 6, 11.33, 10.58, 11.75, 11.75, 12};
+    const double widths[7] = {10, 6, 11.33, 10.58, 11.75, 11.75, 13.5}; // the number column fits 010-1234-5678
     for (int c = 0; c < 7; ++c) {
         spList->SetText(c + 1, grid::HeaderRow(0), heads[c]);
         spList->SetColWidth(c + 1, widths[c]);
@@ -168,6 +171,18 @@ void FrmSMSRpt1::resizeEvent(QResizeEvent* event)
     const int mx = shell::TwipsToPixelsX(kGridMargin), my = shell::TwipsToPixelsY(kGridMargin);
     spList->setGeometry(mx, my, std::max(0, w - 2 * mx),
                         std::max(0, pnlList->height() - my - shell::TwipsToPixelsY(50)));
+}
+
+void FrmSMSRpt1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Without a stored layout the report opens centred at the top of the frame.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea() && !QFile::exists(shell::FormIniPath(objectName())))
+        sub->move(std::max(0, (sub->mdiArea()->viewport()->width() - sub->width()) / 2), 0);
 }
 
 void FrmSMSRpt1::queryWithHourglass()

@@ -31,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -51,6 +52,7 @@ private:
     QLineEdit* txtName = nullptr;
     QComboBox* cboGroup[2] = {};
     grid::fpSpread* spList = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace sms
