@@ -1,10 +1,11 @@
 // Sends one text to 1,000 recipients through the composer's send path
 // (SendToRecipients: the checks, SMS_Send per recipient, and for the half
-// that are registered customers the local log in one transaction each)
+// that are registered customers the local log, one transaction for the send)
 // against a throwaway local SMS server and a fresh office database, beside the
 // same sends with the local rows written the plainest way (autocommit
 // statements, no lookup through the log routine), and prints both rates.
 // Run by hand: build/bench/sms_composer_bench
+#include "bench/SmsBenchServer.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
@@ -19,10 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -42,20 +41,6 @@ public:
     }
     QString last;
 };
-
-QString EnvValue(const QString& folder, const QString& key)
-{
-    QFile file(folder + QStringLiteral("/server.env"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.section(QLatin1Char('='), 1);
-    }
-    return {};
-}
 
 QString Number(int i)
 {
@@ -93,15 +78,11 @@ int main(int argc, char** argv)
     shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
 
     QTemporaryDir root(QStringLiteral(ORVANE_BUILD_DIR "/sms_composer_bench-XXXXXX"));
-    const QString server = root.path() + QStringLiteral("/server");
-    const QString script = QStringLiteral(ORVANE_SMS_SERVER_SCRIPT);
-    if (QProcess::execute(script, {QStringLiteral("start"), server}) != 0) {
-        std::fprintf(stderr, "cannot start the SMS test server\n");
+    const SmsBenchServer server(root.path() + QStringLiteral("/server"));
+    if (!server.started())
         return 1;
-    }
-    const QString port = EnvValue(server, QStringLiteral("SMS_TEST_PORT"));
-    const QString password = EnvValue(server, QStringLiteral("SMS_TEST_PASSWORD"));
-    const QString socket = EnvValue(server, QStringLiteral("SMS_TEST_SOCKET"));
+    const QString password = server.value(QStringLiteral("SMS_TEST_PASSWORD"));
+    const QString socket = server.value(QStringLiteral("SMS_TEST_SOCKET"));
     QProcess::execute(QStringLiteral("mariadb"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + socket,
                        QStringLiteral("sms_sk"), QStringLiteral("-e"),
@@ -112,10 +93,7 @@ int main(int argc, char** argv)
     QDir().mkpath(program + QStringLiteral("/DBS"));
     platform::UseSettingsFolder(root.path() + QStringLiteral("/settings"));
     shell::SetProgramFolder(program);
-    QFile ini(program + QStringLiteral("/Setup.ini"));
-    bool ready = ini.open(QIODevice::WriteOnly) &&
-                 ini.write(QStringLiteral("[SMS]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toLatin1()) > 0;
-    ini.close();
+    bool ready = server.writeSetup(program);
     shell::ReloadInstallSettings();
     const QString db = program + QStringLiteral("/DBS/dbMain.mdb");
     ready = ready && setup::CreateDatabase(db, shell::Install().dbPassword, nullptr) &&
@@ -140,7 +118,7 @@ int main(int argc, char** argv)
 
     if (out.complete && logged == kRecipients / 2) {
         std::printf("%d recipients (%d registered) through the composer's send path\n", kRecipients, kRecipients / 2);
-        std::printf("  SendToRecipients, local log in one transaction per message: %8.1f messages/s\n", composerRate);
+        std::printf("  SendToRecipients, local log in one transaction per send:    %8.1f messages/s\n", composerRate);
         std::printf("  SMS_Send + autocommit local statements, no lookup:          %8.1f messages/s\n", plainRate);
         std::printf("  ratio composer / plain: %.3f (aim: >= 90 messages/s; message ids allow 100/s)\n",
                     plainRate > 0 ? composerRate / plainRate : 0.0);
@@ -150,6 +128,5 @@ int main(int argc, char** argv)
     }
     sms::SMS_End();
     shell::DBTerminate();
-    QProcess::execute(script, {QStringLiteral("stop"), server});
     return out.complete ? 0 : 1;
 }

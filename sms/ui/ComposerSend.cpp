@@ -114,27 +114,24 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = out.recipients.size();
-    int logFailures = 0;
-    QString logError;
+    SmsLocalLog localLog;
     for (const QString& number : std::as_const(out.recipients)) {
         if (!SMS_Send(number, message, callback))
             break;
         ++out.sent;
         // The message is queued: a local failure is told once at the end, it never stops the send.
-        const LocalLogResult logged = LogSentMessage(number, sendDate, sendTime);
-        if (!logged.ok) {
-            ++logFailures;
-            logError = logged.error;
-        }
+        localLog.log(number, sendDate, sendTime);
         if (progress)
             progress(out.sent, total);
     }
+    localLog.finish();
     QApplication::restoreOverrideCursor();
 
     out.complete = out.sent == total;
-    if (logFailures > 0)
-        shell::MsgWarn(QString::number(logFailures) +
-                       QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") + logError);
+    if (localLog.failures() > 0)
+        shell::MsgWarn(QString::number(localLog.failures()) +
+                       QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") +
+                       localLog.lastError());
     if (out.complete) {
         shell::MsgInfo(QString::number(total) + QStringLiteral("건이 접수되었습니다."));
         AddRecentMsg(message);

@@ -8,6 +8,7 @@
 #include "shell/ui/modFrmCtrl.h"
 #include "sms/SmsHistory.h"
 #include "sms/modSMS_SK.h"
+#include "sms/ui/SmsLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,14 +24,9 @@ FrmSMSDetail::FrmSMSDetail(QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     if (QWidget* main = shell::MainWindow())
         setWindowIcon(main->windowIcon());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 255, 255));
-    setPalette(pal);
+    FillBackground(this, kSmsBackColor);
 
-    lblDesc = new QLabel(QStringLiteral("♤ "), this);
-    lblDesc->setObjectName(QStringLiteral("lblDesc"));
-    lblDesc->setGeometry(TwipsRect(120, 60, 3300, 420));
+    lblDesc = MakeLabel(this, QStringLiteral("lblDesc"), QStringLiteral("♤ "), TwipsRect(120, 60, 3300, 420));
     lblDesc->setWordWrap(true); // a long reason takes a second line rather than running under the button
     cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

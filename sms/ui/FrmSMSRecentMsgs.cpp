@@ -4,6 +4,7 @@
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 #include "sms/SmsMsgStore.h"
+#include "sms/ui/SmsLook.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,9 +22,7 @@ const QColor kChosen(255, 255, 192);
 
 void Paint(QPlainTextEdit* tile, const QColor& color)
 {
-    QPalette pal = tile->palette();
-    pal.setColor(QPalette::Base, color);
-    tile->setPalette(pal);
+    SetColor(tile, QPalette::Base, color);
 }
 
 } // namespace
@@ -34,14 +33,9 @@ FrmSMSRecentMsgs::FrmSMSRecentMsgs(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("문자함"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* note = new QLabel(QStringLiteral(" - 이 메시지들은 사용중인 컴퓨터내에 저장됩니다."), this);
-    note->setObjectName(QStringLiteral("Label1"));
-    note->setGeometry(TwipsRect(0, 90, 5145, 195));
+    FillBackground(this, Qt::white);
+    MakeLabel(this, QStringLiteral("Label1"), QStringLiteral(" - 이 메시지들은 사용중인 컴퓨터내에 저장됩니다."),
+              TwipsRect(0, 90, 5145, 195));
     const QString captions[2] = {QStringLiteral("내 문자함"), QStringLiteral("최근 문자함")};
     for (int i = 0; i < 2; ++i) {
         Option1[i] = new QPushButton(captions[i], this);
@@ -61,7 +55,7 @@ FrmSMSRecentMsgs::FrmSMSRecentMsgs(QWidget* parent) : QDialog(parent)
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(TwipsRect(90, 720, 4700, 5190));
-    Picture1->setAutoFillBackground(true);
+    FillBackground(Picture1, Qt::white);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(TwipsRect(4815, 720, 285, 5190));

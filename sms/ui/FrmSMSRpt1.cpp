@@ -48,7 +48,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
     return b;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place)
+QLabel* FilterLabel(QWidget* parent, const QString& text, const QRect& place)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
@@ -94,16 +94,16 @@ void FrmSMSRpt1::buildControls()
         MakeButton(pnlTop, QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), TwipsRect(2310, 60, 1095, 360));
 
     pnlBottom = MakePanel(this, QStringLiteral("pnlBottom"));
-    MakeLabel(pnlBottom, QStringLiteral("기간:"), TwipsRect(60, 90, 600, 330));
+    FilterLabel(pnlBottom, QStringLiteral("기간:"), TwipsRect(60, 90, 600, 330));
     hmDate = new controls::HCTerm(pnlBottom);
     hmDate->setObjectName(QStringLiteral("hmDate_0"));
     hmDate->setGeometry(TwipsRect(690, 90, 4200, 330));
-    MakeLabel(pnlBottom, QStringLiteral("고객명:"), TwipsRect(4950, 90, 750, 330));
+    FilterLabel(pnlBottom, QStringLiteral("고객명:"), TwipsRect(4950, 90, 750, 330));
     txtName = new QLineEdit(pnlBottom);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(TwipsRect(5730, 90, 1500, 330));
     for (int i = 0; i < 2; ++i) {
-        MakeLabel(pnlBottom, QStringLiteral("그룹%1:").arg(i + 1), TwipsRect(60 + i * 3300, 480, 600, 330));
+        FilterLabel(pnlBottom, QStringLiteral("그룹%1:").arg(i + 1), TwipsRect(60 + i * 3300, 480, 600, 330));
         cboGroup[i] = new QComboBox(pnlBottom);
         cboGroup[i]->setObjectName(QStringLiteral("cboGroup_%1").arg(i));
         cboGroup[i]->setGeometry(TwipsRect(690 + i * 3300, 480, 2550, 330));

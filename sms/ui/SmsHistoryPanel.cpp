@@ -7,6 +7,7 @@
 #include "shell/ui/Twips.h"
 #include "sms/modSMS_SK.h"
 #include "sms/ui/FrmSMSDetail.h"
+#include "sms/ui/SmsLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +48,31 @@ void SetUpGrid(grid::fpSpread& g, const QString& banner, int bannerCols, const Q
     g.SetColHidden(6, true);
     g.SetColHidden(7, true);
     g.SetTypeNumber(3, grid::SpreadAll, grid::NumberFormat{0, true});
+}
+
+// One history row: day, kind (coloured), count, note, code and the whole day.
+void FillRow(grid::fpSpread& g, int r, const QString& day, const QString& kind, const QColor& kindColor,
+             const QString& count, const QString& note, const QString& code)
+{
+    g.SetText(1, r, day.right(2));
+    g.SetText(2, r, kind);
+    if (kindColor.isValid())
+        g.SetForeColor(2, r, kindColor);
+    g.SetText(3, r, count);
+    g.SetText(4, r, note);
+    g.SetText(6, r, code);
+    g.SetText(7, r, day);
+}
+
+// Appends the total row "합계" with the sum in column 3; its row number.
+int AppendTotalRow(grid::fpSpread& g, long sum)
+{
+    const int last = g.MaxRows() + 1;
+    g.SetMaxRows(last);
+    g.SetText(1, last, QStringLiteral("합계"));
+    g.SetText(3, last, QString::number(sum));
+    g.SetBlockBackColor(1, last, 7, last, kTotalBack);
+    return last;
 }
 
 class EnterOpensDetail : public QObject
@@ -114,10 +140,7 @@ void SmsHistoryPanel::buildControls()
     fraNoData = new QFrame(this);
     fraNoData->setObjectName(QStringLiteral("fraNoData_0"));
     fraNoData->setGeometry(Place(4005, 1620, 5505, 735));
-    fraNoData->setAutoFillBackground(true);
-    QPalette grey = fraNoData->palette();
-    grey.setColor(QPalette::Window, QColor(224, 224, 224));
-    fraNoData->setPalette(grey);
+    FillBackground(fraNoData, QColor(224, 224, 224));
     auto* noData = new QLabel(QStringLiteral("기간내 해당하는 자료가 한 건도 없습니다."), fraNoData);
     noData->setObjectName(QStringLiteral("lblNoData_0"));
     noData->setFont(QFont(QStringLiteral("굴림"), 9, QFont::Bold));
@@ -125,13 +148,11 @@ void SmsHistoryPanel::buildControls()
     noData->setGeometry(fraNoData->rect());
     fraNoData->hide();
 
-    auto* note1 = new QLabel(QStringLiteral("※ 발신내역은 최장 2개월까지만 보관이 됩니다."), this);
-    note1->setObjectName(QStringLiteral("Label5_1"));
-    note1->setGeometry(Place(3645, 5490, 6360, 225));
-    auto* note0 =
-        new QLabel(QStringLiteral("※ 전송실패건은 2일후에 자동 보상처리됩니다.(아래 충전내역에서 확인가능)"), this);
-    note0->setObjectName(QStringLiteral("Label5_0"));
-    note0->setGeometry(Place(3645, 5715, 6360, 225));
+    MakeLabel(this, QStringLiteral("Label5_1"), QStringLiteral("※ 발신내역은 최장 2개월까지만 보관이 됩니다."),
+              Place(3645, 5490, 6360, 225));
+    MakeLabel(this, QStringLiteral("Label5_0"),
+              QStringLiteral("※ 전송실패건은 2일후에 자동 보상처리됩니다.(아래 충전내역에서 확인가능)"),
+              Place(3645, 5715, 6360, 225));
 
     connect(cmdQuery, &QPushButton::clicked, this, &SmsHistoryPanel::Query);
     connect(chkSum, &QCheckBox::clicked, this, &SmsHistoryPanel::sumClicked);
@@ -200,21 +221,12 @@ void SmsHistoryPanel::Refresh_ResultSheet()
             const QString day = rs->text(QStringLiteral("dealdate"));
             const QString code = rs->text(QStringLiteral("RSLT_VAL"));
             const CodeText text = ResultCodeText(code);
-            g.SetText(1, r, day.right(2));
-            g.SetText(2, r, text.status);
-            if (text.failure)
-                g.SetForeColor(2, r, QColor(255, 0, 0));
-            g.SetText(3, r, rs->text(QStringLiteral("cnt")));
-            g.SetText(4, r, text.reason);
+            const QString count = rs->text(QStringLiteral("cnt"));
+            FillRow(g, r, day, text.status, text.failure ? QColor(255, 0, 0) : QColor(), count, text.reason, code);
             g.SetTypeButtonText(5, r, QStringLiteral("..."));
-            g.SetText(6, r, code);
-            g.SetText(7, r, day);
-            sum += CountFromText(rs->text(QStringLiteral("cnt")));
+            sum += CountFromText(count);
         }
-        g.SetMaxRows(rows + 1);
-        g.SetText(1, rows + 1, QStringLiteral("합계"));
-        g.SetText(3, rows + 1, QString::number(sum));
-        g.SetBlockBackColor(1, rows + 1, 7, rows + 1, kTotalBack);
+        AppendTotalRow(g, sum);
     } else {
         fraNoData->show();
     }
@@ -241,24 +253,14 @@ void SmsHistoryPanel::Refresh_ChargeSheet()
             const QString day = rs->text(QStringLiteral("dealdate"));
             const QString regtype = rs->text(QStringLiteral("regtype"));
             const ChargeText text = ChargeKindText(regtype, rs->text(QStringLiteral("bigo")));
-            g.SetText(1, r, day.right(2));
-            g.SetText(2, r, text.kind);
-            if (text.blue)
-                g.SetForeColor(2, r, QColor(0, 0, 255));
-            g.SetText(3, r, rs->text(QStringLiteral("cnt")));
-            g.SetText(4, r, text.note);
-            g.SetText(6, r, regtype);
-            g.SetText(7, r, day);
-            sum += CountFromText(rs->text(QStringLiteral("cnt")));
+            const QString count = rs->text(QStringLiteral("cnt"));
+            FillRow(g, r, day, text.kind, text.blue ? QColor(0, 0, 255) : QColor(), count, text.note, regtype);
+            sum += CountFromText(count);
         }
-        const int last = rows + 2;
-        g.SetMaxRows(last);
-        g.SetText(1, last, QStringLiteral("합계"));
-        g.SetText(3, last, QString::number(sum));
+        const int last = AppendTotalRow(g, sum);
         g.SetText(4, last,
                   QStringLiteral("( 이월 + 합계 = ") +
                       QLocale(QLocale::English).toString(qlonglong(m_carryOver + sum)) + QStringLiteral(" )"));
-        g.SetBlockBackColor(1, last, 7, last, kTotalBack);
     }
     SMS_CloseRS(rs);
     g.SetRedraw(true);

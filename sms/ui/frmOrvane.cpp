@@ -15,6 +15,7 @@
 #include "sms/ui/SmsContact.h"
 #include "sms/ui/SmsHistoryPanel.h"
 #include "sms/ui/SmsLoginSettings.h"
+#include "sms/ui/SmsLook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -55,14 +56,6 @@ int StoredSkinPlusOne()
     return platform::GetSetting(shell::g_sAppTitle, kConfig, kSkinKey, QStringLiteral("3")).toInt() + 1;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
 controls::ImageButton* MakeButton(QWidget* parent, const QString& name, const QString& art, const QRect& place)
 {
     auto* b = new controls::ImageButton(parent);
@@ -86,10 +79,7 @@ frmOrvane::frmOrvane(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 255, 255));
-    setPalette(pal);
+    FillBackground(this, kSmsBackColor);
     buildControls();
     showSkin(3);
     shell::FixWindowSize(this, 10185, 8985);
@@ -121,9 +111,7 @@ void frmOrvane::buildControls()
     txtText->setFrameShape(QFrame::NoFrame);
     txtText->setTabChangesFocus(true);
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette paper = txtText->palette();
-    paper.setColor(QPalette::Base, QColor(254, 249, 241));
-    txtText->setPalette(paper);
+    SetColor(txtText, QPalette::Base, QColor(254, 249, 241));
     lblCountByte =
         MakeLabel(this, QStringLiteral("lblCountByte"), QStringLiteral("0"), TwipsRect(1035, 3375, 555, 195));
     lblCountByte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,9 +123,7 @@ void frmOrvane::buildControls()
             MakeLabel(this, QStringLiteral("lblRestCnt"), QStringLiteral("0"), TwipsRect(1882, 4185, 585, 225)),
         MakeLabel(this, QStringLiteral("Label3_1"), QStringLiteral("]"), TwipsRect(2467, 4185, 150, 225))};
     for (QLabel* l : restLabels) {
-        QPalette white = l->palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(white);
+        SetColor(l, QPalette::WindowText, Qt::white);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -181,11 +167,8 @@ void frmOrvane::buildControls()
                   QStringLiteral("문의: ") + contact.telephone + QStringLiteral(" (") + contact.name + QLatin1Char(')'),
                   TwipsRect(450, 8595, 3150, 225));
     contactLabel->setFont(gulim);
-    for (QLabel* l : {lblWebLink, contactLabel}) {
-        QPalette blue = l->palette();
-        blue.setColor(QPalette::WindowText, Qt::blue);
-        l->setPalette(blue);
-    }
+    for (QLabel* l : {lblWebLink, contactLabel})
+        SetColor(l, QPalette::WindowText, Qt::blue);
 
     m_history = new SmsHistoryPanel(this);
     m_history->move(shell::TwipsToPixelsX(3645), 0);

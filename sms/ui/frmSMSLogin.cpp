@@ -8,6 +8,7 @@
 #include "sms/modSMS_SK.h"
 #include "sms/ui/SmsContact.h"
 #include "sms/ui/SmsLoginSettings.h"
+#include "sms/ui/SmsLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,14 +24,6 @@ namespace {
 
 const QString kLoginID = QStringLiteral("LoginID");
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
 } // namespace
 
 frmSMSLogin::frmSMSLogin(QWidget* parent) : QDialog(parent)
@@ -39,10 +32,7 @@ frmSMSLogin::frmSMSLogin(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("문자전송 로그인"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 255, 255));
-    setPalette(pal);
+    FillBackground(this, kSmsBackColor);
     buildControls();
     loadSettings();
     shell::FixWindowSize(this, 5085, 5205);
@@ -117,9 +107,7 @@ void frmSMSLogin::buildControls()
     for (int i = 0; i < 2; ++i) {
         QLabel* note = MakeLabel(this, QStringLiteral("Label1_%1").arg(8 + i), notes[i],
                                  TwipsRect(240, 4650 + i * 255, 4700, 255));
-        QPalette red = note->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        note->setPalette(red);
+        SetColor(note, QPalette::WindowText, Qt::red);
     }
 
     setTabOrder(txtUserName, txtPassword);

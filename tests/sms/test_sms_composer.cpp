@@ -306,18 +306,24 @@ TEST_F(ComposerTest, AFailureAtTheThirdRecipientKeepsTheFirstTwoAndTheNextSendGo
 TEST_F(ComposerTest, ALocalLogThatCannotBeWrittenIsToldOnceAndTheSendGoesOn)
 {
     const long kim = addCustomer(QStringLiteral("김철수"), QStringLiteral("010-1111-2222"));
-    addCustomer(QStringLiteral("이영희"), QStringLiteral("010-3333-4444"));
-    open({QStringLiteral("01011112222"), QStringLiteral("01033334444")});
+    const long lee = addCustomer(QStringLiteral("이영희"), QStringLiteral("010-3333-4444"));
+    open({QStringLiteral("01011112222"), QStringLiteral("01033334444"), QStringLiteral("01055556666")});
     compose(QStringLiteral("hi"));
-    ASSERT_EQ(shell::ExecSQL(QStringLiteral("DROP TABLE smslist")), 0);
+    // Kim's stamp cannot be written: his row goes with it, Lee's trace stays.
+    ASSERT_EQ(shell::ExecSQL(QStringLiteral("CREATE TRIGGER no_stamp BEFORE UPDATE ON customer WHEN NEW.seq = %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'stamp locked'); END")
+                                 .arg(kim)),
+              0);
     pressSend();
     ASSERT_EQ(boxes.shown().size(), 2) << boxTexts().toStdString();
-    EXPECT_TRUE(
-        boxes.shown().first().text.startsWith(QStringLiteral("2건은 전송되었으나 발송내역을 기록하지 못했습니다.")));
-    EXPECT_EQ(boxes.last().text, QStringLiteral("2건이 접수되었습니다."));
-    EXPECT_EQ(queued(), 2);
-    // The stamp was undone with the row it belongs to.
-    EXPECT_EQ(localText(QStringLiteral("SELECT lastsms FROM customer WHERE seq = ?"), {qlonglong(kim)}), QString());
+    EXPECT_EQ(boxes.shown().first().text,
+              QStringLiteral("1건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\nstamp locked"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("3건이 접수되었습니다."));
+    EXPECT_EQ(queued(), 3);
+    EXPECT_EQ(local(QStringLiteral("SELECT COUNT(*) FROM smslist WHERE ccode = ?"), {qlonglong(kim)}), 0);
+    EXPECT_EQ(local(QStringLiteral("SELECT COUNT(*) FROM smslist WHERE ccode = ?"), {qlonglong(lee)}), 1);
+    EXPECT_EQ(localText(QStringLiteral("SELECT lastsms FROM customer WHERE seq = ?"), {qlonglong(lee)}),
+              QStringLiteral("2026-01-05"));
 }
 
 TEST_F(ComposerTest, AComposerThatCannotConnectOrLogInCloses)
