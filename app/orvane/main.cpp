@@ -1,5 +1,6 @@
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
 #include "sms/ui/SmsWindows.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    schedules::RegisterScheduleWindows();
     sms::RegisterSmsWindows();
     return shell::Main();
 }

@@ -1,7 +1,19 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
+#include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -54,11 +66,37 @@ QWidget* mainFrameWithChildren()
     return main;
 }
 
+// A print window over a small grid being printed; the grid lives hidden in the window.
+template <typename Window> QWidget* printWindow()
+{
+    auto* grid = new grid::fpSpread;
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(60);
+    for (int r = 1; r <= 60; ++r)
+        grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+    grid::print::PrintSettingsOf(*grid).headerCode =
+        grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    grid::modSpreadPrint::State().m_oPrintGrid = grid;
+    auto* window = new Window;
+    grid->setParent(window);
+    grid->hide();
+    return window;
+}
+
 const ProgramWindow kWindows[] = {
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
@@ -72,6 +110,10 @@ const ProgramWindow kWindows[] = {
                              QStringLiteral("name"), QStringLiteral("seq>1"));
          return editor;
      }},
+    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
     {"frmSMSLogin", [] { return new sms::frmSMSLogin; }},
     {"frmOrvane", [] { return new sms::frmOrvane; }},
     {"FrmSMSDetail",
