@@ -18,27 +18,38 @@ void RegisterSmsWindows()
     SetComposerOpener(&ShowComposer);
 }
 
-bool ShowComposer(const QStringList& mobileNumbers)
+frmOrvane* BringUpComposer()
 {
-    QPointer<frmOrvane> composer = frmOrvane::Instance();
+    frmOrvane* composer = frmOrvane::Instance();
     if (!composer) {
         composer = new frmOrvane;
         if (!composer->Load()) {
             composer->close();
-            return false;
+            return nullptr;
         }
     }
     shell::FormFocus(composer);
+    return composer;
+}
+
+bool RunSmsLogin(QWidget* owner)
+{
+    frmSMSLogin login(owner);
+    login.exec();
+    return login.LoginSucc();
+}
+
+bool ShowComposer(const QStringList& mobileNumbers)
+{
+    QPointer<frmOrvane> composer = BringUpComposer();
+    if (!composer)
+        return false;
     if (!mobileNumbers.isEmpty())
         composer->SetRecipients(mobileNumbers);
-    if (shell::g_sSMSLoginID.isEmpty()) {
-        frmSMSLogin login(composer);
-        login.exec();
-        if (!login.LoginSucc()) {
-            if (composer)
-                composer->close();
-            return false;
-        }
+    if (shell::g_sSMSLoginID.isEmpty() && !RunSmsLogin(composer)) {
+        if (composer)
+            composer->close();
+        return false;
     }
     if (!composer)
         return false;
