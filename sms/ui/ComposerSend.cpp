@@ -81,8 +81,10 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
         return out;
     // Another PC may have sent on this account since the login: the server's count decides.
     const long rest = SMS_ReadRestCnt();
-    if (rest < 0)
+    if (rest < 0) {
+        shell::MsgInfo(QStringLiteral("잔여건수를 확인할 수 없습니다. 잠시후 다시 시도하세요."));
         return out;
+    }
     if (rest < recipients.size()) {
         shell::MsgInfo(QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: ") + LoadContactInfo().telephone);
         return out;
