@@ -1,7 +1,7 @@
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "schedules/ScheduleWindows.h"
-#include "shell/startup/Startup.h"
+#include "shell/frame/Startup.h"
 #include "shell/startup/modMain.h"
 #include "sms/ui/SmsWindows.h"
 

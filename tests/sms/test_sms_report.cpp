@@ -7,10 +7,10 @@
 #include "controls/HCTerm.h"
 #include "grid/fpSpread.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/frame/frmMain.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
-#include "shell/ui/frmMain.h"
 #include "sms/ui/FrmSMSRpt1.h"
 #include "sms/ui/SmsWindows.h"
 
