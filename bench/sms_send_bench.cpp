@@ -3,6 +3,7 @@
 // second) and the plainest way (the client library's INSERT and UPDATE in
 // autocommit, no checks), and prints messages per second of both.
 // Run by hand: build/bench/sms_send_bench
+#include "bench/SmsBenchServer.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
@@ -12,10 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <mysql.h>
 
@@ -34,20 +32,6 @@ public:
         return shell::vbOK;
     }
 };
-
-QString EnvValue(const QString& folder, const QString& key)
-{
-    QFile file(folder + QStringLiteral("/server.env"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.section(QLatin1Char('='), 1);
-    }
-    return {};
-}
 
 bool RootExec(MYSQL* root, const char* sql)
 {
@@ -96,18 +80,15 @@ int main(int argc, char** argv)
     shell::SetMsgBoxPresenter(&boxes);
 
     QTemporaryDir root(QStringLiteral(ORVANE_BUILD_DIR "/sms_send_bench-XXXXXX"));
-    const QString server = root.path() + QStringLiteral("/server");
-    const QString script = QStringLiteral(ORVANE_SMS_SERVER_SCRIPT);
-    if (QProcess::execute(script, {QStringLiteral("start"), server}) != 0) {
-        std::fprintf(stderr, "cannot start the SMS test server\n");
+    const SmsBenchServer server(root.path() + QStringLiteral("/server"));
+    if (!server.started())
         return 1;
-    }
-    const QString port = EnvValue(server, QStringLiteral("SMS_TEST_PORT"));
-    const QString password = EnvValue(server, QStringLiteral("SMS_TEST_PASSWORD"));
+    const QString port = server.value(QStringLiteral("SMS_TEST_PORT"));
+    const QString password = server.value(QStringLiteral("SMS_TEST_PASSWORD"));
 
     MYSQL* admin = mysql_init(nullptr);
     bool ready = mysql_real_connect(admin, nullptr, "root", "", "sms_sk", 0,
-                                    EnvValue(server, QStringLiteral("SMS_TEST_SOCKET")).toLocal8Bit().constData(), 0);
+                                    server.value(QStringLiteral("SMS_TEST_SOCKET")).toLocal8Bit().constData(), 0);
     ready = ready && RootExec(admin, "INSERT INTO smsuser (userseq, userid, userpw, restcnt, iwolcnt) VALUES "
                                      "(7, 'bench', 'benchpw', 100000, 0), (8, 'plain', 'plainpw', 100000, 0)");
 
@@ -115,10 +96,7 @@ int main(int argc, char** argv)
     QDir().mkpath(program);
     platform::UseSettingsFolder(root.path() + QStringLiteral("/settings"));
     shell::SetProgramFolder(program);
-    QFile ini(program + QStringLiteral("/Setup.ini"));
-    ready = ready && ini.open(QIODevice::WriteOnly) &&
-            ini.write(QStringLiteral("[SMS]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toLatin1()) > 0;
-    ini.close();
+    ready = ready && server.writeSetup(program);
     ready = ready && sms::SaveSmsPassword(program, password) && sms::SMS_Start() &&
             sms::SMS_LogIn(QStringLiteral("bench"), QStringLiteral("benchpw")) == sms::kLoginOk;
 
@@ -149,6 +127,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the benchmark could not run (sent %d)\n", sent);
     }
     mysql_close(admin);
-    QProcess::execute(script, {QStringLiteral("stop"), server});
     return ready && sent == kMessages ? 0 : 1;
 }

@@ -247,6 +247,17 @@ long SMS_GetRestCnt()
     return State().restCnt;
 }
 
+long SMS_ReadRestCnt()
+{
+    LinkState& s = State();
+    const QString value =
+        SMS_GetValue(QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") + SMS_QuotedText(s.userId));
+    if (value.isEmpty())
+        return -1;
+    s.restCnt = CountFromText(value);
+    return s.restCnt;
+}
+
 QString SMS_GetSvrDay()
 {
     return State().svrDay;

@@ -28,6 +28,9 @@ bool SMS_CngPWD(const QString& newPassword);
 bool SMS_IsCheckTime(bool keepServerTime);
 
 long SMS_GetRestCnt();
+// Reads the account's remaining count afresh from the server (other PCs may
+// have sent since the login) and keeps it; -1 when it cannot be read.
+long SMS_ReadRestCnt();
 QString SMS_GetSvrDay();
 QString SMS_GetUserID();
 QString SMS_GetUserSeq();

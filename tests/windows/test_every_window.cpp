@@ -30,6 +30,13 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmFloatMsg.h"
+#include "sms/SmsMsgStore.h"
+#include "sms/ui/FrmSMSDetail.h"
+#include "sms/ui/FrmSMSRecentMsgs.h"
+#include "sms/ui/FrmSMSRpt1.h"
+#include "sms/ui/SmsWindows.h"
+#include "sms/ui/frmOrvane.h"
+#include "sms/ui/frmSMSLogin.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
@@ -60,6 +67,7 @@ void PrintTo(const ProgramWindow& window, std::ostream* os)
 QWidget* mainFrameWithChildren()
 {
     cashbook::RegisterCashBookWindows();
+    sms::RegisterSmsWindows();
     auto* main = new shell::frmMain;
     main->load();
     for (const char* child : {"FrmSMSRpt1", "FrmCash_save", "FrmSchedule", "FrmSkill"})
@@ -184,6 +192,22 @@ const ProgramWindow kWindows[] = {
     {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
     {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
     {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
+    {"frmSMSLogin", [] { return new sms::frmSMSLogin; }},
+    {"frmOrvane", [] { return new sms::frmOrvane; }},
+    {"FrmSMSDetail",
+     [] {
+         auto* detail = new sms::FrmSMSDetail;
+         detail->Refresh_Sheet(QStringLiteral("20260315"), -55,
+                               QStringLiteral("전송실패:SKT CallHistory 기록기준 메세지 유효시간 초과"));
+         return detail;
+     }},
+    {"FrmSMSRecentMsgs",
+     [] {
+         for (int i = 1; i <= 16; ++i)
+             sms::AddMyMsg(QStringLiteral("저장한 문자 %1번입니다.\r\n내일 뵙겠습니다.").arg(i));
+         return new sms::FrmSMSRecentMsgs;
+     }},
+    {"FrmSMSRpt1", [] { return new sms::FrmSMSRpt1; }},
 };
 
 class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>

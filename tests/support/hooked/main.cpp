@@ -1,11 +1,7 @@
 // orvane with the test hooks: what the process tests and the start-up
 // benchmark start in place of the shipped program.
-#include "cashbook/modCashBook_Link.h"
-#include "grid/print/cFpPreview.h"
-#include "platform/gui/KoreanLook.h"
-#include "schedules/ScheduleWindows.h"
+#include "app/orvane/OrvaneParts.h"
 #include "shell/frame/Startup.h"
-#include "shell/startup/modMain.h"
 #include "tests/support/hooked/TestHooks.h"
 
 #include <QApplication>
@@ -13,10 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::SetUpKoreanLook();
-    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    orvane::SetUpParts();
     shell::InstallTestHooks();
-    schedules::RegisterScheduleWindows();
-    cashbook::RegisterCashBookWindows();
     return shell::Main(shell::NotifyWindowShown);
 }

@@ -1,0 +1,21 @@
+#include "app/orvane/OrvaneParts.h"
+
+#include "cashbook/modCashBook_Link.h"
+#include "grid/print/cFpPreview.h"
+#include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
+#include "shell/startup/modMain.h"
+#include "sms/ui/SmsWindows.h"
+
+namespace orvane {
+
+void SetUpParts()
+{
+    platform::SetUpKoreanLook();
+    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    schedules::RegisterScheduleWindows();
+    cashbook::RegisterCashBookWindows();
+    sms::RegisterSmsWindows();
+}
+
+} // namespace orvane

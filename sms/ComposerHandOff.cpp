@@ -1,0 +1,24 @@
+#include "sms/ComposerHandOff.h"
+
+namespace sms {
+namespace {
+
+ComposerOpener& Opener()
+{
+    static ComposerOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetComposerOpener(ComposerOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+bool OpenComposer(const QStringList& mobileNumbers)
+{
+    return Opener() ? Opener()(mobileNumbers) : false;
+}
+
+} // namespace sms

@@ -1,0 +1,23 @@
+#pragma once
+// The remembered SMS login ("SMSLogin" of the per-user settings). The
+// password is kept protected for the current user; a value left in the
+// older Base64 form is still read.
+#include <QString>
+
+namespace sms {
+
+inline const QString kSmsLoginSection = QStringLiteral("SMSLogin");
+
+struct RememberedPassword
+{
+    QString password;
+    bool oldForm = false; // read from the Base64 form: to be stored again
+};
+
+RememberedPassword ReadRememberedPassword();
+// Stores the password protected ("" clears it); false when it cannot be protected.
+bool StoreRememberedPassword(const QString& password);
+bool AutoLoginOn();
+void SetAutoLogin(bool on);
+
+} // namespace sms
