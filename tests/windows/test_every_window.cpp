@@ -1,6 +1,7 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "grid/frmCommSprEdit.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -55,6 +56,13 @@ const ProgramWindow kWindows[] = {
          auto* notice = new shell::FrmFloatMsg;
          notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
          return notice;
+     }},
+    {"frmCommSprEdit",
+     [] {
+         auto* editor = new grid::frmCommSprEdit;
+         editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
+                             QStringLiteral("name"), QStringLiteral("seq>1"));
+         return editor;
      }},
 };
 

@@ -1,0 +1,57 @@
+#include "grid/SpreadDelegate.h"
+
+#include "grid/SpreadModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace grid {
+
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int type = index.data(SpreadModel::CellTypeRole).toInt();
+    if (type != CellTypeCheckBox && type != CellTypeButton) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    base.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
+    if (type == CellTypeCheckBox) {
+        QStyleOptionButton box;
+        const int size = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
+        box.rect = QRect(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2, size, size);
+        box.state = QStyle::State_Enabled |
+                    (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.text = index.data(SpreadModel::ButtonTextRole).toString();
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    button.fontMetrics = option.fontMetrics;
+    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (index.data(SpreadModel::CellTypeRole).toInt() == CellTypeNumber) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]*)?)"));
+            line->setValidator(new QRegularExpressionValidator(number, line));
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    return editor;
+}
+
+} // namespace grid

@@ -1,0 +1,144 @@
+#include "grid/SpreadXlsx.h"
+
+#include "grid/fpSpread.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QHash>
+
+#include <vector>
+
+namespace grid {
+namespace {
+
+// Formats of one workbook, made once per distinct look.
+class Formats
+{
+public:
+    explicit Formats(lxw_workbook* book) : m_book(book) {}
+
+    lxw_format* header()
+    {
+        if (!m_header) {
+            m_header = workbook_add_format(m_book);
+            format_set_bold(m_header);
+            format_set_align(m_header, LXW_ALIGN_CENTER);
+            format_set_align(m_header, LXW_ALIGN_VERTICAL_CENTER);
+        }
+        return m_header;
+    }
+
+    lxw_format* cell(bool number, const NumberFormat& f, bool bold, HAlign align)
+    {
+        const quint32 key = quint32(number) | quint32(qBound(0, f.decimals, 7)) << 1 | quint32(f.showSeparator) << 4 |
+                            quint32(f.negativeRed) << 5 | quint32(bold) << 6 | quint32(align & 3) << 7;
+        if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return it.value();
+        lxw_format* fmt = nullptr;
+        if (number || bold || align != HAlignLeft) {
+            fmt = workbook_add_format(m_book);
+            if (bold)
+                format_set_bold(fmt);
+            if (align == HAlignCenter)
+                format_set_align(fmt, LXW_ALIGN_CENTER);
+            else if (align == HAlignRight && !number)
+                format_set_align(fmt, LXW_ALIGN_RIGHT);
+            if (number) {
+                QString pattern = f.showSeparator ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (f.decimals > 0)
+                    pattern += u'.' + QString(f.decimals, u'0');
+                if (f.negativeRed)
+                    pattern = pattern + QStringLiteral(";[Red]-") + pattern;
+                format_set_num_format(fmt, pattern.toUtf8().constData());
+            }
+        }
+        m_cache.insert(key, fmt);
+        return fmt;
+    }
+
+private:
+    lxw_workbook* m_book;
+    lxw_format* m_header = nullptr;
+    QHash<quint32, lxw_format*> m_cache;
+};
+
+} // namespace
+
+XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QString& sheetName, bool headerRows)
+{
+    XlsxResult result;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows go to disk as they are written
+    const QByteArray tmp = QDir::tempPath().toUtf8();
+    options.tmpdir = const_cast<char*>(tmp.constData());
+    const QByteArray path = QDir::toNativeSeparators(file).toUtf8();
+    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    if (!book) {
+        result.errorNumber = LXW_ERROR_CREATING_XLSX_FILE;
+        result.error = QString::fromUtf8(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
+        return result;
+    }
+    const QByteArray sheet = (sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.constData());
+    if (!ws)
+        ws = workbook_add_worksheet(book, nullptr);
+    Formats formats(book);
+
+    const int cols = grid.MaxCols();
+    for (int c = 1; c <= cols; ++c) {
+        lxw_row_col_options colOptions{};
+        colOptions.hidden = grid.ColHidden(c);
+        worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), qMax(1.0, grid.ColWidth(c)), nullptr,
+                                 &colOptions);
+    }
+
+    lxw_row_t out = 0;
+    if (headerRows) {
+        for (int k = 0; k < grid.ColHeaderRows(); ++k, ++out) {
+            const int row = HeaderRow(k);
+            for (int c = 1; c <= cols; ++c) {
+                const QString text = grid.Text(c, row);
+                worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(), formats.header());
+            }
+        }
+    }
+    // Rows without settings of their own look as their columns say: resolve those once.
+    std::vector<CellAttr> byColumn(size_t(cols + 1));
+    for (int c = 1; c <= cols; ++c)
+        byColumn[size_t(c)] = grid.Model()->effective(c, 0);
+    const int rows = grid.DataRowCnt();
+    for (int r = 1; r <= rows; ++r, ++out) {
+        const bool plainRow = grid.Model()->rowFollowsColumns(r);
+        if (grid.RowHidden(r)) {
+            lxw_row_col_options rowOptions{};
+            rowOptions.hidden = LXW_TRUE;
+            worksheet_set_row_opt(ws, out, LXW_DEF_ROW_HEIGHT, nullptr, &rowOptions);
+        }
+        for (int c = 1; c <= cols; ++c) {
+            const QString text = grid.Text(c, r);
+            if (text.isEmpty())
+                continue;
+            const CellAttr a = plainRow ? byColumn[size_t(c)] : grid.Model()->effective(c, r);
+            const bool bold = a.has(CellAttr::Bold) && a.bold;
+            bool ok = false;
+            const Decimal value = a.cellType == CellTypeNumber ? Decimal::parseLeading(text, &ok) : Decimal();
+            if (ok) {
+                worksheet_write_number(ws, out, lxw_col_t(c - 1), value.toDouble(),
+                                       formats.cell(true, a.number, bold, HAlign(a.hAlign)));
+            } else {
+                worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(),
+                                       formats.cell(false, a.number, bold, HAlign(a.hAlign)));
+            }
+        }
+    }
+    const lxw_error err = workbook_close(book);
+    result.ok = err == LXW_NO_ERROR;
+    result.errorNumber = int(err);
+    if (!result.ok)
+        result.error = QString::fromUtf8(lxw_strerror(err));
+    result.rowsWritten = int(out);
+    return result;
+}
+
+} // namespace grid

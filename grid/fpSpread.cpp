@@ -1,0 +1,744 @@
+#include "grid/fpSpread.h"
+
+#include "grid/SpreadDelegate.h"
+#include "grid/SpreadHeader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace grid {
+
+fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadModel(this))
+{
+    m_header = new SpreadHeader(this);
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setItemDelegate(new SpreadDelegate(this));
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(22);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    applySelectionMode();
+    applyPalette();
+
+    connect(m_model, &SpreadModel::cellEdited, this, &fpSpread::Change);
+    connect(m_model, &SpreadModel::formulaChanged, this, &fpSpread::Change);
+    connect(m_header, &QHeaderView::sectionClicked, this, &fpSpread::headerClicked);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        // Only widths the user drags are reported, as the layout file stores them.
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            emit ColWidthChange(logical + 1, logical + 1);
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, last - first + 1); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, -(last - first + 1)); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_dataSpans.clear();
+        clearSpans();
+    });
+
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->parent() == this && b->metaObject()->className() == QByteArray("QTableCornerButton")) {
+            m_corner = b;
+            b->installEventFilter(this);
+        }
+    }
+}
+
+fpSpread::~fpSpread() = default;
+
+void fpSpread::SetMaxRows(int rows)
+{
+    m_model->setMaxRows(rows);
+}
+
+void fpSpread::SetMaxCols(int cols)
+{
+    m_model->setMaxCols(cols);
+    std::erase_if(m_headerSpans, [cols](const HeaderSpan& s) { return s.col > cols; });
+}
+
+void fpSpread::SetColHeaderRows(int count)
+{
+    m_model->setColHeaderRows(count);
+    m_header->updateGeometry();
+    updateGeometries();
+    m_header->viewport()->update();
+}
+
+void fpSpread::InsertRows(int row, int count)
+{
+    m_model->insertRowsKeepCount(row, count);
+}
+
+void fpSpread::DeleteRows(int row, int count)
+{
+    m_model->deleteRowsKeepCount(row, count);
+}
+
+bool fpSpread::GetText(int col, int row, QString& text) const
+{
+    if (col < 0 || col > MaxCols() || (row > MaxRows()) || (row < 0 && row - HeaderRowBase >= ColHeaderRows()) ||
+        (row < 0 && row < HeaderRowBase)) {
+        text.clear();
+        return false;
+    }
+    text = m_model->text(col, row);
+    return true;
+}
+
+void fpSpread::SetText(int col, int row, const QString& text)
+{
+    m_model->setText(col, row, text);
+    if (row <= 0)
+        m_header->viewport()->update();
+    else if (col == 0)
+        verticalHeader()->viewport()->update();
+    if (col == 0 && row == 0) {
+        // The row-header column is at least as wide as the corner text.
+        verticalHeader()->setMinimumWidth(QFontMetrics(m_header->font()).horizontalAdvance(text) + 8);
+        if (m_corner)
+            m_corner->update();
+    }
+}
+
+QString fpSpread::RowHeaderText(int row) const
+{
+    return m_model->headerData(row - 1, Qt::Vertical).toString();
+}
+
+int fpSpread::LoadRecordset(const platform::Recordset& rs, const QList<int>& columns)
+{
+    return m_model->loadRecordset(rs, columns);
+}
+
+void fpSpread::SetBlockLock(int c1, int r1, int c2, int r2, bool lock)
+{
+    m_model->setAttr(c1, r1, c2, r2, CellAttr::Lock, [lock](CellAttr& a) { a.lock = lock; });
+}
+
+void fpSpread::SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& color)
+{
+    m_model->setAttr(c1, r1, c2, r2, CellAttr::Back, [rgb = color.rgb()](CellAttr& a) { a.back = rgb; });
+}
+
+void fpSpread::SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color)
+{
+    m_model->setAttr(c1, r1, c2, r2, CellAttr::Fore, [rgb = color.rgb()](CellAttr& a) { a.fore = rgb; });
+}
+
+void fpSpread::SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold)
+{
+    m_model->setAttr(c1, r1, c2, r2, CellAttr::Bold, [bold](CellAttr& a) { a.bold = bold; });
+    if (c1 <= 0)
+        verticalHeader()->viewport()->update();
+}
+
+void fpSpread::SetFontSize(int col, int row, double points)
+{
+    if (col == SpreadAll && row == SpreadAll) {
+        QFont f = font();
+        f.setPointSizeF(points);
+        setFont(f);
+        m_header->setFont(f);
+        // Cells follow the grid's font again.
+        m_model->setAttr(SpreadAll, SpreadAll, SpreadAll, SpreadAll, CellAttr::FontSize,
+                         [](CellAttr& a) { a.fontSize = 0; });
+        return;
+    }
+    m_model->setAttr(col, row, col, row, CellAttr::FontSize, [points](CellAttr& a) { a.fontSize = float(points); });
+}
+
+void fpSpread::SetTypeHAlign(int col, int row, HAlign align)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::HAlignF, [align](CellAttr& a) { a.hAlign = qint8(align); });
+}
+
+void fpSpread::SetTypeVAlign(int col, int row, VAlign align)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::VAlignF, [align](CellAttr& a) { a.vAlign = qint8(align); });
+}
+
+void fpSpread::SetCellType(int col, int row, int type)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::Type, [type](CellAttr& a) {
+        a.cellType = type;
+        a.number = NumberFormat();
+    });
+}
+
+void fpSpread::SetTypeNumber(int col, int row, const NumberFormat& format)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::Type, [format](CellAttr& a) {
+        a.cellType = CellTypeNumber;
+        a.number = format;
+    });
+}
+
+void fpSpread::SetTypeButtonText(int col, int row, const QString& text)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::Type, [text](CellAttr& a) {
+        a.cellType = CellTypeButton;
+        a.buttonText = text;
+    });
+}
+
+void fpSpread::SetCellTag(int col, int row, const QString& tag)
+{
+    m_model->setAttr(col, row, col, row, CellAttr::Tag, [tag](CellAttr& a) { a.tag = tag; });
+}
+
+QColor fpSpread::CellBackColor(int col, int row) const
+{
+    const CellAttr a = m_model->effective(col, row);
+    if (a.has(CellAttr::Back))
+        return QColor(a.back);
+    if (m_model->oddEvenSet())
+        return QColor(m_model->oddEvenBack(row));
+    return Qt::white;
+}
+
+QColor fpSpread::CellForeColor(int col, int row) const
+{
+    const QVariant v =
+        row >= 1 && col >= 1 ? m_model->data(m_model->index(row - 1, col - 1), Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor(Qt::black);
+}
+
+QFont fpSpread::CellFont(int col, int row) const
+{
+    const CellAttr a = m_model->effective(col, row);
+    return m_model->cellFontDelta(a).resolve(font());
+}
+
+Qt::Alignment fpSpread::CellAlignment(int col, int row) const
+{
+    if (row < 1 || col < 1)
+        return Qt::AlignCenter;
+    return m_model->data(m_model->index(row - 1, col - 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
+}
+
+void fpSpread::AddCellSpan(int col, int row, int numCols, int numRows)
+{
+    if (numCols < 1 || numRows < 1 || col < 1)
+        return;
+    RemoveCellSpan(col, row);
+    if (row <= 0) {
+        const int band = row == 0 ? 0 : row - HeaderRowBase;
+        m_headerSpans.push_back({col, band, numCols, numRows});
+        m_header->viewport()->update();
+        return;
+    }
+    m_dataSpans.push_back({col, row, numCols, numRows});
+    if (numCols > 1 || numRows > 1)
+        setSpan(row - 1, col - 1, numRows, numCols);
+}
+
+void fpSpread::RemoveCellSpan(int col, int row)
+{
+    if (row <= 0) {
+        const int band = row == 0 ? 0 : row - HeaderRowBase;
+        std::erase_if(m_headerSpans, [&](const HeaderSpan& s) { return s.col == col && s.band == band; });
+        m_header->viewport()->update();
+        return;
+    }
+    const auto before = m_dataSpans.size();
+    std::erase_if(m_dataSpans, [&](const DataSpan& s) { return s.col == col && s.row == row; });
+    if (before != m_dataSpans.size())
+        setSpan(row - 1, col - 1, 1, 1);
+}
+
+bool fpSpread::GetCellSpan(int col, int row, int* anchorCol, int* anchorRow, int* numCols, int* numRows) const
+{
+    auto give = [&](int c, int r, int nc, int nr) {
+        *anchorCol = c;
+        *anchorRow = r;
+        *numCols = nc;
+        *numRows = nr;
+        return true;
+    };
+    if (row <= 0) {
+        const int band = row == 0 ? 0 : row - HeaderRowBase;
+        for (const HeaderSpan& s : m_headerSpans)
+            if (col >= s.col && col < s.col + s.cols && band >= s.band && band < s.band + s.bands)
+                return give(s.col, s.band == 0 ? 0 : HeaderRow(s.band), s.cols, s.bands);
+        return false;
+    }
+    for (const DataSpan& s : m_dataSpans)
+        if (col >= s.col && col < s.col + s.cols && row >= s.row && row < s.row + s.rows)
+            return give(s.col, s.row, s.cols, s.rows);
+    return false;
+}
+
+void fpSpread::shiftSpans(int row, int delta)
+{
+    // QTableView moves its own spans; this list follows it.
+    for (auto it = m_dataSpans.begin(); it != m_dataSpans.end();) {
+        if (delta < 0 && it->row >= row && it->row < row - delta) {
+            it = m_dataSpans.erase(it);
+            continue;
+        }
+        if (it->row >= row)
+            it->row += delta;
+        ++it;
+    }
+}
+
+void fpSpread::SetColHidden(int col, bool hidden)
+{
+    if (col == SpreadAll) {
+        for (int c = 0; c < MaxCols(); ++c)
+            setColumnHidden(c, hidden);
+    } else if (col == 0) {
+        verticalHeader()->setVisible(!hidden);
+    } else if (col <= MaxCols()) {
+        setColumnHidden(col - 1, hidden);
+    }
+}
+
+bool fpSpread::ColHidden(int col) const
+{
+    if (col == 0)
+        return !verticalHeader()->isVisible();
+    return col >= 1 && col <= MaxCols() && isColumnHidden(col - 1);
+}
+
+void fpSpread::SetRowHidden(int row, bool hidden)
+{
+    if (row == SpreadAll) {
+        for (int r = 0; r < MaxRows(); ++r)
+            setRowHidden(r, hidden);
+    } else if (row >= 1 && row <= MaxRows()) {
+        setRowHidden(row - 1, hidden);
+    }
+}
+
+bool fpSpread::RowHidden(int row) const
+{
+    return row >= 1 && row <= MaxRows() && isRowHidden(row - 1);
+}
+
+int fpSpread::charWidth() const
+{
+    return qMax(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+}
+
+double fpSpread::ColWidth(int col) const
+{
+    return ColWidthPixels(col) / double(charWidth());
+}
+
+void fpSpread::SetColWidth(int col, double chars)
+{
+    SetColWidthPixels(col, int(std::lround(chars * charWidth())));
+}
+
+int fpSpread::ColWidthPixels(int col) const
+{
+    if (col == 0)
+        return verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    return col >= 1 && col <= MaxCols() ? horizontalHeader()->sectionSize(col - 1) : 0;
+}
+
+void fpSpread::SetColWidthPixels(int col, int pixels)
+{
+    if (col == 0) {
+        verticalHeader()->setFixedWidth(pixels);
+    } else if (col == SpreadAll) {
+        for (int c = 0; c < MaxCols(); ++c)
+            setColumnWidth(c, pixels);
+    } else if (col <= MaxCols()) {
+        setColumnWidth(col - 1, pixels);
+    }
+}
+
+int fpSpread::RowHeightPixels(int row) const
+{
+    if (row == 0 || row <= HeaderRowBase + 100)
+        return m_header->bandHeight();
+    if (row == SpreadAll || row > MaxRows())
+        return verticalHeader()->defaultSectionSize();
+    return verticalHeader()->sectionSize(row - 1);
+}
+
+void fpSpread::SetRowHeightPixels(int row, int pixels)
+{
+    pixels = qMax(1, pixels);
+    if (row == 0 || (row < 0 && row != SpreadAll)) {
+        m_header->setBandHeight(pixels);
+        updateGeometries();
+        return;
+    }
+    QHeaderView* rows = verticalHeader();
+    if (row == SpreadAll) {
+        rows->setDefaultSectionSize(pixels);
+        for (int r = 0; r < rows->count(); ++r)
+            if (rows->sectionSize(r) != pixels && !rows->isSectionHidden(r))
+                rows->resizeSection(r, pixels);
+        return;
+    }
+    if (row <= MaxRows())
+        rows->resizeSection(row - 1, pixels);
+}
+
+int fpSpread::HeaderBandHeight() const
+{
+    return m_header->bandHeight();
+}
+
+bool fpSpread::RowHeadersShow() const
+{
+    return !verticalHeader()->isHidden();
+}
+
+void fpSpread::SetRowHeadersShow(bool show)
+{
+    verticalHeader()->setVisible(show);
+}
+
+bool fpSpread::ColHeadersShow() const
+{
+    return !horizontalHeader()->isHidden();
+}
+
+void fpSpread::SetColHeadersShow(bool show)
+{
+    horizontalHeader()->setVisible(show);
+}
+
+int fpSpread::ActiveCol() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+int fpSpread::ActiveRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void fpSpread::SetActiveCell(int col, int row)
+{
+    if (col < 1 || row < 1 || col > MaxCols() || row > MaxRows()) {
+        setCurrentIndex({});
+        return;
+    }
+    const QModelIndex i = m_model->index(row - 1, col - 1);
+    setCurrentIndex(i);
+    scrollTo(i);
+    if (m_editPermanent && state() != EditingState && isVisible())
+        edit(i);
+}
+
+void fpSpread::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // An editable grid keeps its active cell in edit mode.
+    if (m_editPermanent && !m_closing && state() != EditingState && currentIndex().isValid())
+        edit(currentIndex());
+}
+
+void fpSpread::SetOperationMode(int mode)
+{
+    m_operationMode = mode;
+    applySelectionMode();
+}
+
+void fpSpread::SetSelectBlockOptions(int options)
+{
+    m_selectBlockOptions = options;
+    applySelectionMode();
+}
+
+void fpSpread::applySelectionMode()
+{
+    if (m_operationMode == 3) {
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(SingleSelection);
+    } else {
+        setSelectionBehavior(SelectItems);
+        setSelectionMode(m_selectBlockOptions ? ContiguousSelection : SingleSelection);
+    }
+}
+
+void fpSpread::SetEditModePermanent(bool on)
+{
+    m_editPermanent = on;
+    EditTriggers t = DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked;
+    if (on)
+        t |= CurrentChanged;
+    setEditTriggers(t);
+}
+
+void fpSpread::Sort(int col, bool ascending)
+{
+    m_model->sort(col, ascending);
+}
+
+void fpSpread::headerClicked(int section)
+{
+    if (m_userColAction != 1)
+        return;
+    const int col = section + 1;
+    m_sortAscending = col == m_sortCol ? !m_sortAscending : true;
+    m_sortCol = col;
+    Sort(col, m_sortAscending);
+}
+
+void fpSpread::SetSelBackColor(const QColor& color)
+{
+    m_selBack = color;
+    applyPalette();
+}
+
+void fpSpread::SetShadowColor(const QColor& color)
+{
+    m_shadow = color;
+    applyPalette();
+}
+
+void fpSpread::SetShadowText(const QColor& color)
+{
+    m_shadowText = color;
+    applyPalette();
+}
+
+void fpSpread::SetOddEvenRowColor(const QColor& oddBack, const QColor& oddFore, const QColor& evenBack,
+                                  const QColor& evenFore)
+{
+    m_model->setOddEvenColors(oddBack.rgb(), oddFore.rgb(), evenBack.rgb(), evenFore.rgb());
+}
+
+void fpSpread::SetGrayAreaBackColor(const QColor& color)
+{
+    m_grayArea = color;
+    applyPalette();
+}
+
+void fpSpread::applyPalette()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, m_selBack);
+    p.setColor(QPalette::HighlightedText, m_selBack.lightness() > 128 ? Qt::black : Qt::white);
+    p.setColor(QPalette::Base, m_grayArea);
+    setPalette(p);
+    QPalette h = verticalHeader()->palette();
+    h.setColor(QPalette::Button, m_shadow);
+    h.setColor(QPalette::Window, m_grayArea);
+    h.setColor(QPalette::ButtonText, m_shadowText);
+    h.setColor(QPalette::WindowText, m_shadowText);
+    verticalHeader()->setPalette(h);
+    m_header->viewport()->update();
+    if (m_corner)
+        m_corner->update();
+}
+
+void fpSpread::SetRedraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    m_model->setBatched(!on);
+    setUpdatesEnabled(on);
+}
+
+void fpSpread::SetActionKey(int, bool, bool, int)
+{
+}
+
+bool fpSpread::isWindowKey(int key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F12;
+}
+
+bool fpSpread::event(QEvent* event)
+{
+    // Function keys belong to the window's commands, never to the grid.
+    if (event->type() == QEvent::ShortcutOverride && isWindowKey(static_cast<QKeyEvent*>(event)->key())) {
+        event->ignore();
+        return false;
+    }
+    return QTableView::event(event);
+}
+
+void fpSpread::keyPressEvent(QKeyEvent* event)
+{
+    if (isWindowKey(event->key()) || (event->modifiers() & Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && state() != EditingState) {
+        const QModelIndex i = currentIndex();
+        if (i.isValid() && i.data(SpreadModel::CellTypeRole).toInt() == CellTypeCheckBox) {
+            toggleCheck(i);
+            return;
+        }
+    }
+    m_pressExtended = event->modifiers() & Qt::ShiftModifier;
+    QTableView::keyPressEvent(event);
+    if (m_pressExtended && m_selectBlockOptions && m_operationMode != 3) {
+        const QModelIndexList sel = selectedIndexes();
+        if (sel.size() > 1) {
+            int c1 = INT_MAX, r1 = INT_MAX, c2 = 0, r2 = 0;
+            for (const QModelIndex& i : sel) {
+                c1 = qMin(c1, i.column() + 1), r1 = qMin(r1, i.row() + 1);
+                c2 = qMax(c2, i.column() + 1), r2 = qMax(r2, i.row() + 1);
+            }
+            emit BlockSelected(c1, r1, c2, r2);
+        }
+    }
+}
+
+void fpSpread::toggleCheck(const QModelIndex& index)
+{
+    const int col = index.column() + 1, row = index.row() + 1;
+    if (Lock(col, row))
+        return;
+    const bool ticked = Value(col, row).isZero();
+    SetText(col, row, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    emit ButtonClicked(col, row, ticked ? 1 : 0);
+}
+
+void fpSpread::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        emit RightClick(i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0,
+                        event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    if (!i.isValid() || event->button() != Qt::LeftButton)
+        return;
+    const int col = i.column() + 1, row = i.row() + 1;
+    emit Click(col, row);
+    const int type = CellType(col, row);
+    if (type == CellTypeCheckBox)
+        toggleCheck(i);
+    else if (type == CellTypeButton && !Lock(col, row))
+        emit ButtonClicked(col, row, 0);
+}
+
+void fpSpread::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_selectBlockOptions || m_operationMode == 3)
+        return;
+    const QModelIndexList sel = selectedIndexes();
+    if (sel.size() < 2)
+        return;
+    int c1 = INT_MAX, r1 = INT_MAX, c2 = 0, r2 = 0;
+    for (const QModelIndex& i : sel) {
+        c1 = qMin(c1, i.column() + 1), r1 = qMin(r1, i.row() + 1);
+        c2 = qMax(c2, i.column() + 1), r2 = qMax(r2, i.row() + 1);
+    }
+    emit BlockSelected(c1, r1, c2, r2);
+}
+
+void fpSpread::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && CellType(i.column() + 1, i.row() + 1) == CellTypeCheckBox) {
+        toggleCheck(i);
+    } else {
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    if (i.isValid() && event->button() == Qt::LeftButton)
+        emit DblClick(i.column() + 1, i.row() + 1);
+}
+
+bool fpSpread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool wasEditing = state() == EditingState;
+    const bool started = QTableView::edit(index, trigger, event);
+    if (started && !wasEditing && state() == EditingState && index != m_editing) {
+        m_editing = index;
+        m_editOld = m_model->text(index.column() + 1, index.row() + 1);
+        emit EditMode(index.column() + 1, index.row() + 1, 1, false, m_editOld);
+    }
+    return started;
+}
+
+void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex editing = m_editing;
+    const QString old = m_editOld;
+    m_editing = QModelIndex();
+    m_closing = true;
+    QTableView::closeEditor(editor, hint);
+    m_closing = false;
+    if (editing.isValid()) {
+        const int col = editing.column() + 1, row = editing.row() + 1;
+        emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
+    }
+    // An editable grid keeps its active cell in edit mode (after the leave is told).
+    if (m_editPermanent && hint != QAbstractItemDelegate::RevertModelCache && state() != EditingState && hasFocus() &&
+        currentIndex().isValid())
+        edit(currentIndex());
+}
+
+void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid() || current.isValid())
+        emit LeaveCell(previous.isValid() ? previous.column() + 1 : 0, previous.isValid() ? previous.row() + 1 : 0,
+                       current.isValid() ? current.column() + 1 : 0, current.isValid() ? current.row() + 1 : 0);
+}
+
+bool fpSpread::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex i = indexAt(help->pos());
+        if (m_textTip && i.isValid()) {
+            const QString shown = i.data(Qt::DisplayRole).toString();
+            const QFont f = CellFont(i.column() + 1, i.row() + 1);
+            if (!shown.isEmpty() && QFontMetrics(f).horizontalAdvance(shown) > visualRect(i).width() - 6) {
+                QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(i));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool fpSpread::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        paintCorner(m_corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void fpSpread::paintCorner(QWidget* corner)
+{
+    QPainter p(corner);
+    const QRect r = corner->rect();
+    p.fillRect(r, m_shadow);
+    p.setPen(m_shadow.darker(130));
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.setPen(m_shadowText);
+    p.setFont(m_header->font());
+    p.drawText(r, Qt::AlignCenter, m_model->text(0, 0));
+}
+
+} // namespace grid

@@ -1,0 +1,265 @@
+#pragma once
+// fpSpread: the record-list grid of every list window. A QTableView over the
+// project's own model (SpreadModel), addressed as the list windows address
+// their grid:
+//   - cells by (col, row), both counted from 1;
+//   - column 0 is the row-header column, row 0 the first column-header row,
+//     column-header row k (from 0) is also row HeaderRow(k) = -1000 + k;
+//   - -1 (SpreadAll) as column or row means all columns or all rows (a column
+//     with row -1 is the whole column); the helpers of modSpread60 also take
+//     -2 (SpreadActive) for the active column or row.
+//
+// Read API for printing and export (stable):
+//   MaxRows, MaxCols, ColHeaderRows, DataRowCnt, GetText/Text (raw text, a
+//   number cell's value without separators), DisplayText (as shown), Value,
+//   CellBackColor/CellForeColor/CellFont/CellAlignment (as painted, odd/even
+//   colours and negative red included), CellType, NumberFormatOf, Lock,
+//   CellTag, GetCellSpan (data and header spans), ColMerge/IsMergedWithAbove,
+//   ColWidthPixels, ColHidden, RowHeightPixels, RowHidden, HeaderBandHeight,
+//   RowPageBreak, RowHeadersShow, ColHeadersShow, ShadowColor, ShadowText,
+//   RowHeaderText (the row-header column as shown: its text or the row number).
+//
+// Sizes: column widths are given in character units (ColWidth, the width of
+// a digit of the grid's font) or pixels (ColWidthPixels); row heights in pixels.
+#include "grid/SpreadModel.h"
+#include "grid/SpreadTypes.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <vector>
+
+namespace platform {
+class Recordset;
+}
+
+namespace grid {
+
+class SpreadHeader;
+
+class fpSpread : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit fpSpread(QWidget* parent = nullptr);
+    ~fpSpread() override;
+
+    SpreadModel* Model() const { return m_model; }
+
+    // --- size ---
+    int MaxRows() const { return m_model->maxRows(); }
+    void SetMaxRows(int rows);
+    int MaxCols() const { return m_model->maxCols(); }
+    void SetMaxCols(int cols);
+    int ColHeaderRows() const { return m_model->colHeaderRows(); }
+    void SetColHeaderRows(int count);
+    // The number of the last row that holds data in columns 1 to MaxCols.
+    int DataRowCnt() const { return m_model->dataRowCount(); }
+    // Rows move down or up; MaxRows stays (rows pushed past the end are lost,
+    // deleted rows leave blank rows at the end).
+    void InsertRows(int row, int count);
+    void DeleteRows(int row, int count);
+
+    // --- text and values ---
+    bool GetText(int col, int row, QString& text) const;
+    QString Text(int col, int row) const { return m_model->text(col, row); }
+    void SetText(int col, int row, const QString& text);
+    QString DisplayText(int col, int row) const { return m_model->displayText(col, row); }
+    QString RowHeaderText(int row) const;
+    Decimal Value(int col, int row) const { return m_model->value(col, row); }
+    bool SetFormula(int col, int row, const QString& formula) { return m_model->setFormula(col, row, formula); }
+    QString Formula(int col, int row) const { return m_model->formula(col, row); }
+    // Fills the grid from a record set in one step: field i goes to column
+    // columns[i] (0 = left out; an empty list puts field i in column i + 1).
+    int LoadRecordset(const platform::Recordset& rs, const QList<int>& columns = {});
+
+    // --- cell attributes; -1 = all columns / all rows ---
+    void SetLock(int col, int row, bool lock) { SetBlockLock(col, row, col, row, lock); }
+    void SetBlockLock(int c1, int r1, int c2, int r2, bool lock);
+    bool Lock(int col, int row) const { return m_model->effective(col, row).lock; }
+    void SetBackColor(int col, int row, const QColor& color) { SetBlockBackColor(col, row, col, row, color); }
+    void SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& color);
+    void SetForeColor(int col, int row, const QColor& color) { SetBlockForeColor(col, row, col, row, color); }
+    void SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color);
+    void SetFontBold(int col, int row, bool bold) { SetBlockFontBold(col, row, col, row, bold); }
+    void SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold);
+    bool FontBold(int col, int row) const { return CellFont(col, row).bold(); }
+    // Col -1 and row -1: the grid's own font size (the header's too).
+    void SetFontSize(int col, int row, double points);
+    double FontSize(int col, int row) const { return CellFont(col, row).pointSizeF(); }
+    void SetTypeHAlign(int col, int row, HAlign align);
+    HAlign TypeHAlign(int col, int row) const { return HAlign(m_model->effective(col, row).hAlign); }
+    void SetTypeVAlign(int col, int row, VAlign align);
+    VAlign TypeVAlign(int col, int row) const { return VAlign(m_model->effective(col, row).vAlign); }
+    void SetCellType(int col, int row, int type);
+    int CellType(int col, int row) const { return m_model->effective(col, row).cellType; }
+    // Makes the cells number cells with this format.
+    void SetTypeNumber(int col, int row, const NumberFormat& format);
+    NumberFormat NumberFormatOf(int col, int row) const { return m_model->effective(col, row).number; }
+    void SetTypeButtonText(int col, int row, const QString& text);
+    void SetCellTag(int col, int row, const QString& tag);
+    QString CellTag(int col, int row) const { return m_model->effective(col, row).tag; }
+
+    // As painted: explicit colours, else the odd/even colours, else white on black.
+    QColor CellBackColor(int col, int row) const;
+    QColor CellForeColor(int col, int row) const;
+    QFont CellFont(int col, int row) const;
+    Qt::Alignment CellAlignment(int col, int row) const;
+
+    // --- spans and merging ---
+    // Joins numCols x numRows cells from (col, row); header rows may be spanned too.
+    void AddCellSpan(int col, int row, int numCols, int numRows);
+    void RemoveCellSpan(int col, int row);
+    // False when the cell is in no span; else the span's anchor and size.
+    bool GetCellSpan(int col, int row, int* anchorCol, int* anchorRow, int* numCols, int* numRows) const;
+    void SetColMerge(int col, bool on) { m_model->setColMerge(col, on); }
+    bool ColMerge(int col) const { return m_model->colMerge(col); }
+    bool IsMergedWithAbove(int col, int row) const { return m_model->mergedWithAbove(col, row); }
+
+    // --- rows and columns ---
+    void SetColHidden(int col, bool hidden);
+    bool ColHidden(int col) const;
+    void SetRowHidden(int row, bool hidden);
+    bool RowHidden(int row) const;
+    double ColWidth(int col) const;
+    void SetColWidth(int col, double chars);
+    int ColWidthPixels(int col) const;
+    void SetColWidthPixels(int col, int pixels);
+    // Row -1: every row; row 0: the column-header rows (each band).
+    int RowHeightPixels(int row) const;
+    void SetRowHeightPixels(int row, int pixels);
+    int HeaderBandHeight() const;
+    bool RowPageBreak(int row) const { return m_model->rowPageBreak(row); }
+    void SetRowPageBreak(int row, bool on) { m_model->setRowPageBreak(row, on); }
+    bool RowHeadersShow() const;
+    void SetRowHeadersShow(bool show);
+    bool ColHeadersShow() const;
+    void SetColHeadersShow(bool show);
+
+    // --- the active cell and selection ---
+    int ActiveCol() const;
+    int ActiveRow() const;
+    void SetActiveCell(int col, int row);
+    // 0 normal (cells), 3 single row selection.
+    int OperationMode() const { return m_operationMode; }
+    void SetOperationMode(int mode);
+    // 0: no block selection; any other value: blocks of cells can be selected.
+    int SelectBlockOptions() const { return m_selectBlockOptions; }
+    void SetSelectBlockOptions(int options);
+    // True while a cell's editor is open.
+    bool IsEditing() const { return state() == EditingState; }
+    void SetEditModePermanent(bool on);
+    bool EditModePermanent() const { return m_editPermanent; }
+    void SetEditModeReplace(bool on) { m_editReplace = on; }
+    bool EditModeReplace() const { return m_editReplace; }
+    // 1: a click on a column header sorts by that column (again: reversed).
+    void SetUserColAction(int action) { m_userColAction = action; }
+    int UserColAction() const { return m_userColAction; }
+    void Sort(int col, bool ascending);
+
+    // --- look ---
+    void SetSelBackColor(const QColor& color);
+    QColor SelBackColor() const { return m_selBack; }
+    void SetShadowColor(const QColor& color);
+    QColor ShadowColor() const { return m_shadow; }
+    void SetShadowText(const QColor& color);
+    QColor ShadowText() const { return m_shadowText; }
+    void SetOddEvenRowColor(const QColor& oddBack, const QColor& oddFore, const QColor& evenBack,
+                            const QColor& evenFore);
+    void SetGrayAreaBackColor(const QColor& color);
+    // 1: cut-off texts show in full in a tip.
+    void SetTextTip(int mode) { m_textTip = mode; }
+    int TextTip() const { return m_textTip; }
+    void SetRedraw(bool on);
+    bool Redraw() const { return m_redraw; }
+    // Settings of the grid control that change nothing here, kept so that the
+    // set-up reads as the windows make it.
+    void SetNoBeep(bool on) { m_noBeep = on; }
+    void SetCursorType(int type) { m_cursorType = type; }
+    void SetCursorStyle(int style) { m_cursorStyle = style; }
+    void SetDAutoCellTypes(bool on) { m_autoCellTypes = on; }
+    void SetBackColorStyle(int style) { m_backColorStyle = style; }
+    void SetRefStyle(int style) { m_refStyle = style; }
+    int RefStyle() const { return m_refStyle; }
+    // The grid has no built-in action keys; kept so a set-up can say none remain.
+    void SetActionKey(int action, bool shift, bool ctrl, int key);
+
+    void Refresh() { viewport()->update(); }
+
+signals:
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    void RightClick(int col, int row, const QPoint& globalPos);
+    // mode 1: editing of the cell begins; mode 0: it ends, changeMade telling
+    // whether the text changed. oldText is the text before the edit.
+    void EditMode(int col, int row, int mode, bool changeMade, const QString& oldText);
+    // A check-box cell was ticked (buttonDown 1) or unticked (0) by the user,
+    // or a button cell was pressed.
+    void ButtonClicked(int col, int row, int buttonDown);
+    // The user changed a cell, or a formula's value changed.
+    void Change(int col, int row);
+    void ColWidthChange(int col1, int col2);
+    void BlockSelected(int col1, int row1, int col2, int row2);
+    void LeaveCell(int col, int row, int newCol, int newRow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    static bool isWindowKey(int key);
+    void applySelectionMode();
+    void applyPalette();
+    int charWidth() const;
+    void toggleCheck(const QModelIndex& index);
+    void headerClicked(int section);
+    void shiftSpans(int row, int delta);
+    void paintCorner(QWidget* corner);
+
+    SpreadModel* m_model;
+    SpreadHeader* m_header;
+    struct HeaderSpan
+    {
+        int col, band, cols, bands;
+    };
+    std::vector<HeaderSpan> m_headerSpans;
+    struct DataSpan
+    {
+        int col, row, cols, rows;
+    };
+    std::vector<DataSpan> m_dataSpans;
+    QWidget* m_corner = nullptr;
+    QModelIndex m_editing;
+    QString m_editOld;
+    int m_operationMode = 0;
+    int m_selectBlockOptions = 0;
+    bool m_editPermanent = false;
+    bool m_editReplace = false;
+    int m_userColAction = 0;
+    int m_sortCol = 0;
+    bool m_sortAscending = true;
+    QColor m_selBack = QColor(254, 254, 186);
+    QColor m_shadow = QColor(240, 240, 240);
+    QColor m_shadowText = Qt::black;
+    QColor m_grayArea = Qt::white;
+    int m_textTip = 0;
+    bool m_redraw = true;
+    bool m_noBeep = false;
+    int m_cursorType = 0, m_cursorStyle = 0, m_backColorStyle = 0, m_refStyle = 0;
+    bool m_autoCellTypes = false;
+    bool m_pressExtended = false;
+    bool m_closing = false;
+};
+
+} // namespace grid

@@ -1,0 +1,195 @@
+// Excel export: the written file read back, the grid untouched, the messages.
+#include "grid/modExcel_sp.h"
+#include "grid/modSpread60.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include "platform/core/Shell.h"
+#include "shell/startup/modMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <zip.h>
+
+using namespace grid;
+using namespace modSpread60;
+using modExcel_sp::ExportToExcelFile;
+
+namespace {
+
+QByteArray readZipEntry(const QString& file, const char* entry)
+{
+    int err = 0;
+    zip_t* z = zip_open(file.toUtf8().constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(z, entry, 0)) {
+        char buf[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return out;
+}
+
+// The sheet's rows: per row the cells as "ref=value" with "#" for numbers and "b" for a styled cell.
+QStringList sheetRows(const QByteArray& xml)
+{
+    QStringList rows;
+    static const QRegularExpression rowRe(QStringLiteral("<row [^>]*>(.*?)</row>"));
+    static const QRegularExpression cellRe(QStringLiteral(
+        R"re(<c r="([A-Z]+\d+)"( s="\d+")?( t="(\w+)")?>(?:<v>([^<]*)</v>|<is><t>([^<]*)</t></is>)</c>)re"));
+    auto it = rowRe.globalMatch(QString::fromUtf8(xml));
+    while (it.hasNext()) {
+        const QString row = it.next().captured(1);
+        QStringList cells;
+        auto ci = cellRe.globalMatch(row);
+        while (ci.hasNext()) {
+            const auto m = ci.next();
+            const bool number = m.captured(4).isEmpty();
+            cells << m.captured(1) + "=" + (number ? "#" + m.captured(5) : m.captured(6)) +
+                         (m.captured(2).isEmpty() ? "" : "b");
+        }
+        rows << cells.join(' ');
+    }
+    return rows;
+}
+
+class RecordingShell : public platform::ShellLauncher
+{
+public:
+    bool openDocument(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    QStringList opened;
+};
+
+struct ExportTest : ::testing::Test
+{
+    testing_support::TestEnv env{false};
+    testing_support::ScriptedMsgBox boxes;
+    RecordingShell shell;
+    fpSpread grid;
+
+    void SetUp() override
+    {
+        platform::SetShell(&shell);
+        grid.SetColHeaderRows(2);
+        grid.SetMaxCols(3);
+        CommonSpreadDesign(grid, false, true, false, false, true);
+        grid.SetText(1, 0, "발신내역");
+        grid.SetText(1, HeaderRow(1), "이름");
+        grid.SetText(2, HeaderRow(1), "금액");
+        grid.SetText(3, HeaderRow(1), "비고");
+        grid.SetMaxRows(5);
+        SpreadNumCell(grid, 2, 0, false, SpreadAll, true, false);
+        const char* names[] = {"홍길동", "김철수", "이영희", "박민수", "최지우"};
+        for (int r = 1; r <= 5; ++r) {
+            grid.SetText(1, r, QString::fromUtf8(names[r - 1]));
+            grid.SetText(2, r, QString::number(r * 1000 + 0.5 * (r == 2)));
+        }
+        grid.SetText(2, 5, "-1234567");
+        SpreadLockCol(grid, 1, true, true);
+    }
+    void TearDown() override { platform::SetShell(nullptr); }
+
+    QStringList exportedFiles() const
+    {
+        return QDir(shell::ProgramPath("ExpExcel")).entryList({"*.xlsx"}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(ExportTest, WritesHeadersAndNumbersAndLeavesTheGridAsItWas)
+{
+    const int rowsBefore = grid.MaxRows();
+    boxes.answer({shell::vbYes});
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, false, false, true, true);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Exp"));
+    EXPECT_TRUE(file.endsWith(".xlsx"));
+    EXPECT_TRUE(QFile::exists(file.chopped(5) + "LOG.TXT"));
+    EXPECT_EQ(shell.opened, QStringList{file});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith("엑셀로 자료를 내보내기 하시겠습니까?"));
+    EXPECT_EQ(boxes.last().defaultButton, shell::vbYes);
+
+    const QStringList rows = sheetRows(readZipEntry(file, "xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0], "A1=발신내역b");
+    EXPECT_EQ(rows[1], "A2=이름b B2=금액b C2=비고b");
+    EXPECT_EQ(rows[2], "A3=홍길동 B3=#1000b");
+    EXPECT_EQ(rows[3], "A4=김철수 B4=#2000.5b");
+    EXPECT_EQ(rows[6], "A7=최지우 B7=#-1234567b");
+    const QByteArray styles = readZipEntry(file, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains("<b/>"));
+    EXPECT_TRUE(styles.contains("#,##0;[Red]-#,##0"));
+    EXPECT_FALSE(readZipEntry(file, "xl/worksheets/sheet1.xml").contains("sheetProtection"));
+
+    // The grid is as it was: rows, texts, locks and editability.
+    EXPECT_EQ(grid.MaxRows(), rowsBefore);
+    EXPECT_EQ(grid.Text(1, 1), "홍길동");
+    EXPECT_TRUE(grid.Lock(1, 1));
+    EXPECT_FALSE(grid.Lock(2, 1));
+    EXPECT_TRUE(grid.EditModePermanent());
+}
+
+TEST_F(ExportTest, EmptyGridGivesTheMessageAndNoFile)
+{
+    grid.SetMaxRows(0);
+    EXPECT_TRUE(ExportToExcelFile(grid, "Sheet1", true, false, false, true, true).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, "엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요.");
+    EXPECT_TRUE(exportedFiles().isEmpty());
+}
+
+TEST_F(ExportTest, NoWritesNothingAndSilentAsksNothing)
+{
+    boxes.answer({shell::vbNo});
+    EXPECT_TRUE(ExportToExcelFile(grid, "Sheet1", true, false, false, true, true).isEmpty());
+    EXPECT_TRUE(exportedFiles().isEmpty());
+    boxes.clear();
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, false);
+    EXPECT_FALSE(file.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    // Without the header rows the data starts in row 1.
+    EXPECT_EQ(sheetRows(readZipEntry(file, "xl/worksheets/sheet1.xml")).size(), 5);
+}
+
+TEST_F(ExportTest, ASecondExportInTheSameSecondGetsItsOwnName)
+{
+    const QString folder = shell::ProgramPath("ExpExcel");
+    QDir().mkpath(folder);
+    const QDateTime when(QDate(2008, 7, 18), QTime(9, 30, 5));
+    const QString first = modExcel_sp::ExportFileName(folder, when);
+    EXPECT_EQ(QFileInfo(first).fileName(), "Exp080718_093005.xlsx");
+    QFile(first).open(QIODevice::WriteOnly);
+    EXPECT_EQ(QFileInfo(modExcel_sp::ExportFileName(folder, when)).fileName(), "Exp080718_093005_2.xlsx");
+}
+
+TEST_F(ExportTest, AFailedWriteIsReported)
+{
+    // A folder in the way of the file name makes the write fail.
+    const QString folder = shell::ProgramPath("ExpExcel");
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(ExportToExcelFile(grid, "Sheet1", true, true, false, true, true).isEmpty());
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.last().text, "엑셀로 내보내기에 실패했습니다.");
+    EXPECT_TRUE(shell.opened.isEmpty());
+}

@@ -1,0 +1,386 @@
+// The grid itself: addressing, row moves, attribute precedence, number
+// values, formulas, keys and edit notifications.
+#include "grid/fpSpread.h"
+#include "platform/core/Recordset.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace grid;
+
+namespace {
+
+void fill(fpSpread& g, int rows, int cols)
+{
+    g.SetMaxCols(cols);
+    g.SetMaxRows(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            g.SetText(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+}
+
+} // namespace
+
+TEST(Decimal, ParsesLeadingNumbersAndFormats)
+{
+    struct Case
+    {
+        QString text;
+        bool ok;
+        QString plain;
+        int decimals;
+        bool sep;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"1234567", true, "1234567", 0, true, "1,234,567"},
+        {"-1,234.5", true, "-1234.5", 2, true, "-1,234.50"},
+        {" 12abc", true, "12", 0, false, "12"},
+        {"abc", false, "0", 0, false, "0"},
+        {"", false, "0", 0, false, "0"},
+        {"0.125", true, "0.125", 2, false, "0.13"},
+        {"-0.004", true, "-0.004", 2, false, "0.00"},
+        {"999999999999", true, "999999999999", 0, true, "999,999,999,999"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        const Decimal d = Decimal::parseLeading(c.text, &ok);
+        EXPECT_EQ(ok, c.ok) << c.text.toStdString();
+        EXPECT_EQ(d.toPlainString(), c.plain) << c.text.toStdString();
+        EXPECT_EQ(d.toString(c.decimals, c.sep), c.shown) << c.text.toStdString();
+    }
+    // A hundred thousand maximal amounts add up exactly.
+    Decimal sum;
+    for (int i = 0; i < 100000; ++i)
+        sum += Decimal::parseLeading(u"999999999999");
+    EXPECT_EQ(sum.toPlainString(), "99999999999900000");
+}
+
+TEST(VbColor, RedIsTheLowByte)
+{
+    EXPECT_EQ(QColor(VbColor(12640511)), QColor(255, 224, 192));
+    EXPECT_EQ(ToVbColor(qRgb(224, 240, 224)), 14741728u);
+}
+
+TEST(fpSpread, AddressesHeadersAndCells)
+{
+    fpSpread g;
+    QAbstractItemModelTester tester(g.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.SetColHeaderRows(2);
+    fill(g, 3, 2);
+    g.SetText(1, 0, "first");
+    g.SetText(1, HeaderRow(1), "second");
+    g.SetText(0, 2, "row two");
+    g.SetText(0, 0, "No");
+    EXPECT_EQ(g.Text(1, HeaderRow(0)), "first");
+    EXPECT_EQ(g.Text(1, HeaderRow(1)), "second");
+    EXPECT_EQ(g.RowHeaderText(1), "1");
+    EXPECT_EQ(g.RowHeaderText(2), "row two");
+    EXPECT_EQ(g.Text(0, 0), "No");
+    QString out = "x";
+    EXPECT_FALSE(g.GetText(3, 1, out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(g.GetText(1, HeaderRow(2), out));
+    EXPECT_TRUE(g.GetText(2, 3, out));
+    EXPECT_EQ(out, "r3c2");
+}
+
+TEST(fpSpread, InsertAndDeleteKeepTheRowCount)
+{
+    fpSpread g;
+    QAbstractItemModelTester tester(g.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fill(g, 4, 1);
+    g.InsertRows(2, 1);
+    EXPECT_EQ(g.MaxRows(), 4);
+    EXPECT_EQ(g.Text(1, 2), "");
+    EXPECT_EQ(g.Text(1, 3), "r2c1");
+    EXPECT_EQ(g.Text(1, 4), "r3c1"); // r4 fell off the end
+    g.DeleteRows(1, 2);
+    EXPECT_EQ(g.MaxRows(), 4);
+    EXPECT_EQ(g.Text(1, 1), "r2c1");
+    EXPECT_EQ(g.DataRowCnt(), 2);
+    g.SetMaxRows(g.DataRowCnt());
+    EXPECT_EQ(g.MaxRows(), 2);
+}
+
+TEST(fpSpread, TheLastAttributeSettingWins)
+{
+    fpSpread g;
+    fill(g, 3, 3);
+    g.SetLock(SpreadAll, SpreadAll, true);
+    g.SetLock(2, SpreadAll, false);
+    EXPECT_TRUE(g.Lock(1, 1));
+    EXPECT_FALSE(g.Lock(2, 3));
+    EXPECT_TRUE(g.Model()->flags(g.Model()->index(0, 1)) & Qt::ItemIsEditable);
+    g.SetLock(SpreadAll, SpreadAll, true);
+    EXPECT_TRUE(g.Lock(2, 3));
+
+    g.SetOddEvenRowColor(Qt::white, Qt::black, QColor(243, 249, 251), Qt::black);
+    EXPECT_EQ(g.CellBackColor(1, 2), QColor(243, 249, 251));
+    g.SetBackColor(2, SpreadAll, Qt::white);
+    g.SetBlockBackColor(1, 2, 3, 2, QColor(224, 255, 224));
+    EXPECT_EQ(g.CellBackColor(2, 2), QColor(224, 255, 224));
+    EXPECT_EQ(g.CellBackColor(2, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(1, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(1, 1), QColor(Qt::white));
+
+    g.SetBlockFontBold(SpreadAll, 2, SpreadAll, 2, true);
+    g.SetFontBold(0, 2, false);
+    EXPECT_TRUE(g.FontBold(3, 2));
+    EXPECT_FALSE(g.FontBold(0, 2));
+    EXPECT_FALSE(g.FontBold(3, 1));
+    g.SetFontSize(SpreadAll, SpreadAll, 15);
+    EXPECT_EQ(g.FontSize(1, 1), 15);
+}
+
+TEST(fpSpread, NumberCellsShowTheirFormatAndKeepTheirValue)
+{
+    fpSpread g;
+    fill(g, 2, 2);
+    NumberFormat f;
+    f.decimals = 2;
+    f.showSeparator = true;
+    f.negativeRed = true;
+    g.SetTypeNumber(2, SpreadAll, f);
+    g.SetText(2, 1, "-1234567.5");
+    EXPECT_EQ(g.DisplayText(2, 1), "-1,234,567.50");
+    EXPECT_EQ(g.Text(2, 1), "-1234567.5");
+    EXPECT_EQ(g.CellForeColor(2, 1), QColor(Qt::red));
+    EXPECT_EQ(g.CellAlignment(2, 1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    // Typing into a number cell: a number is taken, rounded to the places.
+    QAbstractItemModel* m = g.Model();
+    EXPECT_TRUE(m->setData(m->index(1, 1), "1,000.456"));
+    EXPECT_EQ(g.Text(2, 2), "1000.46");
+    EXPECT_FALSE(m->setData(m->index(1, 1), "abc"));
+    EXPECT_EQ(g.Text(2, 2), "1000.46");
+}
+
+TEST(fpSpread, SumFormulasFollowChangesAndSkipSubtotalRows)
+{
+    fpSpread g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(4);
+    g.SetText(1, 1, "10");
+    g.SetText(1, 2, "20");
+    g.SetText(1, 3, "30");
+    ASSERT_TRUE(g.SetFormula(1, 4, "SUM(R1C1:R3C1)"));
+    EXPECT_EQ(g.Text(1, 4), "60");
+    QSignalSpy changes(&g, &fpSpread::Change);
+    g.SetText(1, 2, "25");
+    EXPECT_EQ(g.Text(1, 4), "65");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toInt(), 1);
+    EXPECT_EQ(changes[0][1].toInt(), 4);
+    // A row inserted inside the range widens it; a subtotal row is not counted.
+    g.SetMaxRows(5);
+    g.InsertRows(3, 1);
+    g.SetText(1, 3, "35");
+    g.SetCellTag(0, 3, SubtotalTag);
+    EXPECT_EQ(g.Formula(1, 5), "SUM(R1C1:R4C1)");
+    EXPECT_EQ(g.Text(1, 5), "65");
+    g.SetCellTag(0, 3, QString());
+    EXPECT_EQ(g.Text(1, 5), "100");
+    // Clearing the formula keeps the shown value.
+    g.SetFormula(1, 5, QString());
+    g.SetText(1, 1, "0");
+    EXPECT_EQ(g.Text(1, 5), "100");
+    EXPECT_TRUE(g.Formula(1, 5).isEmpty());
+    EXPECT_FALSE(g.SetFormula(1, 5, "AVERAGE(R1C1:R2C1)"));
+}
+
+TEST(fpSpread, SortsByValueOrText)
+{
+    fpSpread g;
+    QAbstractItemModelTester tester(g.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.SetMaxCols(2);
+    g.SetMaxRows(4);
+    const char* names[] = {"b", "", "a", "c"};
+    const char* amounts[] = {"100", "5", "20", ""};
+    for (int r = 1; r <= 4; ++r) {
+        g.SetText(1, r, names[r - 1]);
+        g.SetText(2, r, amounts[r - 1]);
+    }
+    g.SetTypeNumber(2, SpreadAll, NumberFormat());
+    g.Sort(2, true);
+    EXPECT_EQ(g.Text(2, 1), "5");
+    EXPECT_EQ(g.Text(2, 3), "100");
+    EXPECT_EQ(g.Text(2, 4), "");
+    g.Sort(1, false);
+    EXPECT_EQ(g.Text(1, 1), "c");
+    EXPECT_EQ(g.Text(1, 4), "");
+}
+
+TEST(fpSpread, LoadsARecordsetInOneStep)
+{
+    platform::Recordset rs({"seq", "name", "amount"}, {{1, "가나", 1500.5}, {2, QVariant(), 7}});
+    fpSpread g;
+    g.SetMaxCols(3);
+    EXPECT_EQ(g.LoadRecordset(rs, {3, 1, 2}), 2);
+    EXPECT_EQ(g.Text(3, 1), "1");
+    EXPECT_EQ(g.Text(1, 1), "가나");
+    EXPECT_EQ(g.Text(2, 1), "1500.5");
+    EXPECT_EQ(g.Text(1, 2), "");
+}
+
+TEST(fpSpread, SpansFollowInsertedRows)
+{
+    fpSpread g;
+    fill(g, 4, 3);
+    g.AddCellSpan(1, 2, 3, 1);
+    g.AddCellSpan(1, 0, 2, 1);
+    int c = 0, r = 0, nc = 0, nr = 0;
+    ASSERT_TRUE(g.GetCellSpan(3, 2, &c, &r, &nc, &nr));
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(nc, 3);
+    g.InsertRows(1, 1);
+    EXPECT_FALSE(g.GetCellSpan(3, 2, &c, &r, &nc, &nr));
+    ASSERT_TRUE(g.GetCellSpan(2, 3, &c, &r, &nc, &nr));
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(g.columnSpan(2, 0), 3);
+    ASSERT_TRUE(g.GetCellSpan(2, 0, &c, &r, &nc, &nr));
+    EXPECT_EQ(nc, 2);
+}
+
+TEST(fpSpread, FunctionKeysReachTheWindow)
+{
+    QWidget window;
+    auto* g = new fpSpread(&window);
+    (new QVBoxLayout(&window))->addWidget(g);
+    fill(*g, 3, 2);
+    QList<int> seen;
+    struct Filter : QObject
+    {
+        QList<int>* seen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                seen->append(static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } filter;
+    filter.seen = &seen;
+    window.installEventFilter(&filter);
+    window.show();
+    g->setFocus();
+    g->SetActiveCell(1, 1);
+    for (int key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8})
+        QTest::keyClick(g, Qt::Key(key));
+    EXPECT_EQ(seen, (QList<int>{Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}));
+    EXPECT_FALSE(g->IsEditing());
+    // Also while a cell is being edited.
+    seen.clear();
+    g->SetEditModePermanent(true);
+    g->SetActiveCell(2, 2);
+    ASSERT_TRUE(g->IsEditing());
+    QTest::keyClick(g->indexWidget(g->currentIndex()), Qt::Key_F4);
+    EXPECT_EQ(seen, QList<int>{Qt::Key_F4});
+}
+
+namespace {
+
+// The last "leaving edit mode" notification.
+QList<QVariant> lastLeave(const QSignalSpy& spy)
+{
+    for (qsizetype i = spy.size() - 1; i >= 0; --i)
+        if (spy.at(i).at(2).toInt() == 0)
+            return spy.at(i);
+    return {};
+}
+
+} // namespace
+
+TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
+{
+    fpSpread g;
+    fill(g, 2, 2);
+    g.SetEditModePermanent(true);
+    g.show();
+    QSignalSpy spy(&g, &fpSpread::EditMode);
+    g.setFocus();
+    g.SetActiveCell(1, 2);
+    ASSERT_TRUE(g.IsEditing());
+    ASSERT_GE(spy.size(), 1);
+    EXPECT_EQ(spy.last()[2].toInt(), 1);
+    EXPECT_EQ(spy.last()[4].toString(), "r2c1");
+    auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("new name");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits queued
+    const QList<QVariant> leave = lastLeave(spy);
+    ASSERT_FALSE(leave.isEmpty());
+    EXPECT_TRUE(leave[3].toBool());
+    EXPECT_EQ(leave[4].toString(), "r2c1");
+    // The cell stays in edit mode, now starting from the new text.
+    EXPECT_TRUE(g.IsEditing());
+    EXPECT_EQ(spy.last()[2].toInt(), 1);
+    EXPECT_EQ(spy.last()[4].toString(), "new name");
+    EXPECT_EQ(g.Text(1, 2), "new name");
+    // Leaving without a change reports no change.
+    g.SetActiveCell(2, 1);
+    ASSERT_EQ(spy.last()[2].toInt(), 1);
+    ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr);
+    QTest::keyClick(g.indexWidget(g.currentIndex()), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lastLeave(spy)[3].toBool());
+}
+
+TEST(fpSpread, CheckBoxCellsToggleAndReport)
+{
+    fpSpread g;
+    fill(g, 2, 2);
+    g.SetCellType(1, SpreadAll, CellTypeCheckBox);
+    g.SetText(1, 1, "");
+    g.show();
+    QSignalSpy spy(&g, &fpSpread::ButtonClicked);
+    g.SetActiveCell(1, 1);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.Text(1, 1), "1");
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][2].toInt(), 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.Model()->index(0, 0)).center());
+    EXPECT_EQ(g.Text(1, 1), "0");
+    g.SetLock(1, 1, true);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.Text(1, 1), "0");
+}
+
+TEST(fpSpread, HeaderClickSortsAndDraggingReportsTheBlock)
+{
+    fpSpread g;
+    g.resize(500, 300);
+    g.SetMaxCols(2);
+    g.SetMaxRows(3);
+    const char* names[] = {"b", "c", "a"};
+    for (int r = 1; r <= 3; ++r)
+        g.SetText(1, r, names[r - 1]);
+    g.show();
+    QHeaderView* header = g.horizontalHeader();
+    const QPoint onFirst(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "b"); // no header action asked
+    g.SetUserColAction(1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "a");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(g.Text(1, 1), "c");
+
+    g.SetSelectBlockOptions(4);
+    QSignalSpy blocks(&g, &fpSpread::BlockSelected);
+    const QPoint from = g.visualRect(g.Model()->index(0, 0)).center();
+    const QPoint to = g.visualRect(g.Model()->index(2, 1)).center();
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0], (QList<QVariant>{1, 1, 2, 3}));
+}

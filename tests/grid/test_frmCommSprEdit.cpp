@@ -1,0 +1,198 @@
+// The code-table editor against a real database file.
+#include "grid/fpSpread.h"
+#include "grid/frmCommSprEdit.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include "platform/core/SettingsStore.h"
+#include "shell/db/modMDB_Func.h"
+#include "shell/startup/modMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace grid;
+
+namespace {
+
+struct EditorTest : ::testing::Test
+{
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    std::unique_ptr<frmCommSprEdit> frm;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.openDatabase());
+        ASSERT_EQ(shell::ExecSQL("INSERT INTO group1 (name) VALUES ('나 그룹'), ('가 그룹')"), 2);
+    }
+
+    void open()
+    {
+        frm = std::make_unique<frmCommSprEdit>();
+        ASSERT_TRUE(frm->SetFormMode("거래처 그룹(1) 관리", "group1", "seq", "name", "seq>1"));
+        frm->show();
+        QApplication::processEvents();
+    }
+
+    fpSpread& grid() { return *frm->spList; }
+
+    // Types `text` into (1, row) through the cell's editor and leaves it with Enter.
+    void type(int row, const QString& text)
+    {
+        grid().setFocus();
+        grid().SetActiveCell(1, row);
+        auto* editor = grid().indexWidget(grid().currentIndex());
+        ASSERT_NE(editor, nullptr);
+        editor->setProperty("text", text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QStringList names()
+    {
+        platform::RecordsetPtr rs;
+        shell::OpenRS(rs, "SELECT name FROM group1 WHERE seq > 1 ORDER BY seq");
+        QStringList out;
+        for (rs->moveFirst(); rs && !rs->isEOF(); rs->moveNext())
+            out << rs->text(0);
+        return out;
+    }
+
+    QStringList gridNames()
+    {
+        QStringList out;
+        for (int r = 1; r <= grid().MaxRows(); ++r)
+            out << grid().Text(1, r) + "/" + grid().Text(2, r);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, ListsByNameWithAnEmptyRowForANewEntry)
+{
+    open();
+    EXPECT_EQ(frm->windowTitle(), "거래처 그룹(1) 관리");
+    EXPECT_EQ(gridNames(), (QStringList{"가 그룹/3", "나 그룹/2", "/"}));
+    EXPECT_TRUE(grid().ColHidden(2));
+    EXPECT_FALSE(grid().Lock(1, 1));
+}
+
+TEST_F(EditorTest, OnlyTheDefaultGroupGivesOneEmptyRow)
+{
+    ASSERT_EQ(shell::ExecSQL("DELETE FROM group1 WHERE seq > 1"), 2);
+    open();
+    EXPECT_EQ(gridNames(), QStringList{"/"});
+}
+
+TEST_F(EditorTest, AddsRenamesAndRefusesAnEmptyName)
+{
+    open();
+    type(3, "다 그룹");
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "가 그룹", "다 그룹"}));
+    EXPECT_EQ(grid().Text(2, 3), "4");
+    EXPECT_EQ(grid().MaxRows(), 4);
+
+    type(1, "O'Brien's");
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "O'Brien's", "다 그룹"}));
+
+    type(2, "");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, "빈칸은 입력할 수 없습니다.");
+    EXPECT_EQ(grid().Text(1, 2), "나 그룹");
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "O'Brien's", "다 그룹"}));
+}
+
+TEST_F(EditorTest, TheLockAsksBeforeEveryEdit)
+{
+    platform::SaveSetting(shell::g_sAppTitle, "Config", "CommEdit_Lock", "1");
+    open();
+    boxes.answer({shell::vbNo});
+    type(1, "바뀐 이름");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, "정말 수정하시겠습니까?\r\n이전 데이터: 가 그룹");
+    EXPECT_EQ(boxes.last().defaultButton, shell::vbYes);
+    EXPECT_EQ(grid().Text(1, 1), "가 그룹");
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "가 그룹"}));
+    boxes.answer({shell::vbYes});
+    type(1, "바뀐 이름");
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "바뀐 이름"}));
+}
+
+TEST_F(EditorTest, DeleteMovesTheCustomersToTheDefaultGroup)
+{
+    ASSERT_EQ(shell::ExecSQL("INSERT INTO customer (name1, group1) VALUES ('갑', 3), ('을', 3), ('병', 2)"), 3);
+    open();
+    grid().SetActiveCell(1, 1); // 가 그룹, seq 3
+    boxes.answer({shell::vbYes});
+    QTest::keyClick(frm.get(), Qt::Key_F4);
+    EXPECT_EQ(boxes.texts().first(), "선택된 자료를 정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(shell::GetSQLValue("SELECT COUNT(*) FROM customer WHERE group1 = 1").toInt(), 2);
+    EXPECT_EQ(names(), QStringList{"나 그룹"});
+    EXPECT_EQ(gridNames(), (QStringList{"나 그룹/2", "/"}));
+}
+
+TEST_F(EditorTest, AFailingDeleteChangesNothing)
+{
+    ASSERT_EQ(shell::ExecSQL("INSERT INTO customer (name1, group1) VALUES ('갑', 3)"), 1);
+    ASSERT_GE(
+        shell::ExecSQL("CREATE TRIGGER no_delete BEFORE DELETE ON group1 BEGIN SELECT RAISE(ABORT, 'blocked'); END"),
+        0);
+    open();
+    grid().SetActiveCell(1, 1);
+    boxes.answer({shell::vbYes});
+    QTest::keyClick(frm.get(), Qt::Key_F4);
+    EXPECT_EQ(shell::GetSQLValue("SELECT group1 FROM customer WHERE name1 = '갑'").toInt(), 3);
+    EXPECT_EQ(names(), (QStringList{"나 그룹", "가 그룹"}));
+    EXPECT_EQ(gridNames().size(), 3);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.last().text.contains("자료를 삭제 할 수 없습니다."));
+}
+
+TEST_F(EditorTest, DeleteNeedsARecordAndAQuestionAnsweredYes)
+{
+    open();
+    grid().SetActiveCell(1, 3); // the empty row
+    QTest::keyClick(frm.get(), Qt::Key_F4);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, "먼저 그리드에서 삭제할 자료를 선택하세요.");
+    grid().SetActiveCell(1, 1);
+    boxes.answer({shell::vbNo});
+    QTest::keyClick(frm.get(), Qt::Key_F4);
+    EXPECT_EQ(names().size(), 2);
+    EXPECT_EQ(grid().OperationMode(), 0);
+}
+
+TEST_F(EditorTest, OnlyTheCodeTablesAreAccepted)
+{
+    frmCommSprEdit f;
+    EXPECT_FALSE(f.SetFormMode("x", "customer", "seq", "name"));
+    EXPECT_FALSE(f.SetFormMode("x", "group1", "seq", "name; DROP TABLE customer"));
+    EXPECT_FALSE(f.SetFormMode("x", "group1", "seq", "name", "1=1"));
+    EXPECT_TRUE(f.SetFormMode("x", "group2", "seq", "name"));
+    // The default group cannot be deleted.
+    CommTableStore store({"group1", "seq", "name", ""});
+    ASSERT_TRUE(env.openDatabase());
+    EXPECT_EQ(store.remove(1), CommTableStore::DeleteResult::NothingDeleted);
+    EXPECT_EQ(shell::GetSQLValue("SELECT COUNT(*) FROM group1 WHERE seq = 1").toInt(), 1);
+}
+
+TEST_F(EditorTest, TheWindowShowsItsControls)
+{
+    open();
+    for (QWidget* w : frm->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->parentWidget() != frm.get())
+            continue;
+        EXPECT_TRUE(frm->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    for (auto* b : frm->findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->sizeHint().width() - 2) << b->objectName().toStdString();
+        }
+    }
+}
