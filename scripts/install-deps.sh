@@ -11,6 +11,7 @@ packages=(
     libgtest-dev
     qt6-translations-l10n fonts-nanum xvfb xauth
     dbus-daemon
+    poppler-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
+#include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
+#include "shell/startup/modMain.h"
 
 #include <QApplication>
 
@@ -7,5 +9,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
     return shell::Main();
 }

@@ -155,11 +155,22 @@ void SetDBPath(const QString& path)
     saveStartSetting(kConfigSection, QStringLiteral("DB경로"), path);
 }
 
+namespace {
+std::function<void()> g_createPrintPreview, g_releasePrintPreview;
+} // namespace
+
+void SetPrintPreviewHooks(std::function<void()> create, std::function<void()> release)
+{
+    g_createPrintPreview = std::move(create);
+    g_releasePrintPreview = std::move(release);
+}
+
 bool InitApp()
 {
     g_sSMSLoginID.clear();
     g_lAmtDecPlace = 0;
-    // The print-preview object of the grids is created here once printing exists.
+    if (g_createPrintPreview)
+        g_createPrintPreview();
     g_bUseColorScheme = true;
 
     QString csType;
@@ -216,7 +227,8 @@ bool InitApp()
 void DestroyApp()
 {
     DBTerminate();
-    // The print-preview object is released here once printing exists.
+    if (g_releasePrintPreview)
+        g_releasePrintPreview();
 }
 
 } // namespace shell

@@ -3,6 +3,8 @@
 // window. Start-up and shutdown live in modMain.cpp.
 #include <QString>
 
+#include <functional>
+
 namespace shell {
 
 inline QString g_sAppTitle;     // program title; default title of message boxes, settings application
@@ -21,6 +23,11 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 // ProgramFolder() + "/" + relative
 QString ProgramPath(const QString& relative);
+
+// The grids' print-preview object is made in InitApp and released in
+// DestroyApp through these hooks, which the program sets before InitApp (the
+// grid library builds on the shell, not the other way round).
+void SetPrintPreviewHooks(std::function<void()> create, std::function<void()> release);
 
 bool InitApp();
 void DestroyApp();

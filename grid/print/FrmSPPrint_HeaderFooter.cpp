@@ -1,0 +1,361 @@
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+
+#include "grid/fpSpread.h"
+#include "grid/print/PrintWindowLayout.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modCommonLook.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace grid {
+
+using namespace modSpreadPrint;
+using print::HFFont;
+using print::Place;
+
+namespace {
+
+FrmSPPrint_HeaderFooter::FontChooser g_fontChooser;
+
+const QColor PageNumberColor(128, 128, 128);
+
+QFont toQFont(const HFFont& f, const QFont& base)
+{
+    QFont font = base;
+    if (!f.name.isEmpty())
+        font.setFamily(f.name);
+    if (f.size > 0)
+        font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strike);
+    return font;
+}
+
+HFFont fromQFont(const QFont& font)
+{
+    return {font.family(),   std::nearbyint(font.pointSizeF()), font.bold(), font.italic(), font.underline(),
+            font.strikeOut()};
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, bool bold, int left, int top, int width,
+              int height, bool wrap = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    l->setWordWrap(wrap);
+    if (wrap)
+        l->setGeometry(shell::TwipsRect(left, top, width, height));
+    else
+        Place(l, left, top, width, height);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    QFont f = b->font();
+    f.setBold(false);
+    b->setFont(f);
+    Place(b, left, top, width, height);
+    return b;
+}
+
+print::HFCell& designCell(print::HFDesign& d, int row, int column)
+{
+    return d.cells[size_t(row)][size_t(column / 2)];
+}
+
+} // namespace
+
+void FrmSPPrint_HeaderFooter::SetFontChooser(FontChooser chooser)
+{
+    g_fontChooser = std::move(chooser);
+}
+
+FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmSPPrint_HeaderFooter"));
+    setWindowTitle(QStringLiteral("Change Header/Footer Attributes"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::CommonFormDesign(this, true);
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPointSizeF(8.25);
+    formFont.setBold(true);
+    setFont(formFont);
+
+    Label2[0] = label(this, QStringLiteral("Label2_0"), QStringLiteral("  To customize header or footer text:"), true,
+                      240, 120, 3255, 255);
+    Label2[1] = label(this, QStringLiteral("Label2_1"),
+                      QStringLiteral("1. Choose to apply text to the Header or Footer"), false, 720, 420, 5235, 255);
+    Label2[2] = label(this, QStringLiteral("Label2_2"),
+                      QStringLiteral("2. Enter your text below and press the OK button to save your changes"), false,
+                      720, 720, 5235, 255);
+    Label3[0] = label(this, QStringLiteral("Label3_0"),
+                      QStringLiteral("- Text in the first column will be left justified, center column will be "
+                                     "centered, and the right column will be right justified"),
+                      false, 900, 1020, 8235, 315);
+    Label3[1] = label(this, QStringLiteral("Label3_1"),
+                      QStringLiteral("- You can change the font characteristics by pressing the button next to the "
+                                     "selected cell"),
+                      false, 900, 1320, 8235, 315);
+
+    Frame1 = new QGroupBox(QStringLiteral("Apply to"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(shell::TwipsRect(300, 1680, 9195, 975));
+    Option3[0] = new QRadioButton(QStringLiteral("Header Text"), Frame1);
+    Option3[0]->setObjectName(QStringLiteral("Option3_0"));
+    Place(Option3[0], 660, 300, 1455, 255);
+    Option3[1] = new QRadioButton(QStringLiteral("FooterText"), Frame1);
+    Option3[1]->setObjectName(QStringLiteral("Option3_1"));
+    Place(Option3[1], 660, 600, 1455, 255);
+    Command3 = button(Frame1, QStringLiteral("Command3"), QStringLiteral("Save Header Text"), 2280, 420, 1695, 315);
+    Command3->setEnabled(false);
+    Label3[2] = label(Frame1, QStringLiteral("Label3_2"),
+                      QStringLiteral("Press the Save button before changing the 'Apply to' to avoid losing your "
+                                     "changes"),
+                      false, 4080, 240, 3495, 615, true);
+    Command4 = button(Frame1, QStringLiteral("Command4"), QStringLiteral("Reset Text"), 7680, 420, 1215, 315);
+
+    fpSpread1 = new QTableWidget(this);
+    fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->setGeometry(shell::TwipsRect(360, 2820, 9195, 2115));
+
+    Label1[0] =
+        label(this, QStringLiteral("Label1_0"), QStringLiteral("To Insert Page Numbers:"), true, 180, 5100, 2235, 195);
+    Label1[0]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label1[1] = label(this, QStringLiteral("Label1_1"),
+                      QStringLiteral("Right click the mouse to insert/remove page numbering to the highlighted cell"),
+                      false, 2520, 5040, 3975, 615, true);
+    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("OK"), 6720, 5160, 1095, 375);
+    Command1->setDefault(true);
+    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), 8100, 5160, 1095, 375);
+    print::FitDialog(this, 9660, 5865);
+
+    InitSpread();
+    Option3[0]->setChecked(true);
+    optionChosen();
+
+    connect(Option3[0], &QRadioButton::clicked, this, &FrmSPPrint_HeaderFooter::optionChosen);
+    connect(Option3[1], &QRadioButton::clicked, this, &FrmSPPrint_HeaderFooter::optionChosen);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        SaveConfiguration();
+        accept();
+    });
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        SaveConfiguration();
+        Command3->setEnabled(false);
+    });
+    connect(Command4, &QPushButton::clicked, this, &FrmSPPrint_HeaderFooter::resetText);
+    connect(fpSpread1, &QTableWidget::cellChanged, this, [this] { Command3->setEnabled(true); });
+    connect(fpSpread1, &QTableWidget::cellClicked, this, &FrmSPPrint_HeaderFooter::cellClicked);
+    connect(fpSpread1, &QTableWidget::customContextMenuRequested, this, &FrmSPPrint_HeaderFooter::rightClick);
+    connect(fpSpread1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        // The font buttons show in the active cell's row only.
+        const QSignalBlocker block(fpSpread1);
+        for (int r = 0; r < print::DesignRows; ++r)
+            for (int c = 1; c < 6; c += 2)
+                fpSpread1->item(r, c)->setText(r == row ? QStringLiteral("...") : QString());
+    });
+}
+
+void FrmSPPrint_HeaderFooter::InitSpread()
+{
+    const QSignalBlocker block(fpSpread1);
+    fpSpread1->setColumnCount(6);
+    fpSpread1->setRowCount(print::DesignRows);
+    fpSpread1->setShowGrid(false);
+    fpSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fpSpread1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fpSpread1->setContextMenuPolicy(Qt::CustomContextMenu);
+    fpSpread1->setTabKeyNavigation(true);
+    fpSpread1->setSelectionMode(QAbstractItemView::SingleSelection);
+    fpSpread1->setHorizontalHeaderLabels({QStringLiteral("Left Justify"), QString(), QStringLiteral("Center"),
+                                          QString(), QStringLiteral("Right Justify"), QString()});
+    QStringList rows;
+    for (int r = 1; r <= print::DesignRows; ++r)
+        rows << QStringLiteral("Line %1").arg(r);
+    fpSpread1->setVerticalHeaderLabels(rows);
+    const int charWidth = fpSpread1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    fpSpread1->verticalHeader()->setFixedWidth(qMax(5 * charWidth, fpSpread1->verticalHeader()->sizeHint().width()));
+    QFont buttonFont = fpSpread1->font();
+    buttonFont.setBold(true);
+    QFont cellFont = fpSpread1->font();
+    cellFont.setBold(false);
+    for (int c = 0; c < 6; ++c) {
+        const bool text = c % 2 == 0;
+        fpSpread1->setColumnWidth(c, (text ? 20 : 3) * charWidth + 6);
+        for (int r = 0; r < print::DesignRows; ++r) {
+            auto* item = new QTableWidgetItem;
+            if (text) {
+                item->setFont(cellFont);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setFont(buttonFont);
+                item->setTextAlignment(Qt::AlignCenter);
+                item->setBackground(QColor(212, 208, 200));
+            }
+            fpSpread1->setItem(r, c, item);
+        }
+    }
+    const HFFont start = fromQFont(cellFont);
+    for (auto& row : m_design.cells)
+        for (print::HFCell& cell : row)
+            cell.font = start;
+}
+
+bool FrmSPPrint_HeaderFooter::headerChosen() const
+{
+    return Option3[0]->isChecked();
+}
+
+QString& FrmSPPrint_HeaderFooter::chosenCode() const
+{
+    static QString noGrid;
+    fpSpread* grid = State().m_oPrintGrid;
+    if (!grid)
+        return noGrid;
+    print::SpreadPrintSettings& s = print::PrintSettingsOf(*grid);
+    return headerChosen() ? s.headerCode : s.footerCode;
+}
+
+void FrmSPPrint_HeaderFooter::GetHeaderDetail(const QString& detailtext)
+{
+    const print::HFTokens::Error error = print::ReadDesign(detailtext, m_design);
+    showDesign();
+    if (error == print::HFTokens::FontName)
+        shell::MsgPlain(QStringLiteral("Error parsing FONT NAME"), QStringLiteral("GetHeaderDetail"));
+    else if (error == print::HFTokens::FontSize)
+        shell::MsgPlain(QStringLiteral("Error parsing FONT SIZE"), QStringLiteral("GetHeaderDetail"));
+}
+
+void FrmSPPrint_HeaderFooter::showDesign()
+{
+    const QSignalBlocker block(fpSpread1);
+    for (int r = 0; r < print::DesignRows; ++r)
+        for (int c = 0; c < 6; c += 2) {
+            const print::HFCell& cell = designCell(m_design, r, c);
+            QTableWidgetItem* item = fpSpread1->item(r, c);
+            item->setText(cell.text);
+            item->setFont(toQFont(cell.font, fpSpread1->font()));
+            setPageNumberCell(r, c, cell.text == print::PageNumberText);
+        }
+    fpSpread1->resizeRowsToContents();
+}
+
+void FrmSPPrint_HeaderFooter::takeTexts()
+{
+    for (int r = 0; r < print::DesignRows; ++r)
+        for (int c = 0; c < 6; c += 2)
+            designCell(m_design, r, c).text = fpSpread1->item(r, c)->text();
+}
+
+QString FrmSPPrint_HeaderFooter::GetCellData(int Col, int Row) const
+{
+    if (Row < 1 || Row > print::DesignRows || Col < 1 || Col > 5 || Col % 2 == 0)
+        return {};
+    print::HFCell cell = m_design.cells[size_t(Row - 1)][size_t(Col / 2)];
+    cell.text = fpSpread1->item(Row - 1, Col - 1)->text();
+    return print::WriteCell(cell, Col / 2);
+}
+
+void FrmSPPrint_HeaderFooter::SaveConfiguration()
+{
+    if (QWidget* editor = fpSpread1->indexWidget(fpSpread1->currentIndex()))
+        QMetaObject::invokeMethod(fpSpread1, "commitData", Q_ARG(QWidget*, editor));
+    takeTexts();
+    chosenCode() = print::WriteDesign(m_design);
+}
+
+void FrmSPPrint_HeaderFooter::optionChosen()
+{
+    for (int i = 0; i < 2; ++i) {
+        QFont f = Option3[size_t(i)]->font();
+        f.setBold(Option3[size_t(i)]->isChecked());
+        Option3[size_t(i)]->setFont(f);
+    }
+    GetHeaderDetail(chosenCode());
+    Command3->setText(headerChosen() ? QStringLiteral("Save Header Text") : QStringLiteral("Save Footer Text"));
+}
+
+void FrmSPPrint_HeaderFooter::resetText()
+{
+    if (shell::MsgYesNo(QStringLiteral("Are you sure you want to clear the text and formatting for the selected "
+                                       "header?"),
+                        QStringLiteral("Clear Text")) != shell::vbYes)
+        return;
+    chosenCode().clear();
+    GetHeaderDetail(chosenCode());
+}
+
+void FrmSPPrint_HeaderFooter::cellClicked(int row, int column)
+{
+    if (column % 2 == 0)
+        return;
+    const int textCol = column - 1;
+    QTableWidgetItem* item = fpSpread1->item(row, textCol);
+    const QFont initial = item->font();
+    std::optional<QFont> chosen;
+    if (g_fontChooser) {
+        chosen = g_fontChooser(initial, this);
+    } else {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, this);
+        if (ok)
+            chosen = f;
+    }
+    if (!chosen)
+        return;
+    designCell(m_design, row, textCol).font = fromQFont(*chosen);
+    const QSignalBlocker block(fpSpread1);
+    item->setFont(toQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
+    fpSpread1->resizeRowToContents(row);
+}
+
+void FrmSPPrint_HeaderFooter::rightClick()
+{
+    const int row = fpSpread1->currentRow(), column = fpSpread1->currentColumn();
+    if (row < 0 || column < 0 || column % 2 != 0)
+        return;
+    const QString text = fpSpread1->item(row, column)->text();
+    if (text == print::PageNumberText) {
+        setPageNumberCell(row, column, false);
+        fpSpread1->item(row, column)->setText(QString());
+        return;
+    }
+    if (!text.isEmpty() &&
+        shell::ShowMsgBox({QStringLiteral("Inserting page numbering in this cell will overwrite your exiting text.  "
+                                          "Do you want to replace the existing text with page numbers?"),
+                           QStringLiteral("Replace Existing Text"), shell::MsgIcon::Question, shell::MsgButtons::YesNo,
+                           shell::vbNo}) != shell::vbYes)
+        return;
+    fpSpread1->item(row, column)->setText(print::PageNumberText);
+    setPageNumberCell(row, column, true);
+}
+
+void FrmSPPrint_HeaderFooter::setPageNumberCell(int row, int column, bool on)
+{
+    QTableWidgetItem* item = fpSpread1->item(row, column);
+    item->setForeground(on ? PageNumberColor : QColor(Qt::black));
+    item->setFlags(on ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                      : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+}
+
+} // namespace grid

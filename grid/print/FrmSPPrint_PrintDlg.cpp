@@ -1,0 +1,230 @@
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+
+#include "grid/fpSpread.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/PrintWindowLayout.h"
+#include "grid/print/SpreadPreviewView.h"
+#include "grid/print/SpreadPrintEngine.h"
+#include "grid/print/modSpreadPrint.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modCommonLook.h"
+#include "shell/ui/modMsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace grid {
+
+using namespace modSpreadPrint;
+using print::Place;
+
+FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmSPPrint_PrintDlg"));
+    setWindowTitle(QStringLiteral("Print"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::CommonFormDesign(this, true);
+    QFont bold9(QStringLiteral("굴림"));
+    bold9.setPointSize(9);
+    bold9.setBold(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("인쇄 범위"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Place(Frame1, 60, 90, 2715, 1515);
+    const char* ranges[] = {"전체", "선택된 셀들", "현재 페이지", "Pages"};
+    for (int i = 0; i < 4; ++i) {
+        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(ranges[i]), Frame1);
+        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        Place(Option1[size_t(i)], 240, 300 + 240 * i);
+    }
+    Option1[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = Text1[size_t(i)] = new QLineEdit(QStringLiteral("1"), Frame1);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setAlignment(Qt::AlignRight);
+        box->setEnabled(false);
+        connect(box, &QLineEdit::textEdited, this, [this, i] { pageBoxEdited(i); });
+    }
+    // The page boxes follow the width of "Pages" so that nothing overlaps.
+    const int pagesRight = Option1[3]->geometry().right() + 4;
+    Text1[0]->setGeometry(qMax(pagesRight, shell::TwipsToPixelsX(1170)), shell::TwipsToPixelsY(1000), 32, 22);
+    auto* label1 = new QLabel(QStringLiteral("to"), Frame1);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->adjustSize();
+    label1->move(Text1[0]->geometry().right() + 6, Text1[0]->y() + 3);
+    Text1[1]->setGeometry(label1->geometry().right() + 6, Text1[0]->y(), 32, 22);
+    for (QRadioButton* option : Option1)
+        connect(option, &QRadioButton::toggled, this, &FrmSPPrint_PrintDlg::rangeChosen);
+
+    Frame2 = new QGroupBox(QStringLiteral("인쇄 옵션"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Place(Frame2, 2820, 90, 3705, 1515);
+    const char* boxes[] = {"열 헤더",    "행 헤더", "그리드 라인", "테두리",
+                           "데이터셀만", "색상",    "그림자",      "페이지 맞춤"};
+    const int places[][2] = {{240, 255},   {240, 555},  {240, 855},  {2010, 255},
+                             {1920, 1230}, {2010, 555}, {2010, 855}, {225, 1170}};
+    for (int i = 0; i < 8; ++i) {
+        QCheckBox* box = Check1[size_t(i)] = new QCheckBox(QString::fromUtf8(boxes[i]), Frame2);
+        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        if (i == 7)
+            box->setFont(bold9);
+        Place(box, places[i][0], places[i][1]);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool on) { boxClicked(i, on); });
+    }
+    Check1[4]->hide();
+
+    Command2 = new QPushButton(QStringLiteral("인쇄"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(bold9);
+    Command2->setDefault(true);
+    Place(Command2, 60, 1680, 2715, 510);
+    Command4 = new QPushButton(QStringLiteral("프린터 설정"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Place(Command4, 2865, 1680, 1185, 510);
+    Command1 = new QPushButton(QStringLiteral("세부설정"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Place(Command1, 4095, 1680, 1185, 510);
+    Command3 = new QPushButton(QStringLiteral("닫기"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Place(Command3, 5310, 1680, 1185, 510);
+    print::FitDialog(this, 6555, 2265);
+    move(shell::TwipsToPixelsX(2160), shell::TwipsToPixelsY(2025));
+
+    connect(Command2, &QPushButton::clicked, this, &FrmSPPrint_PrintDlg::printClicked);
+    connect(Command4, &QPushButton::clicked, this, &FrmSPPrint_PrintDlg::printerSetup);
+    connect(Command1, &QPushButton::clicked, this, &FrmSPPrint_PrintDlg::details);
+    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loading the stored switches neither stores nor applies them.
+    for (int i = 0; i < 8; ++i)
+        Check1[size_t(i)]->setChecked(ReadCheckBox(i));
+    if (State().m_iPrintScaling == 0) {
+        Check1[7]->setChecked(false);
+        Check1[7]->setEnabled(false);
+    }
+}
+
+void FrmSPPrint_PrintDlg::boxClicked(int box, bool on)
+{
+    SavePrintSetting(CheckBoxKey(box), on ? QStringLiteral("1") : QStringLiteral("0"));
+    fpSpread* grid = State().m_oPrintGrid;
+    if (!grid)
+        return;
+    print::SpreadPrintSettings& s = print::PrintSettingsOf(*grid);
+    switch (box) {
+    case 0:
+        s.colHeaders = on;
+        break;
+    case 1:
+        s.rowHeaders = on;
+        break;
+    case 2:
+        s.gridLines = on;
+        break;
+    case 3:
+        s.border = on;
+        break;
+    case 4:
+        s.dataOnly = false;
+        break;
+    case 5:
+        s.color = on;
+        break;
+    case 6:
+        s.shadows = on;
+        break;
+    case 7:
+        s.scalingMethod = on ? 1 : 0;
+        break;
+    }
+}
+
+void FrmSPPrint_PrintDlg::rangeChosen()
+{
+    const bool pages = Option1[3]->isChecked();
+    Text1[0]->setEnabled(pages);
+    Text1[1]->setEnabled(pages);
+    if (pages)
+        Text1[0]->setFocus();
+}
+
+void FrmSPPrint_PrintDlg::pageBoxEdited(int index)
+{
+    bool ok = false;
+    Text1[size_t(index)]->text().trimmed().toInt(&ok);
+    if (!ok)
+        Text1[size_t(index)]->setText(QStringLiteral("1"));
+}
+
+bool FrmSPPrint_PrintDlg::PrintSpread()
+{
+    fpSpread* grid = State().m_oPrintGrid;
+    if (!grid)
+        return false;
+    print::SpreadPrintSettings& s = print::PrintSettingsOf(*grid);
+    if (Option1[1]->isChecked()) {
+        // The selected block, or the active cell when nothing is selected.
+        int c1 = grid->ActiveCol(), r1 = grid->ActiveRow(), c2 = c1, r2 = r1;
+        const QModelIndexList sel = grid->selectionModel()->selectedIndexes();
+        if (!sel.isEmpty()) {
+            c1 = r1 = INT_MAX;
+            c2 = r2 = 0;
+            for (const QModelIndex& i : sel) {
+                c1 = qMin(c1, i.column() + 1), c2 = qMax(c2, i.column() + 1);
+                r1 = qMin(r1, i.row() + 1), r2 = qMax(r2, i.row() + 1);
+            }
+        }
+        s.blockCol1 = c1, s.blockCol2 = c2, s.blockRow1 = r1, s.blockRow2 = r2;
+        s.type = print::PrintType::CellRange;
+    } else if (Option1[2]->isChecked()) {
+        s.currentPage = State().preview ? State().preview->View()->currentPage() : 1;
+        s.type = print::PrintType::CurrentPage;
+    } else if (Option1[3]->isChecked()) {
+        s.pageStart = Text1[0]->text().trimmed().toInt();
+        s.pageEnd = Text1[1]->text().trimmed().toInt();
+        s.type = print::PrintType::PageRange;
+    } else {
+        s.type = print::PrintType::AllPages;
+    }
+    QPrinter& printer = Printer();
+    const print::SpreadPrintEngine engine(*grid, s, printer.pageLayout().pageSize().size(QPageSize::Inch));
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = engine.Print(printer, &error);
+    QApplication::restoreOverrideCursor();
+    s.type = print::PrintType::AllPages; // the preview keeps showing every page
+    if (!ok)
+        shell::MsgWarn(error);
+    return ok;
+}
+
+void FrmSPPrint_PrintDlg::printClicked()
+{
+    if (!PrintSpread())
+        return;
+    hide();
+    accept();
+}
+
+void FrmSPPrint_PrintDlg::printerSetup()
+{
+    QPrintDialog dlg(&Printer(), this);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile);
+    dlg.exec();
+}
+
+void FrmSPPrint_PrintDlg::details()
+{
+    FrmSPPrint_PageSetup dlg(this);
+    dlg.exec();
+}
+
+} // namespace grid

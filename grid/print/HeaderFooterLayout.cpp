@@ -1,0 +1,155 @@
+#include "grid/print/HeaderFooterLayout.h"
+
+#include "grid/print/HeaderFooterCode.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace grid::print {
+
+QFont PageFont(QFont font, double points)
+{
+    font.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    return font;
+}
+
+namespace {
+
+QFont toFont(const HFFont& f, const QFont& base)
+{
+    QFont font = base;
+    if (!f.name.isEmpty())
+        font.setFamily(f.name);
+    font = PageFont(font, f.size > 0 ? f.size : base.pixelSize() * 72.0 / 96.0);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strike);
+    return font;
+}
+
+HFFont fromFont(const QFont& base)
+{
+    HFFont f;
+    f.name = base.family();
+    f.size = base.pixelSize() * 72.0 / 96.0;
+    f.bold = base.bold();
+    f.italic = base.italic();
+    f.underline = base.underline();
+    f.strike = base.strikeOut();
+    return f;
+}
+
+QString runText(const HFRun& run, int page, int pageCount)
+{
+    switch (run.kind) {
+    case HFRun::PageNumber:
+        return QString::number(page);
+    case HFRun::PageCount:
+        return QString::number(pageCount);
+    default:
+        return run.text;
+    }
+}
+
+} // namespace
+
+HeaderFooterLayout::HeaderFooterLayout(const QString& code, const QFont& base)
+{
+    if (code.isEmpty())
+        return;
+    const HFTokens read = TokenizeCodes(code);
+    HFFont cur = fromFont(base);
+    std::array<HFFont, 10> fontSlots;
+    fontSlots.fill(cur);
+    int part = 0;
+    m_lines.emplace_back();
+    auto closeLine = [&] {
+        HFLine& line = m_lines.back();
+        double h = QFontMetricsF(toFont(cur, base)).height();
+        bool any = false;
+        for (const auto& runs : line.parts)
+            for (const HFRun& r : runs) {
+                h = any ? qMax(h, QFontMetricsF(r.font).height()) : QFontMetricsF(r.font).height();
+                any = true;
+            }
+        line.height = h;
+    };
+    for (const HFToken& t : read.tokens) {
+        switch (t.kind) {
+        case HFToken::Text:
+        case HFToken::PageNumber:
+        case HFToken::PageCount:
+            m_lines.back().parts[size_t(part)].push_back({t.kind == HFToken::Text         ? HFRun::Text
+                                                          : t.kind == HFToken::PageNumber ? HFRun::PageNumber
+                                                                                          : HFRun::PageCount,
+                                                          t.text, toFont(cur, base)});
+            break;
+        case HFToken::NewLine:
+            closeLine();
+            m_lines.emplace_back();
+            break;
+        case HFToken::Align:
+            part = t.value;
+            break;
+        case HFToken::FontName:
+            cur.name = t.text;
+            break;
+        case HFToken::FontSize:
+            cur.size = t.number;
+            break;
+        case HFToken::Bold:
+            cur.bold = t.value;
+            break;
+        case HFToken::Italic:
+            cur.italic = t.value;
+            break;
+        case HFToken::Underline:
+            cur.underline = t.value;
+            break;
+        case HFToken::Strike:
+            cur.strike = t.value;
+            break;
+        case HFToken::SaveSlot:
+            fontSlots[size_t(t.value)] = cur;
+            break;
+        case HFToken::UseSlot:
+            cur = fontSlots[size_t(t.value)];
+            break;
+        }
+    }
+    // A closing "/n" ends the last line; it does not open an empty one.
+    const HFLine& last = m_lines.back();
+    if (m_lines.size() > 1 && last.parts[0].empty() && last.parts[1].empty() && last.parts[2].empty())
+        m_lines.pop_back();
+    else
+        closeLine();
+    for (const HFLine& line : m_lines)
+        m_height += line.height;
+}
+
+void HeaderFooterLayout::draw(QPainter& painter, double left, double right, double top, int page, int pageCount) const
+{
+    double y = top;
+    for (const HFLine& line : m_lines) {
+        for (int p = 0; p < 3; ++p) {
+            const auto& runs = line.parts[size_t(p)];
+            if (runs.empty())
+                continue;
+            double width = 0;
+            for (const HFRun& r : runs)
+                width += QFontMetricsF(r.font).horizontalAdvance(runText(r, page, pageCount));
+            double x = p == 0 ? left : p == 1 ? (left + right - width) / 2 : right - width;
+            for (const HFRun& r : runs) {
+                const QString text = runText(r, page, pageCount);
+                const QFontMetricsF fm(r.font);
+                painter.setFont(r.font);
+                painter.drawText(QPointF(x, y + line.height - fm.descent()), text);
+                x += fm.horizontalAdvance(text);
+            }
+        }
+        y += line.height;
+    }
+}
+
+} // namespace grid::print

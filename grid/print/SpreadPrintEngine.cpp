@@ -1,0 +1,329 @@
+#include "grid/print/SpreadPrintEngine.h"
+
+#include "grid/fpSpread.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <set>
+#include <utility>
+
+namespace grid::print {
+
+namespace {
+
+constexpr double UnitsPerInch = 96;
+constexpr double TwipsPerUnit = 1440 / UnitsPerInch;
+constexpr double FitMarginTwips = 360; // fit-to-page prints with quarter-inch margins
+constexpr double Gap = 8;              // between the header, the table and the footer
+const QColor LineColor(192, 192, 192);
+const QColor HeaderLineColor(128, 128, 128);
+
+QRectF contentRect(QSizeF page, double left, double right, double top, double bottom)
+{
+    return QRectF(left / TwipsPerUnit, top / TwipsPerUnit, page.width() - (left + right) / TwipsPerUnit,
+                  page.height() - (top + bottom) / TwipsPerUnit);
+}
+
+} // namespace
+
+SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSettings& settings, QSizeF paper)
+    : m_grid(grid), m_s(settings)
+{
+    m_pxToUnit = UnitsPerInch / qMax(1, grid.logicalDpiX());
+    int r1 = 1, r2 = grid.DataRowCnt(), c1 = 1, c2 = grid.MaxCols();
+    if (m_s.type == PrintType::CellRange && m_s.blockCol1 >= 1 && m_s.blockRow1 >= 1) {
+        c1 = m_s.blockCol1, c2 = qMin(m_s.blockCol2, grid.MaxCols());
+        r1 = m_s.blockRow1, r2 = qMin(m_s.blockRow2, grid.MaxRows());
+    }
+    for (int c = c1; c <= c2; ++c)
+        if (!grid.ColHidden(c)) {
+            m_cols.push_back(c);
+            m_colW.push_back(grid.ColWidthPixels(c) * m_pxToUnit);
+        }
+    for (int r = r1; r <= r2; ++r)
+        if (!grid.RowHidden(r)) {
+            m_rows.push_back(r);
+            m_rowH.push_back(grid.RowHeightPixels(r) * m_pxToUnit);
+        }
+    m_rowHeaders = m_s.rowHeaders && grid.RowHeadersShow();
+    m_colHeaders = m_s.colHeaders && grid.ColHeadersShow();
+    m_rowHeaderWidth = m_rowHeaders ? qMax(30, grid.ColWidthPixels(0)) * m_pxToUnit : 0;
+    m_bands = m_colHeaders ? grid.ColHeaderRows() : 0;
+    m_bandHeight = grid.HeaderBandHeight() * m_pxToUnit;
+
+    const QFont base = PageFont(grid.font(), grid.font().pointSizeF() > 0 ? grid.font().pointSizeF() : 9);
+    m_header = HeaderFooterLayout(m_s.headerCode, base);
+    m_footer = HeaderFooterLayout(m_s.footerCode, base);
+
+    double gridWidth = m_rowHeaderWidth;
+    for (double w : m_colW)
+        gridWidth += w;
+    const QSizeF portrait(qMin(paper.width(), paper.height()) * UnitsPerInch,
+                          qMax(paper.width(), paper.height()) * UnitsPerInch);
+    const QSizeF landscape = portrait.transposed();
+    if (m_s.scalingMethod != 0) {
+        // Fit-to-page takes the orientation that shrinks the print least.
+        const double m = FitMarginTwips;
+        const double wide = contentRect(landscape, m, m, m, m).width();
+        const double narrow = contentRect(portrait, m, m, m, m).width();
+        m_orientation = gridWidth > narrow ? 2 : 1;
+        m_pageSize = m_orientation == 2 ? landscape : portrait;
+        m_content = contentRect(m_pageSize, m, m, m, m);
+        m_scale = gridWidth > 0 ? qMin(1.0, (m_orientation == 2 ? wide : narrow) / gridWidth) : 1.0;
+    } else {
+        m_orientation = m_s.orientation == 2 ? 2 : 1;
+        m_pageSize = m_orientation == 2 ? landscape : portrait;
+        m_content = contentRect(m_pageSize, m_s.marginLeft, m_s.marginRight, m_s.marginTop, m_s.marginBottom);
+    }
+
+    const double availW = m_content.width() / m_scale - m_rowHeaderWidth;
+    double tableH = m_content.height() - (m_header.height() > 0 ? m_header.height() + Gap : 0) -
+                    (m_footer.height() > 0 ? m_footer.height() + Gap : 0);
+    const double availH = tableH / m_scale - m_bands * m_bandHeight;
+
+    auto split = [](const std::vector<double>& sizes, double room, auto&& breakBefore) {
+        std::vector<Range> pages;
+        int start = 0;
+        double used = 0;
+        for (int i = 0; i < int(sizes.size()); ++i) {
+            if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
+                pages.push_back({start, i - 1});
+                start = i;
+                used = 0;
+            }
+            used += sizes[size_t(i)];
+        }
+        pages.push_back({start, int(sizes.size()) - 1});
+        return pages;
+    };
+    m_colPages = split(m_colW, availW, [](int) { return false; });
+    m_rowPages = split(m_rowH, availH, [&](int i) { return grid.RowPageBreak(m_rows[size_t(i)]); });
+}
+
+int SpreadPrintEngine::FirstRowOfPage(int page) const
+{
+    if (page < 1 || page > PageCount())
+        return -1;
+    const Range& r = m_rowPages[size_t((page - 1) % int(m_rowPages.size()))];
+    return r.first <= r.last ? m_rows[size_t(r.first)] : -1;
+}
+
+std::vector<int> SpreadPrintEngine::ColumnsOfPage(int page) const
+{
+    std::vector<int> cols;
+    if (page < 1 || page > PageCount())
+        return cols;
+    const Range& c = m_colPages[size_t((page - 1) / int(m_rowPages.size()))];
+    for (int j = c.first; j <= c.last; ++j)
+        cols.push_back(m_cols[size_t(j)]);
+    return cols;
+}
+
+QColor SpreadPrintEngine::printColor(const QColor& c) const
+{
+    if (m_s.color)
+        return c;
+    const int g = qGray(c.rgb());
+    return QColor(g, g, g);
+}
+
+void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
+{
+    const QColor back = printColor(m_grid.CellBackColor(col, row));
+    if (back != Qt::white) // the paper is white already
+        p.fillRect(r, back);
+    const QColor fore = printColor(m_grid.CellForeColor(col, row));
+    if (m_grid.CellType(col, row) == CellTypeCheckBox) {
+        const double s = qMin(12.0, r.height() - 4);
+        const QRectF box(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+        p.setPen(QPen(fore, 1));
+        p.drawRect(box);
+        if (text == QLatin1String("1")) {
+            p.drawLine(QPointF(box.left() + 2, box.center().y()), QPointF(box.center().x(), box.bottom() - 2));
+            p.drawLine(QPointF(box.center().x(), box.bottom() - 2), QPointF(box.right() - 2, box.top() + 2));
+        }
+    } else if (!text.isEmpty()) {
+        const QFont f = m_grid.CellFont(col, row);
+        const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+        if (font != p.font())
+            p.setFont(font);
+        if (fore != p.pen().color())
+            p.setPen(fore);
+        p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
+    }
+    if (m_s.gridLines) {
+        // Each cell draws its right and bottom edges; the table's top and
+        // left edges come from the headers or the border.
+        p.setPen(QPen(LineColor, 0.75));
+        const QLineF edges[] = {{r.topRight(), r.bottomRight()}, {r.bottomLeft(), r.bottomRight()}};
+        p.drawLines(edges, 2);
+    }
+}
+
+void SpreadPrintEngine::paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
+{
+    p.fillRect(r, printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
+    if (!text.isEmpty()) {
+        const QFont f = m_grid.CellFont(col, row);
+        p.setFont(PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9));
+        p.setPen(printColor(m_grid.ShadowText()));
+        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    p.setPen(QPen(printColor(HeaderLineColor), 0.75));
+    p.drawRect(r);
+}
+
+void SpreadPrintEngine::paintColumnHeaders(QPainter& p, const Range& cols, double top) const
+{
+    std::set<std::pair<int, int>> done;
+    for (int k = 0; k < m_bands; ++k) {
+        const int row = k == 0 ? 0 : HeaderRow(k);
+        const double y = top + k * m_bandHeight;
+        if (m_rowHeaders && k == 0)
+            paintHeaderCell(p, QRectF(0, top, m_rowHeaderWidth, m_bands * m_bandHeight), 0, 0, {});
+        double x = m_rowHeaderWidth;
+        for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j) {
+            const int col = m_cols[size_t(j)];
+            int ac, ar, nc, nr;
+            if (!m_grid.GetCellSpan(col, row, &ac, &ar, &nc, &nr)) {
+                paintHeaderCell(p, QRectF(x, y, m_colW[size_t(j)], m_bandHeight), col, row, m_grid.Text(col, row));
+                continue;
+            }
+            if (!done.insert({ac, ar}).second)
+                continue;
+            double w = 0;
+            for (int jj = j; jj <= cols.last && m_cols[size_t(jj)] < ac + nc; ++jj)
+                w += m_colW[size_t(jj)];
+            const int band = ar == 0 ? 0 : ar - HeaderRowBase;
+            const int bands = qMin(nr, m_bands - band);
+            paintHeaderCell(p, QRectF(x, top + band * m_bandHeight, w, bands * m_bandHeight), ac, ar,
+                            m_grid.Text(ac, ar));
+        }
+    }
+}
+
+void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
+{
+    if (page < 1 || page > PageCount())
+        return;
+    const Range& rows = m_rowPages[size_t((page - 1) % int(m_rowPages.size()))];
+    const Range& cols = m_colPages[size_t((page - 1) / int(m_rowPages.size()))];
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    m_header.draw(p, m_content.left(), m_content.right(), m_content.top(), page, PageCount());
+    m_footer.draw(p, m_content.left(), m_content.right(), m_content.bottom() - m_footer.height(), page, PageCount());
+    p.translate(m_content.left(), m_content.top() + (m_header.height() > 0 ? m_header.height() + Gap : 0));
+    p.scale(m_scale, m_scale);
+    p.setClipRect(QRectF(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2));
+
+    std::vector<double> xs; // left edge of each page column
+    double x = m_rowHeaderWidth;
+    for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j)
+        xs.push_back(x);
+    const double tableW = x;
+    paintColumnHeaders(p, cols, 0);
+
+    std::set<std::pair<int, int>> spansDone;
+    double y = m_bands * m_bandHeight;
+    for (int i = rows.first; i <= rows.last; y += m_rowH[size_t(i)], ++i) {
+        const int row = m_rows[size_t(i)];
+        const double h = m_rowH[size_t(i)];
+        if (m_rowHeaders)
+            paintHeaderCell(p, QRectF(0, y, m_rowHeaderWidth, h), 0, row, m_grid.RowHeaderText(row));
+        for (int j = cols.first; j <= cols.last; ++j) {
+            const int col = m_cols[size_t(j)];
+            const double cx = xs[size_t(j - cols.first)], w = m_colW[size_t(j)];
+            int ac, ar, nc, nr;
+            if (m_grid.GetCellSpan(col, row, &ac, &ar, &nc, &nr)) {
+                if (!spansDone.insert({ac, ar}).second)
+                    continue;
+                double sw = 0, sh = 0;
+                for (int jj = j; jj <= cols.last && m_cols[size_t(jj)] < ac + nc; ++jj)
+                    sw += m_colW[size_t(jj)];
+                for (int ii = i; ii <= rows.last && m_rows[size_t(ii)] < ar + nr; ++ii)
+                    sh += m_rowH[size_t(ii)];
+                paintCell(p, QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
+                continue;
+            }
+            if (m_grid.ColMerge(col)) {
+                // A merged block ends at the page end; the next page shows its text again.
+                if (i > rows.first && m_grid.IsMergedWithAbove(col, row))
+                    continue;
+                double bh = h;
+                for (int ii = i + 1; ii <= rows.last && m_grid.IsMergedWithAbove(col, m_rows[size_t(ii)]); ++ii)
+                    bh += m_rowH[size_t(ii)];
+                paintCell(p, QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
+                continue;
+            }
+            paintCell(p, QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
+        }
+    }
+    if (m_s.gridLines && !m_s.border) {
+        p.setPen(QPen(LineColor, 0.75));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, tableW, y));
+    }
+    if (m_s.border) {
+        p.setPen(QPen(printColor(Qt::black), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, tableW, y));
+    }
+    p.restore();
+}
+
+std::vector<int> SpreadPrintEngine::PagesToPrint(QString* error) const
+{
+    std::vector<int> pages;
+    const int count = PageCount();
+    switch (m_s.type) {
+    case PrintType::CurrentPage:
+        pages.push_back(qBound(1, m_s.currentPage, count));
+        break;
+    case PrintType::PageRange:
+        if (m_s.pageStart < 1 || m_s.pageStart > m_s.pageEnd || m_s.pageEnd > count) {
+            if (error)
+                *error = QStringLiteral("인쇄할 페이지는 1부터 %1 사이로 입력하십시오.").arg(count);
+            return {};
+        }
+        for (int p = m_s.pageStart; p <= m_s.pageEnd; ++p)
+            pages.push_back(p);
+        break;
+    default:
+        for (int p = 1; p <= count; ++p)
+            pages.push_back(p);
+        break;
+    }
+    return pages;
+}
+
+bool SpreadPrintEngine::Print(QPrinter& printer, QString* error) const
+{
+    const std::vector<int> pages = PagesToPrint(error);
+    if (pages.empty())
+        return false;
+    printer.setFullPage(true);
+    printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("프린터로 인쇄를 시작할 수 없습니다.");
+        return false;
+    }
+    const double f = printer.resolution() / UnitsPerInch;
+    bool ok = true;
+    for (size_t i = 0; i < pages.size() && ok; ++i) {
+        if (i > 0)
+            ok = printer.newPage();
+        painter.save();
+        painter.scale(f, f);
+        RenderPage(painter, pages[i]);
+        painter.restore();
+    }
+    ok = painter.end() && ok && printer.printerState() != QPrinter::Error;
+    if (!ok && error)
+        *error = QStringLiteral("인쇄하지 못했습니다.");
+    return ok;
+}
+
+} // namespace grid::print

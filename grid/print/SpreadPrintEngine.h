@@ -1,0 +1,74 @@
+#pragma once
+// Prints a grid on pages: the columns that fit the page width side by side,
+// the rows that fit its height below the repeated column headers, the pages
+// taken down the rows first and then across the columns. Page units are
+// 1/96 inch with the origin at the paper's top-left corner; the grid's own
+// pixel sizes are used as they are (scaled down under fit-to-page).
+#include "grid/print/HeaderFooterLayout.h"
+#include "grid/print/SpreadPrintSettings.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace grid {
+class fpSpread;
+}
+
+namespace grid::print {
+
+class SpreadPrintEngine
+{
+public:
+    // `paper`: the paper size in inches, portrait.
+    SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSettings& settings, QSizeF paper);
+
+    int PageCount() const { return int(m_rowPages.size() * m_colPages.size()); }
+    // The page size in page units, in the orientation printed.
+    QSizeF PageSize() const { return m_pageSize; }
+    int Orientation() const { return m_orientation; }
+    double Scale() const { return m_scale; }
+    // Page `page` (from 1): its first grid row, and its columns.
+    int FirstRowOfPage(int page) const;
+    std::vector<int> ColumnsOfPage(int page) const;
+    // Paints page `page` (from 1) in page units.
+    void RenderPage(QPainter& painter, int page) const;
+
+    // The pages the settings' print type asks for; empty with `error` set
+    // when a page range does not lie within 1 .. PageCount.
+    std::vector<int> PagesToPrint(QString* error) const;
+    // Prints the pages to the printer (a PDF file when it is set up so);
+    // false with `error` set when the range is wrong or the printer fails.
+    bool Print(QPrinter& printer, QString* error) const;
+
+private:
+    struct Range
+    {
+        int first, last; // indexes into m_rows or m_cols
+    };
+    void paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
+    void paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
+    void paintColumnHeaders(QPainter& p, const Range& cols, double top) const;
+    QColor printColor(const QColor& c) const;
+
+    const fpSpread& m_grid;
+    SpreadPrintSettings m_s;
+    int m_orientation = 1;
+    QSizeF m_pageSize;
+    QRectF m_content;   // inside the margins
+    double m_scale = 1; // grid units to page units
+    double m_pxToUnit = 1;
+    HeaderFooterLayout m_header, m_footer;
+    bool m_rowHeaders = false, m_colHeaders = false;
+    double m_rowHeaderWidth = 0, m_bandHeight = 0;
+    int m_bands = 0;
+    std::vector<int> m_rows, m_cols;    // printed grid rows and columns
+    std::vector<double> m_rowH, m_colW; // their sizes in grid units
+    std::vector<Range> m_rowPages, m_colPages;
+};
+
+} // namespace grid::print

@@ -1,0 +1,75 @@
+#pragma once
+// The one print job of the program: the grid being printed, the calling
+// window's settings section, the preview zoom, and the print settings stored
+// per calling window (application "<program title>_PritSetUp", section = the
+// window's name). The preview is modal, so one job is open at a time.
+#include <QPointer>
+#include <QString>
+
+#include <QPrinter>
+
+#include <memory>
+
+namespace grid {
+class fpSpread;
+class FrmSPPrint_Preview;
+} // namespace grid
+
+namespace grid::modSpreadPrint {
+
+struct PrintState
+{
+    QPointer<fpSpread> m_oPrintGrid;
+    short m_iZoomType = 8;
+    QString m_sPrintApp;
+    QString m_sPrintSection;
+    short m_iPrintScaling = 1;
+    QPointer<FrmSPPrint_Preview> preview; // the open preview, if any
+    std::unique_ptr<QPrinter> printer;    // made at the first print job
+};
+PrintState& State();
+
+// Zoom types 0-13: the page setup's list texts and the preview's view.
+struct ZoomSpec
+{
+    const char* text;
+    int percent; // 0: fitted or several pages
+    int fit;     // 0 percent, 1 page width, 2 page height, 3 whole page, 4 several pages
+    int across, down;
+};
+inline constexpr int ZoomTypeCount = 14;
+const ZoomSpec& Zoom(int zoomType);
+inline constexpr short DefaultZoomType = 8;
+
+// The stored print settings of the current section.
+QString SettingsApp();
+QString ReadPrintSetting(const QString& key, const QString& defaultValue);
+bool SavePrintSetting(const QString& key, const QString& value);
+QString CheckBoxKey(int box);
+bool ReadCheckBox(int box);
+// The number a stored text starts with (0 when none), as the program reads it.
+double LeadingNumber(const QString& text);
+
+// The parameters of one print call, with the callers' defaults.
+struct PreviewRequest
+{
+    QString sTitle, sHeadLeft, sHeadCenter;
+    int printOT = 1;
+    double fLeft = 0.25, fRight = 0.25, fTop = 0.5, fBottom = 0.5;
+    bool bPrintFoot = true;
+    short iPrintScalingMethod = 1;
+    QString sPrintFootText;
+};
+
+// Applies the stored settings (else the caller's) and builds the header and
+// footer on `grid`, for a print made today (`printDate` "YYYY.MM.DD").
+void LoadPrintSettings(fpSpread& grid, const PreviewRequest& request, const QString& printDate);
+
+// Sets the open preview's view for a zoom type; other values change nothing.
+void ApplyZoom(short zoomType);
+
+// The printer of the run's print jobs, set up through the system print
+// dialog (which also offers printing into a PDF file).
+QPrinter& Printer();
+
+} // namespace grid::modSpreadPrint

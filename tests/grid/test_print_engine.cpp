@@ -1,0 +1,236 @@
+// The print engine: pages over rows and columns, repeated headers, page
+// breaks, fit-to-page, merged cells at page ends, page ranges and PDF output.
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintEngine.h"
+#include "tests/grid/PrintFixture.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace grid;
+using namespace grid::print;
+using print_fixture::FillGrid;
+
+namespace {
+
+const QSizeF A4(8.27, 11.69);
+
+SpreadPrintSettings plain()
+{
+    SpreadPrintSettings s;
+    s.rowHeaders = false;
+    return s;
+}
+
+QStringList textsOfPage(const SpreadPrintEngine& e, int page)
+{
+    print_fixture::TextDevice device;
+    QPainter p(&device);
+    e.RenderPage(p, page);
+    p.end();
+    return device.texts();
+}
+
+int pdfPages(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+} // namespace
+
+TEST(SpreadPrintEngine, PagesFollowOrientationMarginsAndWidth)
+{
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    ASSERT_EQ(g.logicalDpiX(), 96);
+    struct Case
+    {
+        int orientation;
+        double top, bottom; // inches
+        int cols;
+        int pages;
+        std::vector<int> firstRows;
+    };
+    // Portrait A4 with half-inch margins holds (1122 - 96 - 24) / 20 = 50 rows,
+    // landscape (794 - 96 - 24) / 20 = 33; ten columns of 100 need two pages across in portrait.
+    const Case cases[] = {
+        {1, 0.5, 0.5, 6, 3, {1, 51, 101}},      {2, 0.5, 0.5, 6, 4, {1, 34, 67, 100}},
+        {1, 1.0, 1.0, 6, 3, {1, 46, 91}},       {1, 0.5, 0.5, 10, 6, {1, 51, 101, 1, 51, 101}},
+        {2, 0.5, 0.5, 10, 4, {1, 34, 67, 100}},
+    };
+    for (const Case& c : cases) {
+        FillGrid(g, 120, c.cols);
+        SpreadPrintSettings s = plain();
+        s.orientation = c.orientation;
+        s.marginTop = c.top * 1440, s.marginBottom = c.bottom * 1440;
+        const SpreadPrintEngine e(g, s, A4);
+        ASSERT_EQ(e.PageCount(), c.pages) << c.orientation << " " << c.top << " " << c.cols;
+        for (int p = 1; p <= c.pages; ++p)
+            EXPECT_EQ(e.FirstRowOfPage(p), c.firstRows[size_t(p - 1)]) << "page " << p;
+    }
+    // Down the rows first, then across: pages 4-6 hold the columns that did not fit.
+    const SpreadPrintEngine wide(g, plain(), A4);
+    EXPECT_EQ(wide.ColumnsOfPage(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(wide.ColumnsOfPage(4), (std::vector<int>{8, 9, 10}));
+}
+
+TEST(SpreadPrintEngine, ColumnHeadersRepeatOnEveryPageAndFollowTheSwitch)
+{
+    fpSpread g;
+    FillGrid(g, 120);
+    SpreadPrintSettings s = plain();
+    const SpreadPrintEngine e(g, s, A4);
+    for (int page = 1; page <= e.PageCount(); ++page) {
+        const QStringList texts = textsOfPage(e, page);
+        for (int col : e.ColumnsOfPage(page))
+            EXPECT_TRUE(texts.contains(QStringLiteral("열%1").arg(col))) << "page " << page << " col " << col;
+        EXPECT_TRUE(texts.contains(QStringLiteral("홍길동%1-2").arg(e.FirstRowOfPage(page))) ||
+                    e.ColumnsOfPage(page).front() != 1);
+    }
+    s.colHeaders = false;
+    const SpreadPrintEngine bare(g, s, A4);
+    EXPECT_FALSE(textsOfPage(bare, 1).contains(QStringLiteral("열1")));
+    EXPECT_EQ(bare.FirstRowOfPage(2), 52); // the header's 24 pixels hold one more row
+}
+
+TEST(SpreadPrintEngine, RowPageBreakStartsANewPage)
+{
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    g.SetRowPageBreak(10, true);
+    g.SetRowPageBreak(1, true); // a break before the first row adds no empty page
+    const SpreadPrintEngine e(g, plain(), A4);
+    ASSERT_EQ(e.PageCount(), 4);
+    EXPECT_EQ(e.FirstRowOfPage(1), 1);
+    EXPECT_EQ(e.FirstRowOfPage(2), 10);
+    EXPECT_EQ(e.FirstRowOfPage(3), 60);
+    EXPECT_EQ(e.FirstRowOfPage(4), 110);
+}
+
+TEST(SpreadPrintEngine, FitToPagePutsAllColumnsOnOnePageWidth)
+{
+    fpSpread g;
+    FillGrid(g, 120, 20);
+    SpreadPrintSettings s = plain();
+    s.scalingMethod = 1;
+    s.orientation = 1; // not applied while fitting
+    s.marginLeft = s.marginRight = 2 * 1440;
+    const SpreadPrintEngine e(g, s, A4);
+    EXPECT_EQ(e.Orientation(), 2);
+    EXPECT_LT(e.Scale(), 1.0);
+    EXPECT_NEAR(e.Scale() * 2000, 11.69 * 96 - 48, 0.5);
+    EXPECT_EQ(e.ColumnsOfPage(1).size(), 20u);
+    for (int p = 1; p <= e.PageCount(); ++p)
+        EXPECT_EQ(e.ColumnsOfPage(p).size(), 20u);
+    // A narrow grid is never enlarged.
+    FillGrid(g, 10, 3);
+    const SpreadPrintEngine narrow(g, s, A4);
+    EXPECT_EQ(narrow.Scale(), 1.0);
+    EXPECT_EQ(narrow.Orientation(), 1);
+}
+
+TEST(SpreadPrintEngine, MergedCellsBreakAtPageEndsAndTheGridStaysAsItWas)
+{
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    const SpreadPrintEngine e(g, plain(), A4);
+    ASSERT_EQ(e.FirstRowOfPage(2), 51); // rows 50-56 are group 8
+    const QStringList page1 = textsOfPage(e, 1), page2 = textsOfPage(e, 2);
+    EXPECT_EQ(page1.count(QStringLiteral("그룹1")), 1);
+    EXPECT_EQ(page1.count(QStringLiteral("그룹8")), 1);
+    EXPECT_EQ(page2.count(QStringLiteral("그룹8")), 1); // shown again at the top of page 2
+    EXPECT_EQ(page2.count(QStringLiteral("그룹9")), 1);
+    EXPECT_EQ(g.MaxCols(), 6);
+    EXPECT_TRUE(g.ColMerge(1));
+    EXPECT_EQ(g.Text(1, 1), QStringLiteral("그룹1"));
+}
+
+TEST(SpreadPrintEngine, HeaderAndFooterPrintOnEveryPageWithPageNumbers)
+{
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    SpreadPrintSettings s = plain();
+    s.headerCode = BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("왼쪽"), QStringLiteral("가운데"));
+    s.footerCode = BuildFooterCode({}, true, QStringLiteral("2026.12.17"));
+    const SpreadPrintEngine e(g, s, A4);
+    EXPECT_LT(e.FirstRowOfPage(2), 51); // header and footer take room from the rows
+    for (int p = 1; p <= e.PageCount(); ++p) {
+        const QStringList texts = textsOfPage(e, p);
+        EXPECT_TRUE(texts.contains(QStringLiteral("고객 명부")));
+        EXPECT_EQ(texts.join(QString()).count(QStringLiteral("Page:%1/%2").arg(p).arg(e.PageCount())), 1)
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("출력일:2026.12.17")));
+    }
+}
+
+TEST(SpreadPrintEngine, PrintsTheChosenPagesToPdfAndRefusesWrongRanges)
+{
+    // ORVANE_PRINT_SAMPLE_DIR keeps the PDF files for a look at the pages.
+    QTemporaryDir temp;
+    const QString keep = qEnvironmentVariable("ORVANE_PRINT_SAMPLE_DIR");
+    const QDir dir(keep.isEmpty() ? temp.path() : keep);
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    g.SetRowHeadersShow(true);
+    SpreadPrintSettings s;
+    s.headerCode = BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    s.footerCode = BuildFooterCode({}, true, QStringLiteral("2026.12.17"));
+    struct Case
+    {
+        PrintType type;
+        int from, to, current;
+        int pages; // -1: refused
+    };
+    const int count = SpreadPrintEngine(g, s, A4).PageCount();
+    ASSERT_EQ(count, 3);
+    const Case cases[] = {
+        {PrintType::AllPages, 1, 1, 1, 3},    {PrintType::PageRange, 2, 3, 1, 2},  {PrintType::PageRange, 3, 3, 1, 1},
+        {PrintType::PageRange, 3, 2, 1, -1},  {PrintType::PageRange, 0, 1, 1, -1}, {PrintType::PageRange, 1, 4, 1, -1},
+        {PrintType::CurrentPage, 1, 1, 3, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        s.type = c.type, s.pageStart = c.from, s.pageEnd = c.to, s.currentPage = c.current;
+        const SpreadPrintEngine e(g, s, A4);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString file = dir.filePath(QStringLiteral("p%1.pdf").arg(++n));
+        printer.setOutputFileName(file);
+        QString error;
+        const bool ok = e.Print(printer, &error);
+        EXPECT_EQ(ok, c.pages > 0) << n;
+        if (ok)
+            EXPECT_EQ(pdfPages(file), c.pages) << n;
+        else
+            EXPECT_EQ(error, QStringLiteral("인쇄할 페이지는 1부터 3 사이로 입력하십시오."));
+    }
+}
+
+TEST(SpreadPrintEngine, SelectedCellsPrintOnlyTheirBlock)
+{
+    fpSpread g;
+    FillGrid(g, 120, 6);
+    SpreadPrintSettings s = plain();
+    s.type = PrintType::CellRange;
+    s.blockCol1 = 2, s.blockCol2 = 3, s.blockRow1 = 5, s.blockRow2 = 8;
+    const SpreadPrintEngine e(g, s, A4);
+    EXPECT_EQ(e.PageCount(), 1);
+    EXPECT_EQ(e.FirstRowOfPage(1), 5);
+    EXPECT_EQ(e.ColumnsOfPage(1), (std::vector<int>{2, 3}));
+    const QStringList texts = textsOfPage(e, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("홍길동8-3")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("홍길동9-3")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("홍길동5-4")));
+}

@@ -1,0 +1,340 @@
+// The print windows driven as a user would: paging in the preview, the print
+// dialog's switches, range and printing, and the header/footer designer.
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPreviewView.h"
+#include "grid/print/SpreadPrintEngine.h"
+#include "grid/print/cFpPreview.h"
+#include "platform/core/SettingsStore.h"
+#include "shell/rules/Clock.h"
+#include "shell/ui/modMsgBox.h"
+#include "tests/grid/PrintTestSupport.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace grid;
+using namespace print_fixture;
+using print::PrintSettingsOf;
+
+namespace {
+
+const QString App = QStringLiteral("Parlen_PritSetUp");
+
+int pdfPages(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+// Every visible control lies inside its parent.
+void expectInside(QWidget* w)
+{
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(w) || child->isWindow() || !child->parentWidget())
+            continue;
+        const QRect inside = child->parentWidget()->rect();
+        EXPECT_TRUE(inside.contains(child->geometry()))
+            << w->objectName().toStdString() << ": " << child->objectName().toStdString() << " "
+            << child->metaObject()->className();
+    }
+}
+
+// ORVANE_SCREENSHOT_DIR keeps a picture of each print window.
+void keepPicture(QWidget* w)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QDir(dir).filePath(w->objectName() + QStringLiteral(".png")));
+}
+
+class PrintWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shell::SetTodayForTests(QDate(2026, 12, 17));
+        preview.SetAppName(QStringLiteral("Parlen"));
+        PrintToPdf(temp.filePath(QStringLiteral("out.pdf")));
+    }
+    void TearDown() override { shell::SetTodayForTests({}); }
+
+    void open(ListWindow& w, std::function<void(FrmSPPrint_Preview*)> act)
+    {
+        WhenOpen<FrmSPPrint_Preview>(std::move(act));
+        preview.SpreadPreview(w.grid, w.window.objectName(), QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"),
+                              QStringLiteral("2026년 12월"));
+    }
+
+    testing_support::TestEnv env{false};
+    testing_support::ScriptedMsgBox boxes;
+    QTemporaryDir temp;
+    cFpPreview preview;
+};
+
+} // namespace
+
+TEST_F(PrintWindowsTest, OnePagePrintHasNoPaging)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 10);
+    open(w, [](FrmSPPrint_Preview* p) {
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("스프레드 인쇄 미리보기"));
+        EXPECT_FALSE(p->cmdNext->isEnabled());
+        EXPECT_FALSE(p->cmdPrevious->isEnabled());
+        EXPECT_EQ(p->lblPage->text(), QStringLiteral("Page 1 of 1"));
+        QTest::mouseClick(p->cmdNext, Qt::LeftButton);
+        EXPECT_EQ(p->View()->currentPage(), 1);
+        QTest::mouseClick(p->cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(w.grid->MaxCols(), 6);
+}
+
+TEST_F(PrintWindowsTest, NextAndPreviousStepByThePagesPerScreen)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 250);
+    platform::SaveSetting(App, QStringLiteral("FrmCustList"), QStringLiteral("PrintZoomType"), QStringLiteral("12"));
+    open(w, [](FrmSPPrint_Preview* p) {
+        ASSERT_EQ(p->View()->pageCount(), 6);
+        ASSERT_EQ(p->View()->pagesPerScreen(), 4);
+        keepPicture(p);
+        EXPECT_FALSE(p->cmdPrevious->isEnabled());
+        QTest::mouseClick(p->cmdNext, Qt::LeftButton);
+        EXPECT_EQ(p->View()->currentPage(), 5);
+        EXPECT_EQ(p->lblPage->text(), QStringLiteral("Page 5 of 6"));
+        EXPECT_FALSE(p->cmdNext->isEnabled());
+        EXPECT_TRUE(p->cmdPrevious->isEnabled());
+        QTest::mouseClick(p->cmdPrevious, Qt::LeftButton);
+        EXPECT_EQ(p->View()->currentPage(), 1);
+        EXPECT_FALSE(p->cmdPrevious->isEnabled());
+        EXPECT_TRUE(p->cmdNext->isEnabled());
+        // Zoom shows one page at 100 % and back.
+        QTest::mouseClick(p->cmdZoom, Qt::LeftButton);
+        EXPECT_EQ(p->View()->pagesPerScreen(), 1);
+        QTest::mouseClick(p->cmdZoom, Qt::LeftButton);
+        EXPECT_EQ(p->View()->pagesPerScreen(), 4);
+        p->reject();
+    });
+}
+
+TEST_F(PrintWindowsTest, PreviewDrawsOnlyThePagesItShows)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 2000);
+    open(w, [](FrmSPPrint_Preview* p) {
+        p->View()->viewport()->grab();
+        EXPECT_GT(p->View()->pageCount(), 30);
+        EXPECT_EQ(p->View()->picturesDrawn(), 1);
+        keepPicture(p);
+        p->reject();
+    });
+}
+
+TEST_F(PrintWindowsTest, PrintDialogStoresEachSwitchAndAppliesIt)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            keepPicture(d);
+            expectInside(d);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
+            EXPECT_TRUE(d->Option1[0]->isChecked());
+            EXPECT_FALSE(d->Text1[0]->isEnabled());
+            QTest::mouseClick(d->Check1[0], Qt::LeftButton);
+            QTest::mouseClick(d->Check1[2], Qt::LeftButton);
+            QTest::mouseClick(d->Check1[7], Qt::LeftButton);
+            d->Option1[3]->click();
+            EXPECT_TRUE(d->Text1[0]->isEnabled());
+            d->Text1[0]->selectAll();
+            QTest::keyClicks(d->Text1[0], QStringLiteral("x"));
+            EXPECT_EQ(d->Text1[0]->text(), QStringLiteral("1"));
+            QTest::mouseClick(d->Command3, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(p->isVisible()); // closing the dialog keeps the preview
+        p->reject();
+    });
+    auto stored = [](int box) {
+        return platform::GetSetting(App, QStringLiteral("FrmCustList"), QStringLiteral("CheckBox_%1").arg(box),
+                                    QStringLiteral("-"));
+    };
+    EXPECT_EQ(stored(0), QStringLiteral("0"));
+    EXPECT_EQ(stored(2), QStringLiteral("0"));
+    EXPECT_EQ(stored(7), QStringLiteral("1"));
+    EXPECT_EQ(stored(1), QStringLiteral("-"));
+    const print::SpreadPrintSettings& s = PrintSettingsOf(*w.grid);
+    EXPECT_FALSE(s.colHeaders);
+    EXPECT_FALSE(s.gridLines);
+    EXPECT_EQ(s.scalingMethod, 1);
+    // The next print from that window starts with them.
+    open(w, [](FrmSPPrint_Preview* p) { p->reject(); });
+    EXPECT_FALSE(PrintSettingsOf(*w.grid).colHeaders);
+}
+
+TEST_F(PrintWindowsTest, PrintingAPageRangeWritesThosePagesAndClosesThePreview)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 250);
+    bool previewClosed = false;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        ASSERT_EQ(p->View()->pageCount(), 6);
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            d->Option1[3]->click();
+            // A wrong range is refused and the dialog stays.
+            d->Text1[0]->setText(QStringLiteral("3"));
+            d->Text1[1]->setText(QStringLiteral("2"));
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄할 페이지는 1부터 6 사이로 입력하십시오.")});
+            d->Text1[1]->setText(QStringLiteral("5"));
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        previewClosed = !p->isVisible();
+    });
+    EXPECT_TRUE(previewClosed);
+    EXPECT_EQ(pdfPages(temp.filePath(QStringLiteral("out.pdf"))), 3);
+}
+
+TEST_F(PrintWindowsTest, PrintingFailureIsReportedAndNothingCloses)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    PrintToPdf(temp.filePath(QStringLiteral("no/such/folder/out.pdf")));
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(p->isVisible());
+        p->reject();
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("프린터로 인쇄를 시작할 수 없습니다."));
+}
+
+TEST_F(PrintWindowsTest, PageSetupShowsItsControlsAndFillsBlankDigits)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* d) {
+            keepPicture(d);
+            expectInside(d);
+            EXPECT_EQ(d->Combo1->count(), 14);
+            EXPECT_EQ(d->Combo1->itemText(13), QStringLiteral("Six Pages"));
+            QLineEdit* left = d->pagemargin[0];
+            left->clear();
+            left->setCursorPosition(0);
+            QTest::keyClicks(left, QStringLiteral(".5"));
+            EXPECT_EQ(left->displayText(), QStringLiteral("_.5_"));
+            emit left->editingFinished();
+            EXPECT_EQ(left->displayText(), QStringLiteral("0.50"));
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdSetup, Qt::LeftButton);
+        p->reject();
+    });
+}
+
+TEST_F(PrintWindowsTest, DesignerReadsTheHeaderEditsAndSavesIntoTheGrid)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* s) {
+            WhenOpen<FrmSPPrint_HeaderFooter>([&](FrmSPPrint_HeaderFooter* d) {
+                keepPicture(d);
+                expectInside(d);
+                QTableWidget* t = d->fpSpread1;
+                EXPECT_EQ(t->item(0, 2)->text(), QStringLiteral("고객 명부"));
+                EXPECT_EQ(t->item(0, 2)->font().pointSize(), 16);
+                EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("그룹: 전체"));
+                EXPECT_FALSE(d->Command3->isEnabled());
+
+                // Right click on an empty cell makes it a page-number cell; again removes it.
+                t->setCurrentCell(4, 4);
+                emit t->customContextMenuRequested({});
+                EXPECT_EQ(t->item(4, 4)->text(), print::PageNumberText);
+                EXPECT_FALSE(t->item(4, 4)->flags() & Qt::ItemIsEditable);
+                // Over a text the user is asked first.
+                boxes.answer({shell::vbNo});
+                t->setCurrentCell(2, 0);
+                emit t->customContextMenuRequested({});
+                EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("그룹: 전체"));
+                EXPECT_EQ(boxes.last().title, QStringLiteral("Replace Existing Text"));
+
+                // A font button sets the cell's font.
+                FrmSPPrint_HeaderFooter::SetFontChooser([](const QFont& f, QWidget*) {
+                    QFont chosen = f;
+                    chosen.setPointSize(12);
+                    chosen.setItalic(true);
+                    return std::optional<QFont>(chosen);
+                });
+                emit t->cellClicked(2, 1);
+                FrmSPPrint_HeaderFooter::SetFontChooser({});
+
+                t->item(1, 4)->setText(QStringLiteral("a/b"));
+                EXPECT_TRUE(d->Command3->isEnabled());
+                QTest::mouseClick(d->Command1, Qt::LeftButton);
+            });
+            QTest::mouseClick(s->Command1, Qt::LeftButton);
+            s->reject();
+        });
+        QTest::mouseClick(p->cmdSetup, Qt::LeftButton);
+        p->reject();
+    });
+    const QString code = PrintSettingsOf(*w.grid).headerCode;
+    print::HFDesign d;
+    print::ReadDesign(code, d);
+    EXPECT_EQ(d.cells[0][1].text, QStringLiteral("고객 명부"));
+    EXPECT_EQ(d.cells[1][2].text, QStringLiteral("a/b"));
+    EXPECT_EQ(d.cells[2][0].font.size, 12);
+    EXPECT_TRUE(d.cells[2][0].font.italic);
+    EXPECT_EQ(d.cells[4][2].text, print::PageNumberText);
+    EXPECT_TRUE(code.contains(QStringLiteral("/ra//b/n")));
+}
+
+TEST_F(PrintWindowsTest, DesignerSwitchesToTheFooterAndResetsIt)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    QString footerBefore;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        footerBefore = PrintSettingsOf(*w.grid).footerCode;
+        WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* s) {
+            WhenOpen<FrmSPPrint_HeaderFooter>([&](FrmSPPrint_HeaderFooter* d) {
+                d->Option3[1]->click();
+                EXPECT_EQ(d->Command3->text(), QStringLiteral("Save Footer Text"));
+                EXPECT_EQ(d->fpSpread1->item(1, 0)->text(), QStringLiteral("Page:<Page Number>/<Page Count>"));
+                EXPECT_EQ(d->fpSpread1->item(1, 2)->text(), QStringLiteral("출력일:2026.12.17"));
+                boxes.answer({shell::vbYes});
+                QTest::mouseClick(d->Command4, Qt::LeftButton);
+                EXPECT_EQ(boxes.last().title, QStringLiteral("Clear Text"));
+                EXPECT_TRUE(d->fpSpread1->item(1, 0)->text().isEmpty());
+                QTest::mouseClick(d->Command2, Qt::LeftButton); // the reset stays
+            });
+            QTest::mouseClick(s->Command1, Qt::LeftButton);
+            s->reject();
+        });
+        QTest::mouseClick(p->cmdSetup, Qt::LeftButton);
+        p->reject();
+    });
+    EXPECT_FALSE(footerBefore.isEmpty());
+    EXPECT_TRUE(PrintSettingsOf(*w.grid).footerCode.isEmpty());
+}
