@@ -1,3 +1,4 @@
+#include "customers/FBCust_admin.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "shell/startup/Startup.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    customers::RegisterCustomerWindows();
     return shell::Main();
 }
