@@ -13,6 +13,12 @@
 
 #include <cstdio>
 
+// The library's resources, linked statically, are registered at first use.
+static void InitCustomerResources()
+{
+    Q_INIT_RESOURCE(customers);
+}
+
 namespace customers {
 namespace {
 
@@ -116,6 +122,7 @@ bool CreatePostDb(const QString& file, const QString& insertSql, QString* error)
 
 QString SamplePostRows()
 {
+    InitCustomerResources();
     QFile f(QStringLiteral(":/customers/dbPost-sample.sql"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }

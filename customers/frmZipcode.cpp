@@ -42,7 +42,11 @@ public:
     int initForm(const QString& sData) override { return m_frm->InitForm(sData); }
     QString post() const override { return m_frm->Post(); }
     QString addr() const override { return m_frm->Addr(); }
-    void showModal(QWidget* owner) override { shell::ShowModalOwned(m_frm, owner); }
+    void showModal(QWidget* owner) override
+    {
+        // The window may still be the active one from its last use.
+        shell::ShowModalOwned(m_frm, owner == m_frm.data() ? nullptr : owner);
+    }
 
 private:
     QPointer<frmZipcode> m_frm;
