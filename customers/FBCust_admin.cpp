@@ -85,16 +85,6 @@ FBCust_admin::~FBCust_admin() = default;
 
 void FBCust_admin::connectEvents()
 {
-    const std::pair<int, void (FBCust_admin::*)()> keys[] = {
-        {Qt::Key_F2, &FBCust_admin::AddCustomer}, {Qt::Key_F4, &FBCust_admin::DeleteCustomer},
-        {Qt::Key_F5, &FBCust_admin::QueryList},   {Qt::Key_F7, &FBCust_admin::PrintList},
-        {Qt::Key_F8, &FBCust_admin::ExportList},
-    };
-    for (const auto& [key, command] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, command);
-    }
     connect(btnAdd, &QPushButton::clicked, this, &FBCust_admin::AddCustomer);
     connect(btnEdit, &QPushButton::clicked, this, &FBCust_admin::EditCustomer);
     connect(btnDel, &QPushButton::clicked, this, &FBCust_admin::DeleteCustomer);
@@ -163,7 +153,7 @@ void FBCust_admin::DesignSheet()
     const char* const headers[] = {"0",       "고객명", "고객약칭", "그룹1",    "그룹2",  "최종전송일", "주민번호",
                                    "핸드폰",  "전화1",  "전화2",    "팩스",     "E-메일", "생일",       "기념일1",
                                    "기념일2", "시작일", "마감일",   "우편번호", "주소",   "일련번호"};
-    const double widths[] = {4.62, 8.58, 7.62, 9, 9, 10, 11, 12, 9.25, 9.08, 9.33, 14, 10, 10, 10, 10, 10, 8, 15.25, 8};
+    const double widths[] = {4.62, 8.58, 7.62, 9, 9, 10, 11, 13, 9.25, 9.08, 9.33, 14, 10, 10, 10, 10, 10, 8, 15.25, 8};
     spList->SetMaxCols(20);
     modSpread60::CheckListSpreadDesign(*spList, kMarkCol, true, true);
     for (int c = 1; c <= 20; ++c) {
@@ -352,6 +342,12 @@ void FBCust_admin::SyncUpdateCust(FBCust_save& Frm, long& eUpdateMode)
     const std::pair<int, int> texts[] = {{2, 0}, {3, 1}, {7, 2}, {8, 5}, {9, 3}, {10, 4}, {11, 6}, {12, 7}, {18, 10}};
     for (const auto& [col, field] : texts)
         spList->SetText(col, row, Frm.htField[size_t(field)]->Text());
+    // The telephone columns as stored.
+    const Customer stored = PreparedForSave(Frm.FieldsRecord());
+    spList->SetText(8, row, stored.hpno);
+    spList->SetText(9, row, stored.tel1);
+    spList->SetText(10, row, stored.tel2);
+    spList->SetText(11, row, stored.fax);
     for (int i = 0; i < 5; ++i)
         spList->SetText(13 + i, row, Frm.hdField[size_t(i)]->Text());
     spList->SetText(4, row, Frm.cboGroup[0]->currentText());
@@ -447,6 +443,23 @@ void FBCust_admin::PickMonthDay(const QDate& date)
     MonthDayBox* box = txtDate[size_t(m_monthBox)];
     box->setText(date.toString(QStringLiteral("MM-dd")));
     box->setFocus(Qt::OtherFocusReason);
+}
+
+void FBCust_admin::keyPressEvent(QKeyEvent* event)
+{
+    // The function keys reach the window from whichever of its controls has the focus.
+    const std::pair<int, void (FBCust_admin::*)()> keys[] = {
+        {Qt::Key_F2, &FBCust_admin::AddCustomer}, {Qt::Key_F4, &FBCust_admin::DeleteCustomer},
+        {Qt::Key_F5, &FBCust_admin::QueryList},   {Qt::Key_F7, &FBCust_admin::PrintList},
+        {Qt::Key_F8, &FBCust_admin::ExportList},
+    };
+    for (const auto& [key, command] : keys) {
+        if (event->key() == key && event->modifiers() == Qt::NoModifier) {
+            (this->*command)();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FBCust_admin::eventFilter(QObject* watched, QEvent* event)

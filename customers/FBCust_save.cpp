@@ -4,6 +4,7 @@
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "grid/frmCommSprEdit.h"
+#include "shell/rules/modString.h"
 #include "shell/rules/modVerifyRule.h"
 #include "shell/ui/SSPanel.h"
 #include "shell/ui/Twips.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 namespace customers {
@@ -165,7 +167,8 @@ void FBCust_save::buildFields()
 
 void FBCust_save::buildButtons()
 {
-    btnZipcode = new QPushButton(QStringLiteral("🔍"), this);
+    btnZipcode = new QPushButton(this);
+    btnZipcode->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnZipcode->setObjectName(QStringLiteral("btnZipcode"));
     btnZipcode->setToolTip(QStringLiteral("우편번호 검색"));
     btnZipcode->setGeometry(shell::TwipsRect(kFieldLeft[0] + kFieldWidth[0] + 30, RowTop(5), 390, kFieldHeight));
@@ -258,10 +261,10 @@ Customer FBCust_save::FieldsRecord() const
     c.zipcode = htField[10]->Text();
     c.addr1 = htField[11]->Text();
     c.addr2 = htField[12]->Text();
-    c.hpno = htField[5]->Text();
-    c.tel1 = htField[3]->Text();
-    c.tel2 = htField[4]->Text();
-    c.fax = htField[6]->Text();
+    c.hpno = shell::LeftBytes(shell::FormatTelNoEx(htField[5]->Text().trimmed()), kTelBytes);
+    c.tel1 = shell::LeftBytes(shell::FormatTelNoEx(htField[3]->Text().trimmed()), kTelBytes);
+    c.tel2 = shell::LeftBytes(shell::FormatTelNoEx(htField[4]->Text().trimmed()), kTelBytes);
+    c.fax = shell::LeftBytes(shell::FormatTelNoEx(htField[6]->Text().trimmed()), kTelBytes);
     c.email = htField[7]->Text();
     c.day1 = hdField[0]->Text();
     c.day2 = hdField[1]->Text();

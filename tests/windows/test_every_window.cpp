@@ -1,6 +1,10 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "customers/FBCust_admin.h"
+#include "customers/FBCust_save.h"
+#include "customers/PostalDb.h"
+#include "customers/frmZipcode.h"
 #include "grid/frmCommSprEdit.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -10,9 +14,11 @@
 #include "shell/ui/frmCngPwd.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMsgBackUp.h"
+#include "shell/ui/modCommonLook.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +52,38 @@ QWidget* mainFrameWithChildren()
     return main;
 }
 
+// With one customer listed (an empty register opens the editor at once).
+QWidget* customerRegister()
+{
+    customers::Customer c;
+    c.name1 = QStringLiteral("홍길동");
+    c.hpno = QStringLiteral("010-1234-5678");
+    c.day1 = QStringLiteral("1980-03-15");
+    c.addr1 = QStringLiteral("서울 종로구 관훈동");
+    customers::SaveCustomer(c);
+    return new customers::FBCust_admin;
+}
+
+QWidget* customerEditor()
+{
+    auto* editor = new customers::FBCust_save;
+    editor->SetFormMode(1);
+    editor->chkContinueAdd->show();
+    return editor;
+}
+
+QWidget* postalSearch()
+{
+    customers::CreatePostDb(shell::ZipDatabasePath(), customers::SamplePostRows());
+    auto* frm = new customers::frmZipcode;
+    frm->InitForm(QStringLiteral("서"));
+    return frm;
+}
+
 const ProgramWindow kWindows[] = {
+    {"FBCust_admin", customerRegister},
+    {"FBCust_save", customerEditor},
+    {"frmZipcode", postalSearch},
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},

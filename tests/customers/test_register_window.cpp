@@ -1,0 +1,249 @@
+// The register window and the customer editor, driven offscreen against a
+// real temporary database.
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "customers/CustomerMarks.h"
+#include "customers/FBCust_admin.h"
+#include "customers/MonthDayBox.h"
+#include "customers/SmsHandOver.h"
+#include "grid/fpSpread.h"
+#include "tests/customers/CustomerFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace customers;
+
+namespace {
+
+// Stands in for the SMS composer.
+class FakeComposer : public SmsComposer
+{
+public:
+    QStringList recipients{QStringLiteral("untouched")};
+    QString caption = QStringLiteral("문자전송");
+    int restRefreshed = 0;
+    bool unloaded = false;
+    void SetRecipients(const QStringList& numbers) override { recipients = numbers; }
+    void Refresh_RestCnt() override { ++restRefreshed; }
+    QString Caption() const override { return caption; }
+    void SetCaption(const QString& c) override { caption = c; }
+    void Unload() override { unloaded = true; }
+};
+
+class RegisterWindowTest : public customers_test::CustomerFixture
+{
+protected:
+    ~RegisterWindowTest() override
+    {
+        SetSmsHandOver({});
+        shell::g_sSMSLoginID.clear();
+    }
+
+    std::unique_ptr<FBCust_admin> open()
+    {
+        auto w = std::make_unique<FBCust_admin>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(20); // the first query runs once the window is up
+        return w;
+    }
+};
+
+TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("고객%1").arg(i));
+    auto w = open();
+    grid::fpSpread* grid = w->spList;
+    ASSERT_EQ(grid->MaxRows(), 5);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("5"));
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+
+    w->chkAll->click();
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(254, 254, 186));
+    w->chkAll->click();
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(255, 255, 255));
+
+    // Dragging over rows 2 to 4 toggles exactly those; the same drag again restores them.
+    emit grid->BlockSelected(2, 2, 5, 4);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("3"));
+    EXPECT_TRUE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 3)));
+    EXPECT_FALSE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 1)));
+    EXPECT_EQ(grid->ActiveRow(), 4);
+    emit grid->BlockSelected(2, 2, 5, 4);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+
+    // Space outside the mark column toggles the active row.
+    grid->SetActiveCell(3, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("1"));
+    // A query clears every mark.
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->Text(kMarkCol, 1), QString());
+}
+
+TEST_F(RegisterWindowTest, SendHandsOverDigitsOfMarkedMobilesAndNamesTheAccountOnce)
+{
+    add(QStringLiteral("가"), 1, 1, {}, {}, QStringLiteral("010-1111-2222"));
+    add(QStringLiteral("나"));
+    add(QStringLiteral("다"), 1, 1, {}, {}, QStringLiteral("011-333-4444"));
+    FakeComposer composer;
+    int logins = 0;
+    bool loginSucceeds = true;
+    SetSmsHandOver({[&composer] { return &composer; },
+                    [&](QWidget*) {
+                        ++logins;
+                        if (loginSucceeds)
+                            shell::g_sSMSLoginID = QStringLiteral("office1");
+                        return loginSucceeds;
+                    }});
+    auto w = open();
+
+    // Nothing marked: the recipients stay as they were.
+    w->btnSend->click();
+    EXPECT_EQ(composer.recipients, QStringList{QStringLiteral("untouched")});
+    EXPECT_EQ(logins, 1);
+
+    // Two marked rows, one without a mobile number.
+    w->Marks().ToggleRows(1, 2);
+    for (int i = 0; i < 3; ++i)
+        w->btnSend->click();
+    EXPECT_EQ(composer.recipients, QStringList{QStringLiteral("01011112222")});
+    EXPECT_EQ(logins, 1); // logged in once
+    EXPECT_EQ(composer.caption, QStringLiteral("문자전송 - office1"));
+    EXPECT_EQ(composer.restRefreshed, 4);
+    EXPECT_FALSE(composer.unloaded);
+
+    // Nobody logged in and the login cancelled: the composer closes.
+    shell::g_sSMSLoginID.clear();
+    loginSucceeds = false;
+    w->btnSend->click();
+    EXPECT_TRUE(composer.unloaded);
+}
+
+TEST_F(RegisterWindowTest, FiltersByTypingAndRefusesAReversedRange)
+{
+    add(QStringLiteral("생일자"), 1, 1, QStringLiteral("1980-03-15"));
+    add(QStringLiteral("다른날"), 1, 1, QStringLiteral("1980-04-01"));
+    auto w = open();
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    // Today's month-day in the birthday boxes: choosing "생일:" and F5 lists today's birthdays.
+    w->Option1[1]->setChecked(true);
+    w->QueryList();
+    ASSERT_EQ(w->spList->MaxRows(), 1);
+    EXPECT_EQ(w->spList->Text(2, 1), QStringLiteral("생일자"));
+
+    // Typing into a month-day box chooses its filter; the rule rewrites it on leaving.
+    w->Option1[0]->setChecked(true);
+    w->txtDate[1]->setFocus();
+    w->txtDate[1]->setText(QStringLiteral("401"));
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    w->QueryList(); // leaves the box first: "401" becomes 04-01
+    EXPECT_EQ(w->txtDate[1]->text(), QStringLiteral("04-01"));
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+
+    w->txtDate[0]->setText(QStringLiteral("12-20"));
+    w->txtDate[1]->setText(QStringLiteral("01-10"));
+    w->QueryList();
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("기간의 종료일자(01-10)가 시작일자(12-20)보다 작을경우 조회가 되지 않습니다."));
+    EXPECT_EQ(w->spList->MaxRows(), 2); // the grid keeps its rows
+
+    w->txtDate[0]->setFocus();
+    w->txtDate[0]->setText(QStringLiteral("02-30"));
+    EXPECT_FALSE(w->txtDate[0]->Validate());
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("02-30은 잘못된 날짜형식이거나")));
+    EXPECT_EQ(w->txtDate[0]->text(), QStringLiteral("02-30"));
+}
+
+TEST_F(RegisterWindowTest, EditorAddsWithContinueAddingAndEditsEveryField)
+{
+    add(QStringLiteral("기존"), 2, 3);
+    auto w = open();
+    int opened = 0;
+    QObject::connect(w.get(), &FBCust_admin::editorOpening, [&opened](FBCust_save* editor) {
+        ++opened;
+        QTimer::singleShot(0, editor, [editor, opened] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            if (opened == 1) {
+                editor->cboGroup[0]->setCurrentIndex(editor->cboGroup[0]->findText(QStringLiteral("VIP")));
+                for (const char* name : {"첫째", "둘째"}) {
+                    editor->htField[0]->setFocus();
+                    editor->htField[0]->txtBox()->insert(QString::fromUtf8(name));
+                    editor->htField[5]->setFocus();
+                    QTest::keyClicks(editor->htField[5]->txtBox(), QStringLiteral("01012345678"));
+                    editor->SaveRec(); // from the mobile field, as F2 does: the field is formatted first
+                    EXPECT_TRUE(editor->htField[0]->Text().isEmpty()) << editor->htField[0]->Text().toStdString();
+                    EXPECT_EQ(editor->cboGroup[0]->currentText(), QStringLiteral("VIP"));
+                }
+                editor->btnClose->click();
+            } else {
+                EXPECT_EQ(editor->htField[0]->Text(), QStringLiteral("기존")) << editor->m_nCode;
+                editor->htField[0]->setText(QStringLiteral("O'Hara 상사"));
+                editor->htField[10]->setText(QStringLiteral("가나다라마"));
+                editor->htField[11]->setText(QStringLiteral("서울 종로구 관훈동"));
+                editor->htField[12]->setText(QStringLiteral("12번지"));
+                editor->hdField[0]->setText(QStringLiteral("1980-02-29"));
+                editor->btnSave->click();
+            }
+        });
+    });
+    w->btnAdd->click();
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->spList->Text(2, 3), QStringLiteral("둘째"));
+    EXPECT_EQ(w->spList->Text(4, 3), QStringLiteral("VIP"));
+    EXPECT_EQ(w->spList->Text(8, 3), QStringLiteral("010-1234-5678"));
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(w->spList->Text(20, 3).toLong(), stored));
+    EXPECT_EQ(stored.hpno, QStringLiteral("010-1234-5678"));
+    EXPECT_EQ(stored.group1, 2);
+
+    w->spList->SetActiveCell(3, 1);
+    ASSERT_EQ(w->spList->Text(2, 1), QStringLiteral("기존")) << w->spList->Text(20, 1).toStdString();
+    w->btnEdit->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(w->spList->Text(2, 1), QStringLiteral("O'Hara 상사"));
+    EXPECT_EQ(w->spList->Text(18, 1), QStringLiteral("가나다 "));
+    EXPECT_EQ(w->spList->Text(19, 1), QStringLiteral("서울 종로구 관훈동 12번지"));
+    EXPECT_EQ(w->spList->Text(5, 1), QStringLiteral("부산")); // the group kept
+    ASSERT_TRUE(LoadCustomer(w->spList->Text(20, 1).toLong(), stored));
+    EXPECT_EQ(stored.name1, QStringLiteral("O'Hara 상사"));
+    EXPECT_EQ(stored.day1, QStringLiteral("1980-02-29"));
+    EXPECT_EQ(stored.group2, 3);
+}
+
+TEST_F(RegisterWindowTest, DeleteAskedNoKeepsTheRowYesRemovesIt)
+{
+    add(QStringLiteral("하나"));
+    add(QStringLiteral("둘"));
+    auto w = open();
+    w->Marks().ToggleRows(1, 2);
+    w->spList->SetActiveCell(2, 2);
+    QColor during;
+    boxes.onShow = [&](const shell::MsgBoxRequest&) { during = w->spList->CellBackColor(3, 2); };
+    boxes.answer({shell::vbNo});
+    w->btnDel->click();
+    EXPECT_EQ(during, QColor(255, 0, 0));
+    EXPECT_NE(w->spList->CellBackColor(3, 2), QColor(255, 0, 0));
+    EXPECT_EQ(w->spList->Text(kMarkCol, 0), QStringLiteral("0")); // marks cleared all the same
+    EXPECT_EQ(CustomerCount(), 2);
+
+    boxes.answer({shell::vbYes});
+    w->btnDel->click();
+    EXPECT_EQ(w->spList->MaxRows(), 1);
+    EXPECT_EQ(CustomerCount(), 1);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("1"));
+}
+
+} // namespace
