@@ -62,6 +62,20 @@ void SetBackground(QWidget* widget, const QColor& colour)
     widget->setPalette(pal);
 }
 
+void SetForeground(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(pal);
+}
+
+bool EntersOrLeaves(const QEvent* focusEvent)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focusEvent)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 QColor Background(const QWidget* widget)
 {
     return widget->palette().color(QPalette::Base);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -38,11 +39,16 @@ QColor VbColor(quint32 value);
 quint32 VbColorValue(const QColor& colour);
 // Paints the widget's text background (and its own face) in the colour.
 void SetBackground(QWidget* widget, const QColor& colour);
+void SetForeground(QWidget* widget, const QColor& colour);
 QColor Background(const QWidget* widget);
 
 // The beep of a refused key; tests count them through the hook.
 void Beep();
 void SetBeepHookForTests(std::function<void()> hook);
+
+// A focus event that enters or leaves a control: switching windows or
+// opening a menu or a list does neither.
+bool EntersOrLeaves(const QEvent* focusEvent);
 
 // The key code of a key event (0 for keys that have none).
 int VbKeyCode(const QKeyEvent* event);

@@ -158,12 +158,10 @@ void DateBox::refuse()
 {
     s_refused = this;
     shell::MsgInfo(kDateMessage, kDateTitle);
-    if (m_meDate->hasFocus()) {
-        s_refused = nullptr;
-        m_meDate->selectAll();
-    } else {
-        m_meDate->setFocus(Qt::OtherFocusReason); // entered() ends the pending check
-    }
+    m_meDate->window()->activateWindow();
+    m_meDate->setFocus(Qt::OtherFocusReason); // a focus-in now enters the box and ends the pending check
+    if (s_refused == this)
+        entered(); // the window gets its focus back only later, and that is no entering
 }
 
 void DateBox::MoveDay(int days)
@@ -281,9 +279,7 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        // Switching windows or opening a menu neither enters nor leaves the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (!EntersOrLeaves(event))
             return false;
         m_meDate->event(event);
         if (event->type() == QEvent::FocusIn)

@@ -17,6 +17,8 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent)
     m_monthView->setObjectName(QStringLiteral("MonthView1"));
     m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_monthView->setGridVisible(true);
+    m_monthView->setLocale(QLocale(QLocale::Korean));
+    m_monthView->setFirstDayOfWeek(Qt::Sunday);
     m_monthView->move(0, 0);
     m_monthView->resize(m_monthView->sizeHint());
     m_monthView->setSelectedDate(shell::Today());

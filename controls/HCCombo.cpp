@@ -162,10 +162,7 @@ void HCCombo::setBackColor(quint32 colour)
 void HCCombo::setForeColor(quint32 colour)
 {
     m_foreColor = colour;
-    QPalette pal = m_cmbMain->palette();
-    pal.setColor(QPalette::Text, VbColor(colour));
-    pal.setColor(QPalette::ButtonText, VbColor(colour));
-    m_cmbMain->setPalette(pal);
+    SetForeground(m_cmbMain, VbColor(colour));
 }
 
 QFont HCCombo::Font() const
@@ -243,8 +240,7 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::FocusIn: {
         // Coming back from its own list or from another window is no new entry.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!inList && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        if (!inList && EntersOrLeaves(event)) {
             if (m_focusEffect)
                 SetBackground(m_cmbMain, VbColor(m_focusEffectParam));
             if (m_autoShowItem && m_cmbMain->count() > 0)

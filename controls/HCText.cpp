@@ -182,9 +182,7 @@ void HCText::setBackColor(quint32 colour)
 void HCText::setForeColor(quint32 colour)
 {
     m_foreColor = colour;
-    QPalette pal = m_txtBox->palette();
-    pal.setColor(QPalette::Text, VbColor(colour));
-    m_txtBox->setPalette(pal);
+    SetForeground(m_txtBox, VbColor(colour));
 }
 
 void HCText::setBorderStyle(int style)
@@ -369,25 +367,17 @@ bool HCText::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         keyRelease(static_cast<QKeyEvent*>(event));
         return false;
-    case QEvent::FocusIn: {
-        // A return from another window or a menu is not a new entry.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_txtBox->event(event);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // A return from another window or a menu is no new entry, and no leaving either.
+        if (!EntersOrLeaves(event))
+            return false;
+        m_txtBox->event(event); // the field's own focus handling first
+        if (event->type() == QEvent::FocusIn)
             gotFocus();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_txtBox->event(event);
+        else
             lostFocus();
-            return true;
-        }
-        return false;
-    }
+        return true;
     case QEvent::MouseButtonRelease:
         emit Click();
         return false;

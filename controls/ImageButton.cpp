@@ -72,6 +72,38 @@ void ImageButton::setFont(const QFont& newFont)
     DrawButton(0, true);
 }
 
+void ImageButton::changeFont(const std::function<void(QFont&)>& change)
+{
+    QFont f = font();
+    change(f);
+    setFont(f);
+}
+
+void ImageButton::setFontBold(bool newValue)
+{
+    changeFont([&](QFont& f) { f.setBold(newValue); });
+}
+
+void ImageButton::setFontItalic(bool newValue)
+{
+    changeFont([&](QFont& f) { f.setItalic(newValue); });
+}
+
+void ImageButton::setFontUnderline(bool newValue)
+{
+    changeFont([&](QFont& f) { f.setUnderline(newValue); });
+}
+
+void ImageButton::setFontSize(int newValue)
+{
+    changeFont([&](QFont& f) { f.setPointSize(newValue); });
+}
+
+void ImageButton::setFontName(const QString& newValue)
+{
+    changeFont([&](QFont& f) { f.setFamily(newValue); });
+}
+
 void ImageButton::setUseMaskColor(bool newValue)
 {
     m_useMaskColor = newValue;

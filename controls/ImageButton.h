@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 namespace controls {
 
@@ -28,6 +29,17 @@ public:
     void setEnabled(bool newValue);
     QFont Font() const { return font(); }
     void setFont(const QFont& newFont);
+    // Attributes of Font; stored with it.
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool newValue);
+    bool FontItalic() const { return font().italic(); }
+    void setFontItalic(bool newValue);
+    bool FontUnderline() const { return font().underline(); }
+    void setFontUnderline(bool newValue);
+    int FontSize() const { return qRound(font().pointSizeF()); }
+    void setFontSize(int newValue);
+    QString FontName() const { return font().family(); }
+    void setFontName(const QString& newValue);
 
     quint32 ForeColor() const { return m_foreColor; }
     void setForeColor(quint32 theCol)
@@ -146,6 +158,7 @@ private:
         QPixmap pixmap;
     };
     void setPicture(Picture& picture, const QString& path);
+    void changeFont(const std::function<void(QFont&)>& change);
     void DrawButton(int state, bool forced);
     void redrawDrawn() { DrawButton(m_drawnState, true); }
     void clicked();

@@ -1,5 +1,6 @@
 #include "grid/CommTableStore.h"
 
+#include "shell/db/DbTransaction.h"
 #include "shell/db/modMDB_Func.h"
 
 namespace grid {
@@ -7,30 +8,10 @@ namespace {
 
 constexpr qint64 DefaultGroup = 1;
 
-// One transaction on the program's connection: rolled back unless committed.
-class Transaction
+QString lastDbError()
 {
-public:
-    Transaction() : m_conn(shell::Conn()) { m_open = m_conn && m_conn->exec(QStringLiteral("BEGIN IMMEDIATE")) >= 0; }
-    ~Transaction()
-    {
-        if (m_open)
-            m_conn->exec(QStringLiteral("ROLLBACK"));
-    }
-    bool isOpen() const { return m_open; }
-    bool commit()
-    {
-        if (!m_open)
-            return false;
-        m_open = false;
-        return m_conn->exec(QStringLiteral("COMMIT")) >= 0;
-    }
-    QString error() const { return m_conn ? m_conn->lastErrorText() : QString(); }
-
-private:
-    shell::DbConnection* m_conn;
-    bool m_open = false;
-};
+    return shell::Conn() ? shell::Conn()->lastErrorText() : QString();
+}
 
 } // namespace
 
@@ -75,31 +56,31 @@ CommTableStore::DeleteResult CommTableStore::remove(qint64 code, QString* error)
 {
     if (!IsKnownCommTable(m_t) || code == DefaultGroup)
         return DeleteResult::NothingDeleted;
-    Transaction tx;
-    if (!tx.isOpen()) {
+    shell::DbTransaction tx(true);
+    if (!tx.isActive()) {
         if (error)
-            *error = tx.error();
+            *error = lastDbError();
         return DeleteResult::Failed;
     }
     // The customer column is named like the table.
     const QString move = QStringLiteral("UPDATE customer SET %1 = ? WHERE %1 = ?").arg(m_t.table);
     if (shell::ExecSQL(move, {DefaultGroup, code}, true) < 0) {
         if (error)
-            *error = tx.error();
+            *error = lastDbError();
         return DeleteResult::Failed;
     }
     const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_t.table, m_t.codeField);
     const int deleted = shell::ExecSQL(del, {code}, true);
     if (deleted < 0) {
         if (error)
-            *error = tx.error();
+            *error = lastDbError();
         return DeleteResult::Failed;
     }
     if (deleted == 0)
         return DeleteResult::NothingDeleted;
     if (!tx.commit()) {
         if (error)
-            *error = tx.error();
+            *error = lastDbError();
         return DeleteResult::Failed;
     }
     return DeleteResult::Deleted;

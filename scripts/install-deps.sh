@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config git
     qt6-base-dev libgl-dev
     libsqlcipher-dev libsodium-dev libxlsxwriter-dev libzip-dev
-    libmariadb-dev mariadb-server openssl
+    libmariadb-dev mariadb-server openssl libsmbclient-dev samba
     libgtest-dev
     qt6-translations-l10n fonts-nanum xvfb xauth
     dbus-daemon

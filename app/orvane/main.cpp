@@ -1,6 +1,7 @@
 #include "customers/FBCust_admin.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
+#include "schedules/ScheduleWindows.h"
 #include "shell/startup/Startup.h"
 #include "shell/startup/modMain.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     shell::SetPrintPreviewHooks(&grid::CreateFpPreview, &grid::ReleaseFpPreview);
+    schedules::RegisterScheduleWindows();
     customers::RegisterCustomerWindows();
     return shell::Main();
 }

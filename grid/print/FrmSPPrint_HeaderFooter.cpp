@@ -1,6 +1,7 @@
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
 
 #include "grid/fpSpread.h"
+#include "grid/print/HeaderFooterLayout.h"
 #include "grid/print/PrintWindowLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 #include "grid/print/modSpreadPrint.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -29,20 +31,6 @@ namespace {
 FrmSPPrint_HeaderFooter::FontChooser g_fontChooser;
 
 const QColor PageNumberColor(128, 128, 128);
-
-QFont toQFont(const HFFont& f, const QFont& base)
-{
-    QFont font = base;
-    if (!f.name.isEmpty())
-        font.setFamily(f.name);
-    if (f.size > 0)
-        font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strike);
-    return font;
-}
 
 HFFont fromQFont(const QFont& font)
 {
@@ -147,6 +135,15 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
     Command1->setDefault(true);
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), 8100, 5160, 1095, 375);
     print::FitDialog(this, 9660, 5865);
+    // Where a long caption widened the window, the frame, the grid and the
+    // buttons on the right follow the new width.
+    if (const int extra = width() - (shell::TwipsToPixelsX(9660) - 6); extra > 0) {
+        Frame1->resize(Frame1->width() + extra, Frame1->height());
+        fpSpread1->resize(fpSpread1->width() + extra, fpSpread1->height());
+        for (QWidget* w :
+             {static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+            w->move(w->x() + extra, w->y());
+    }
 
     InitSpread();
     Option3[0]->setChecked(true);
@@ -199,9 +196,14 @@ void FrmSPPrint_HeaderFooter::InitSpread()
     buttonFont.setBold(true);
     QFont cellFont = fpSpread1->font();
     cellFont.setBold(false);
+    // The text columns share the grid's width, 20 characters at the least.
+    const int buttonWidth = 3 * charWidth + 6;
+    const int room = fpSpread1->width() - fpSpread1->verticalHeader()->width() - 2 * fpSpread1->frameWidth() -
+                     fpSpread1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int textWidth = qMax(20 * charWidth + 6, (room - 3 * buttonWidth) / 3);
     for (int c = 0; c < 6; ++c) {
         const bool text = c % 2 == 0;
-        fpSpread1->setColumnWidth(c, (text ? 20 : 3) * charWidth + 6);
+        fpSpread1->setColumnWidth(c, text ? textWidth : buttonWidth);
         for (int r = 0; r < print::DesignRows; ++r) {
             auto* item = new QTableWidgetItem;
             if (text) {
@@ -254,7 +256,7 @@ void FrmSPPrint_HeaderFooter::showDesign()
             const print::HFCell& cell = designCell(m_design, r, c);
             QTableWidgetItem* item = fpSpread1->item(r, c);
             item->setText(cell.text);
-            item->setFont(toQFont(cell.font, fpSpread1->font()));
+            item->setFont(print::ToQFont(cell.font, fpSpread1->font()));
             setPageNumberCell(r, c, cell.text == print::PageNumberText);
         }
     fpSpread1->resizeRowsToContents();
@@ -325,7 +327,7 @@ void FrmSPPrint_HeaderFooter::cellClicked(int row, int column)
         return;
     designCell(m_design, row, textCol).font = fromQFont(*chosen);
     const QSignalBlocker block(fpSpread1);
-    item->setFont(toQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
+    item->setFont(print::ToQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
     fpSpread1->resizeRowToContents(row);
 }
 

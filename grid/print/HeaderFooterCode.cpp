@@ -108,6 +108,38 @@ HFTokens TokenizeCodes(const QString& code)
     return out;
 }
 
+bool ApplyFontToken(const HFToken& t, HFFont& cur, std::array<HFFont, 10>& fontSlots)
+{
+    switch (t.kind) {
+    case HFToken::FontName:
+        cur.name = t.text;
+        return true;
+    case HFToken::FontSize:
+        cur.size = t.number;
+        return true;
+    case HFToken::Bold:
+        cur.bold = t.value;
+        return true;
+    case HFToken::Italic:
+        cur.italic = t.value;
+        return true;
+    case HFToken::Underline:
+        cur.underline = t.value;
+        return true;
+    case HFToken::Strike:
+        cur.strike = t.value;
+        return true;
+    case HFToken::SaveSlot:
+        fontSlots[size_t(t.value)] = cur;
+        return true;
+    case HFToken::UseSlot:
+        cur = fontSlots[size_t(t.value)];
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString EscapeCodeText(const QString& text)
 {
     QString out = text;
@@ -164,29 +196,9 @@ HFTokens::Error ReadDesign(const QString& code, HFDesign& design)
             if (HFCell* c = cell())
                 c->font = cur;
             break;
-        case HFToken::FontName:
-            cur.name = t.text;
-            break;
-        case HFToken::FontSize:
-            cur.size = std::nearbyint(t.number);
-            break;
-        case HFToken::Bold:
-            cur.bold = t.value;
-            break;
-        case HFToken::Italic:
-            cur.italic = t.value;
-            break;
-        case HFToken::Underline:
-            cur.underline = t.value;
-            break;
-        case HFToken::Strike:
-            cur.strike = t.value;
-            break;
-        case HFToken::SaveSlot:
-            design.fontSlots[size_t(t.value)] = cur;
-            break;
-        case HFToken::UseSlot:
-            cur = design.fontSlots[size_t(t.value)];
+        default:
+            if (ApplyFontToken(t, cur, design.fontSlots) && t.kind == HFToken::FontSize)
+                cur.size = std::nearbyint(cur.size); // the designer keeps whole sizes
             break;
         }
     }

@@ -51,6 +51,10 @@ struct HFTokens
 
 HFTokens TokenizeCodes(const QString& code);
 
+// Applies a font code to the font being built and the font slots; false for
+// a token that is not a font code.
+bool ApplyFontToken(const HFToken& token, HFFont& current, std::array<HFFont, 10>& fontSlots);
+
 // Text placed into a code prints as itself: "/" is written "//".
 QString EscapeCodeText(const QString& text);
 

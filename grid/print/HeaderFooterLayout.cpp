@@ -7,6 +7,20 @@
 
 namespace grid::print {
 
+QFont ToQFont(const HFFont& f, const QFont& base)
+{
+    QFont font = base;
+    if (!f.name.isEmpty())
+        font.setFamily(f.name);
+    if (f.size > 0)
+        font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strike);
+    return font;
+}
+
 QFont PageFont(QFont font, double points)
 {
     font.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
@@ -17,15 +31,7 @@ namespace {
 
 QFont toFont(const HFFont& f, const QFont& base)
 {
-    QFont font = base;
-    if (!f.name.isEmpty())
-        font.setFamily(f.name);
-    font = PageFont(font, f.size > 0 ? f.size : base.pixelSize() * 72.0 / 96.0);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strike);
-    return font;
+    return PageFont(ToQFont(f, base), f.size > 0 ? f.size : base.pixelSize() * 72.0 / 96.0);
 }
 
 HFFont fromFont(const QFont& base)
@@ -92,29 +98,8 @@ HeaderFooterLayout::HeaderFooterLayout(const QString& code, const QFont& base)
         case HFToken::Align:
             part = t.value;
             break;
-        case HFToken::FontName:
-            cur.name = t.text;
-            break;
-        case HFToken::FontSize:
-            cur.size = t.number;
-            break;
-        case HFToken::Bold:
-            cur.bold = t.value;
-            break;
-        case HFToken::Italic:
-            cur.italic = t.value;
-            break;
-        case HFToken::Underline:
-            cur.underline = t.value;
-            break;
-        case HFToken::Strike:
-            cur.strike = t.value;
-            break;
-        case HFToken::SaveSlot:
-            fontSlots[size_t(t.value)] = cur;
-            break;
-        case HFToken::UseSlot:
-            cur = fontSlots[size_t(t.value)];
+        default:
+            ApplyFontToken(t, cur, fontSlots);
             break;
         }
     }

@@ -40,6 +40,9 @@ private:
     double m_height = 0;
 };
 
+struct HFFont;
+// The font of a code's font fields over `base` (size in points when given).
+QFont ToQFont(const HFFont& f, const QFont& base);
 // A font of `points` size as a pixel-sized font in page units.
 QFont PageFont(QFont font, double points);
 

@@ -48,8 +48,9 @@ void cFpPreview::SpreadPreview(fpSpread* obj, const QString& sRegKey, const QStr
     PreviewRequest request{sTitle,  sHeadLeft,  sHeadCenter,         printOT,       fLeft, fRight, fTop,
                            fBottom, bPrintFoot, iPrintScalingMethod, sPrintFootText};
     LoadPrintSettings(*obj, request, shell::Today().toString(QStringLiteral("yyyy.MM.dd")));
-    st.m_iZoomType =
-        short(std::nearbyint(LeadingNumber(ReadPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8")))));
+    // A stored number far outside the zoom types stays outside them (no zoom change).
+    const double zoom = LeadingNumber(ReadPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8")));
+    st.m_iZoomType = short(std::nearbyint(qBound(-1.0, zoom, double(ZoomTypeCount))));
 
     FrmSPPrint_Preview preview(obj->window());
     shell::ShowModalOwned(&preview, obj->window());

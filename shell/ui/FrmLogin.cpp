@@ -1,5 +1,6 @@
 #include "shell/ui/FrmLogin.h"
 
+#include "controls/ImageButton.h"
 #include "platform/core/ProtectedData.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/modPassword.h"
@@ -7,6 +8,7 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modBasic.h"
+#include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -15,7 +17,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace shell {
 namespace {
@@ -52,18 +53,21 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     chkPal.setColor(QPalette::Window, Qt::white);
     chkSavePwd->setPalette(chkPal);
 
-    btnLogin = new QPushButton(this);
+    // Enter anywhere in the window is this button (see eventFilter).
+    btnLogin = new controls::ImageButton(this);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnLogin->setGeometry(TwipsRect(4230, 2655, 840, 405));
-    btnLogin->setText(QStringLiteral("로그인"));
-    btnLogin->setDefault(true);
+    btnLogin->move(TwipsRect(4230, 2655, 840, 405).topLeft());
+    btnLogin->setPictureNormal(QStringLiteral(":/shell/images/btnLogin_n.png"));
+    btnLogin->setPictureOver(QStringLiteral(":/shell/images/btnLogin_o.png"));
+    btnLogin->setPictureClick(QStringLiteral(":/shell/images/btnLogin_c.png"));
+    btnLogin->setPictureDisEnable(QStringLiteral(":/shell/images/btnLogin_d.png"));
 
     // The window sees keys before its controls: Enter is the default button, Esc asks to quit.
     for (QWidget* w :
          {static_cast<QWidget*>(txtPass), static_cast<QWidget*>(chkSavePwd), static_cast<QWidget*>(btnLogin)})
         w->installEventFilter(this);
 
-    connect(btnLogin, &QPushButton::clicked, this, &FrmLogin::attempt);
+    connect(btnLogin, &controls::ImageButton::Click, this, &FrmLogin::attempt);
     connect(chkSavePwd, &QCheckBox::clicked, this, &FrmLogin::savePwdClicked);
     connect(txtPass, &QLineEdit::textEdited, this, [this] {
         m_changed = true;
@@ -83,6 +87,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
     } else if (chkSavePwd->isChecked()) {
         loadRemembered();
     }
+
+    LoadLoginBG(this);
 
     FixWindowSize(this, 5340, 3450);
     CenterOnScreen(this);

@@ -6,7 +6,10 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
+
+namespace controls {
+class ImageButton;
+}
 
 namespace shell {
 
@@ -39,7 +42,7 @@ private:
 
     QLineEdit* txtPass = nullptr;
     QCheckBox* chkSavePwd = nullptr;
-    QPushButton* btnLogin = nullptr;
+    controls::ImageButton* btnLogin = nullptr;
 
     int m_attempts = 0;
     bool m_changed = false;

@@ -7,11 +7,14 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/CheckSched.h"
 #include "shell/ui/ChildWindows.h"
+#include "shell/ui/FrmSkill.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/frmAbout.h"
 #include "shell/ui/frmCngPwd.h"
 #include "shell/ui/modBackUp.h"
 #include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
+#include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"
@@ -20,13 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,18 +45,12 @@ const QString kSuggestion = QStringLiteral("FrmSkill");
 struct ToolButtonDef
 {
     const char* key;
-    QStyle::StandardPixmap icon;
+    const char* picture;
 };
 
-// The installation's toolbar pictures are stood in for by the style's icons.
 const ToolButtonDef kToolButtons[] = {
-    {"고객관리", QStyle::SP_FileDialogDetailedView},
-    {"발송내역", QStyle::SP_FileDialogContentsView},
-    {"입출관리", QStyle::SP_DriveHDIcon},
-    {"스케줄", QStyle::SP_FileDialogInfoView},
-    {"자료백업", QStyle::SP_DialogSaveButton},
-    {"개선건의", QStyle::SP_MessageBoxQuestion},
-    {"종료", QStyle::SP_DialogCloseButton},
+    {"고객관리", "customers"}, {"발송내역", "sentlog"},    {"입출관리", "cashbook"}, {"스케줄", "schedule"},
+    {"자료백업", "backup"},    {"개선건의", "suggestion"}, {"종료", "exit"},
 };
 
 QAction* addItem(QMenu* menu, const char* name, const QString& text)
@@ -87,7 +82,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    m_mdi->setBackground(palette().brush(QPalette::Dark));
     // A child window larger than the work area is scrolled to, not cut off.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -96,6 +90,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    RegisterChildWindow(kSuggestion, [] { return new FrmSkill; });
+    m_background = new MainBackground(this, m_mdi, findChild<QAction*>(QStringLiteral("mnuHomePage")));
 }
 
 frmMain::~frmMain()
@@ -128,7 +124,6 @@ void frmMain::buildMenus()
             [this] { showChild(kSchedule); });
     tools->addSeparator()->setObjectName(QStringLiteral("mnuBar20"));
 
-    // Background settings come with the background logo; listed, not yet active.
     QMenu* bg = tools->addMenu(QStringLiteral("바탕화면 설정"));
     bg->menuAction()->setObjectName(QStringLiteral("mnuTool_bgsetup_root"));
     const char* bgItems[] = {"Logo 타일형 배치", "Logo 가운데 배치", nullptr, "Logo 이미지 변경",
@@ -141,8 +136,9 @@ void frmMain::buildMenus()
             continue;
         }
         QAction* a = bg->addAction(QString::fromUtf8(text));
-        a->setObjectName(QStringLiteral("mnuTool_bgsetup%1").arg(number++));
-        a->setEnabled(false);
+        const int command = number++;
+        a->setObjectName(QStringLiteral("mnuTool_bgsetup%1").arg(command));
+        connect(a, &QAction::triggered, this, [this, command] { m_background->MainBGSetup(command); });
     }
 
     connect(addItem(tools, "mnuBackup", QStringLiteral("자료백업")), &QAction::triggered, this, &frmMain::backup);
@@ -198,7 +194,7 @@ void frmMain::buildToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolButtonDef& def : kToolButtons) {
         const QString key = QString::fromUtf8(def.key);
-        QAction* a = m_toolbar->addAction(style()->standardIcon(def.icon), key);
+        QAction* a = m_toolbar->addAction(Artwork(def.picture), key);
         a->setData(key);
         m_toolbar->widgetForAction(a)->setObjectName(QStringLiteral("btn_") + key);
         connect(a, &QAction::triggered, this, [this, key] { toolbarCommand(key); });
@@ -242,8 +238,9 @@ void frmMain::load()
     refreshClock();
     m_clock->start(1000);
     SetUserPanelStyle(m_pnlUserName);
-    QApplication::setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    QApplication::setWindowIcon(Artwork("program"));
     setWindowIcon(QApplication::windowIcon());
+    m_background->LoadMainBG(true);
 
     showMaximized();
     CheckSched();
@@ -281,11 +278,7 @@ void frmMain::changePassword()
 
 void frmMain::about()
 {
-    // The about box proper comes with its own window; until then its caption.
-    QDialog box(this);
-    box.setObjectName(QStringLiteral("frmAbout"));
-    box.setWindowTitle(g_sAppTitle + QStringLiteral(" 정보"));
-    box.resize(382, 260);
+    frmAbout box(this);
     box.exec();
 }
 

@@ -15,6 +15,8 @@ class QToolBar;
 
 namespace shell {
 
+class MainBackground;
+
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     void load();
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    MainBackground* background() const { return m_background; }
     static QString caption();
 
 signals:
@@ -59,6 +62,7 @@ private:
     QLabel* m_panelTime = nullptr;
     QLabel* m_panelDB = nullptr;
     QMenu* m_mnuWindow = nullptr;
+    MainBackground* m_background = nullptr;
     QTimer* m_clock = nullptr;
     bool m_bClosingForUpdate = false;
     bool m_unloaded = false;

@@ -1,12 +1,11 @@
 #include "shell/ui/frmMsgBackUp.h"
 
+#include "controls/ImageButton.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPushButton>
-#include <QScreen>
 
 namespace shell {
 namespace {
@@ -24,16 +23,18 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent)
     setWindowTitle(QStringLiteral("데이터 백업"));
     setFixedSize(TwipsToPixelsX(6360), TwipsToPixelsY(3600));
 
-    // Text captions until the picture buttons arrive.
-    static const char16_t* const captions[] = {u"서버백업", u"하드백업", u"종료", u"취소"};
+    // Picture buttons: the pictures carry the captions.
     static const int lefts[] = {0, 1590, 3165, 4755};
     for (int i = 0; i < 4; ++i) {
-        cmdResult[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
+        cmdResult[i] = new controls::ImageButton(this);
         cmdResult[i]->setObjectName(QStringLiteral("cmdResult%1").arg(i));
-        cmdResult[i]->setGeometry(TwipsToPixelsX(lefts[i]), TwipsToPixelsY(2745), TwipsToPixelsX(1560),
-                                  TwipsToPixelsY(795));
-        cmdResult[i]->setAutoDefault(false);
-        connect(cmdResult[i], &QPushButton::clicked, this, [this, i] { choose(i); });
+        cmdResult[i]->move(TwipsToPixelsX(lefts[i]), TwipsToPixelsY(2745));
+        const QString stem = QStringLiteral(":/shell/images/cmdResult%1_").arg(i);
+        cmdResult[i]->setPictureNormal(stem + QStringLiteral("n.png"));
+        cmdResult[i]->setPictureOver(stem + QStringLiteral("o.png"));
+        cmdResult[i]->setPictureClick(stem + QStringLiteral("c.png"));
+        cmdResult[i]->setPictureDisEnable(stem + QStringLiteral("d.png"));
+        connect(cmdResult[i], &controls::ImageButton::Click, this, [this, i] { choose(i); });
     }
 }
 
@@ -87,8 +88,7 @@ void frmMsgBackUp::paintEvent(QPaintEvent*)
 void frmMsgBackUp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 }
 
 } // namespace shell

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QImage>
 
-class QPushButton;
+namespace controls {
+class ImageButton;
+}
 
 namespace shell {
 
@@ -31,7 +33,7 @@ protected:
 private:
     void choose(int index);
 
-    QPushButton* cmdResult[4] = {};
+    controls::ImageButton* cmdResult[4] = {};
     QImage m_background;
     int m_choice = kCancel;
 };

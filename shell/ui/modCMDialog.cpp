@@ -33,13 +33,22 @@ QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileNa
 
 long ShowColorDlg(QWidget* parent, const QString& title, long color)
 {
-    const QColor initial(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                         static_cast<int>((color >> 16) & 0xFF));
-    const std::optional<QColor> chosen = platform::Dialogs().chooseColor(parent, title, initial);
+    const std::optional<QColor> chosen = platform::Dialogs().chooseColor(parent, title, ColorFromVb(color));
     if (!chosen || !chosen->isValid())
         return -1;
-    return static_cast<long>(chosen->red()) | (static_cast<long>(chosen->green()) << 8) |
-           (static_cast<long>(chosen->blue()) << 16);
+    return VbFromColor(*chosen);
+}
+
+QColor ColorFromVb(long color)
+{
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+long VbFromColor(const QColor& color)
+{
+    return static_cast<long>(color.red()) | (static_cast<long>(color.green()) << 8) |
+           (static_cast<long>(color.blue()) << 16);
 }
 
 } // namespace shell

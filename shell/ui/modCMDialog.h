@@ -1,5 +1,6 @@
 #pragma once
 // The picture-file and colour dialogs.
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -13,5 +14,7 @@ namespace shell {
 QString ShowOpenDlg(QWidget* parent, const QString& title, const QString& fileName = {}, const QString& filter = {});
 // Colours are numbers with red in the low byte (R | G << 8 | B << 16); -1 when cancelled.
 long ShowColorDlg(QWidget* parent, const QString& title, long color);
+QColor ColorFromVb(long color);
+long VbFromColor(const QColor& color);
 
 } // namespace shell

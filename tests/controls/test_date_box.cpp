@@ -331,3 +331,30 @@ TEST(DateBox, EnabledLayoutAndStoredProperties)
     EXPECT_TRUE(loaded.AllowEmpty());
     EXPECT_FALSE(loaded.cmdCaln()->isEnabled());
 }
+
+TEST(DateBox, ARefusalEndsWhenTheMessageTookTheWindowsFocus)
+{
+    Form f;
+    QWidget other;
+    f.boxes.onShow = [&](const shell::MsgBoxRequest&) {
+        // A real message box activates its own window while it is open.
+        other.show();
+        other.activateWindow();
+        QTest::qWaitForWindowActive(&other);
+    };
+    f.focus(f.a);
+    f.a->meDate()->setText(QStringLiteral("2007-02-29"));
+    f.tabFrom(f.a);
+    ASSERT_EQ(f.boxes.shown().size(), 1);
+    EXPECT_FALSE(DateBox::CheckPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.a->meDate()->hasFocus(); }, 1000));
+
+    // Checks still run afterwards.
+    f.boxes.onShow = nullptr;
+    f.a->meDate()->setText(QStringLiteral("2008-02-29"));
+    f.tabFrom(f.a);
+    ASSERT_TRUE(Form::focusOn(f.b->meDate()));
+    f.b->meDate()->setText(QStringLiteral("2008-04-31"));
+    f.tabFrom(f.b);
+    EXPECT_EQ(f.boxes.shown().size(), 2);
+}

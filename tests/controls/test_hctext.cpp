@@ -2,16 +2,22 @@
 #include "controls/ControlLook.h"
 #include "controls/HCText.h"
 #include "controls/PropBag.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modFormIni.h"
 #include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,4 +330,58 @@ TEST(HCText, StoredPropertiesAndLoad)
     EXPECT_EQ(loaded.txtBox()->text(), QStringLiteral("0.00")) << "an empty number box loads as 0";
     EXPECT_TRUE(loaded.txtBox()->alignment() & Qt::AlignRight);
     EXPECT_FALSE(loaded.bChanged());
+}
+
+TEST(HCText, EnterInADialogMovesOnWithoutTheDefaultButton)
+{
+    QDialog dialog;
+    auto* txt = new HCText(&dialog);
+    auto* next = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(txt);
+    layout->addWidget(next);
+    layout->addWidget(ok);
+    QSignalSpy pressed(ok, &QPushButton::clicked);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    txt->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return txt->txtBox()->hasFocus(); }));
+    QTest::keyClick(txt->txtBox(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }));
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(HCText, PropertiesLiveInTheWindowsLayoutFile)
+{
+    testing_support::TestEnv env(false);
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmCustEdit"));
+    HCText txt(&form);
+    txt.setObjectName(QStringLiteral("txtName"));
+    txt.setMaxLength(40);
+    controls::PropBag bag = controls::ControlPropBag(&txt);
+    txt.UserControl_WriteProperties(bag);
+    ASSERT_TRUE(bag.ok());
+    QFile file(shell::FormIniPath(QStringLiteral("FrmCustEdit")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("[txtName]"));
+    EXPECT_TRUE(written.contains("MaxLength=40"));
+}
+
+TEST(HCText, TopMarginOnlyWhereItFits)
+{
+    HCText txt;
+    txt.setTopMagin(60);
+    txt.resize(100, shell::TwipsToPixelsY(330));
+    txt.show();
+    EXPECT_EQ(txt.txtBox()->geometry(),
+              QRect(0, shell::TwipsToPixelsY(60), 100, shell::TwipsToPixelsY(330) - 2 * shell::TwipsToPixelsY(60)));
+    txt.resize(100, shell::TwipsToPixelsY(60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(txt.txtBox()->geometry(), QRect(0, 0, 100, shell::TwipsToPixelsY(60)));
 }

@@ -225,6 +225,9 @@ TEST(ImageButton, EveryStoredKeyIsWritten)
         b.setCaption(QStringLiteral("&Send"));
         b.setPictureNormal(pics.normal);
         b.setHandPointer(true);
+        b.setFontName(QStringLiteral("NanumGothic"));
+        b.setFontSize(9);
+        b.setFontBold(true);
         b.UserControl_WriteProperties(bag);
     }
     for (const char* key :
@@ -238,4 +241,7 @@ TEST(ImageButton, EveryStoredKeyIsWritten)
     EXPECT_EQ(loaded.MousePointer(), 99);
     EXPECT_EQ(loaded.PictureNormal(), pics.normal);
     EXPECT_EQ(loaded.Version(), QStringLiteral("2.0.6"));
+    EXPECT_TRUE(loaded.FontBold());
+    EXPECT_EQ(loaded.FontSize(), 9);
+    EXPECT_EQ(loaded.FontName(), QStringLiteral("NanumGothic"));
 }

@@ -2,6 +2,7 @@
 #include "controls/DateBox.h"
 #include "controls/FrmEasyDate.h"
 #include "controls/HCTerm.h"
+#include "controls/PropBag.h"
 #include "shell/rules/Clock.h"
 #include "tests/support/ScriptedMsgBox.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -295,4 +297,25 @@ TEST(HCTerm, PartsLieInsideAtTheDesignedSize)
             EXPECT_TRUE(term.rect().contains(c->geometry())) << c->objectName().toStdString();
     }
     EXPECT_GT(term.dateBox(0)->meDate()->width(), 40);
+}
+
+TEST(HCTerm, AStoredPeriodOfTheDayOfSavingComesBackAsTheDayOfLoading)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("frm.ini"));
+    {
+        FixedToday saving(QDate(2008, 7, 18));
+        HCTerm term;
+        term.setText2(QStringLiteral("2008-07-31"));
+        term.setEasyDateShowPos(2);
+        PropBag bag(file, QStringLiteral("trmDate"));
+        term.UserControl_WriteProperties(bag);
+        EXPECT_EQ(bag.ReadProperty(QStringLiteral("Text1"), QStringLiteral("absent")), QStringLiteral("absent"));
+    }
+    FixedToday loading(QDate(2008, 9, 1));
+    HCTerm term;
+    term.UserControl_ReadProperties(PropBag(file, QStringLiteral("trmDate")));
+    EXPECT_EQ(term.Text1(), QStringLiteral("2008-09-01"));
+    EXPECT_EQ(term.Text2(), QStringLiteral("2008-07-31"));
+    EXPECT_EQ(term.EasyDateShowPos(), 2);
 }

@@ -234,3 +234,25 @@ TEST(SpreadPrintEngine, SelectedCellsPrintOnlyTheirBlock)
     EXPECT_FALSE(texts.contains(QStringLiteral("홍길동9-3")));
     EXPECT_FALSE(texts.contains(QStringLiteral("홍길동5-4")));
 }
+
+TEST(SpreadPrintEngine, HiddenColumnsAndRowsAreLeftOutAndHeaderSpansPrintOnce)
+{
+    fpSpread g;
+    FillGrid(g, 60, 6);
+    g.SetColHidden(2, true);
+    g.SetRowHidden(1, true);
+    g.SetColHeaderRows(2);
+    g.SetText(3, 0, QStringLiteral("금액"));
+    g.AddCellSpan(3, 0, 2, 1);
+    g.SetText(3, HeaderRow(1), QStringLiteral("수입"));
+    g.SetText(4, HeaderRow(1), QStringLiteral("지출"));
+    const SpreadPrintEngine e(g, plain(), A4);
+    EXPECT_EQ(e.ColumnsOfPage(1), (std::vector<int>{1, 3, 4, 5, 6}));
+    EXPECT_EQ(e.FirstRowOfPage(1), 2);
+    const QStringList texts = textsOfPage(e, 1);
+    EXPECT_EQ(texts.count(QStringLiteral("금액")), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("수입")), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("지출")), 1);
+    EXPECT_FALSE(texts.contains(QStringLiteral("열2")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("홍길동1-3")));
+}

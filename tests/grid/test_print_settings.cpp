@@ -8,6 +8,7 @@
 #include "grid/print/cFpPreview.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
 #include "tests/grid/PrintTestSupport.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -226,4 +227,15 @@ TEST_F(PrintSettingsTest, WithoutAnAppNameTheUserIsToldAndSettingsGoUnderTheBare
     bare.SpreadPreview(a.grid, QStringLiteral("FrmCustList"), {}, {}, {});
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("사용 프로그램이 설정되지 않았습니다.")});
     EXPECT_EQ(PrintSettingsOf(*a.grid).orientation, 2);
+}
+
+TEST(FpPreviewLifetime, MadeWithTheProgramTitleAndReleased)
+{
+    shell::g_sAppTitle = QStringLiteral("Parlen");
+    CreateFpPreview();
+    ASSERT_TRUE(g_oFpPreview);
+    EXPECT_EQ(modSpreadPrint::State().m_sPrintApp, QStringLiteral("Parlen"));
+    EXPECT_EQ(modSpreadPrint::SettingsApp(), QStringLiteral("Parlen_PritSetUp"));
+    ReleaseFpPreview();
+    EXPECT_FALSE(g_oFpPreview);
 }

@@ -14,6 +14,7 @@
 #include "tests/grid/PrintTestSupport.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +46,6 @@ int pdfPages(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
-}
-
-// Every visible control lies inside its parent.
-void expectInside(QWidget* w)
-{
-    for (QWidget* child : w->findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(w) || child->isWindow() || !child->parentWidget())
-            continue;
-        const QRect inside = child->parentWidget()->rect();
-        EXPECT_TRUE(inside.contains(child->geometry()))
-            << w->objectName().toStdString() << ": " << child->objectName().toStdString() << " "
-            << child->metaObject()->className();
-    }
 }
 
 // ORVANE_SCREENSHOT_DIR keeps a picture of each print window.
@@ -154,7 +142,7 @@ TEST_F(PrintWindowsTest, PrintDialogStoresEachSwitchAndAppliesIt)
     open(w, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
             keepPicture(d);
-            expectInside(d);
+            testing_support::ExpectAllControlsInside(d);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
             EXPECT_TRUE(d->Option1[0]->isChecked());
             EXPECT_FALSE(d->Text1[0]->isEnabled());
@@ -237,7 +225,7 @@ TEST_F(PrintWindowsTest, PageSetupShowsItsControlsAndFillsBlankDigits)
     open(w, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* d) {
             keepPicture(d);
-            expectInside(d);
+            testing_support::ExpectAllControlsInside(d);
             EXPECT_EQ(d->Combo1->count(), 14);
             EXPECT_EQ(d->Combo1->itemText(13), QStringLiteral("Six Pages"));
             QLineEdit* left = d->pagemargin[0];
@@ -261,7 +249,7 @@ TEST_F(PrintWindowsTest, DesignerReadsTheHeaderEditsAndSavesIntoTheGrid)
         WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* s) {
             WhenOpen<FrmSPPrint_HeaderFooter>([&](FrmSPPrint_HeaderFooter* d) {
                 keepPicture(d);
-                expectInside(d);
+                testing_support::ExpectAllControlsInside(d);
                 QTableWidget* t = d->fpSpread1;
                 EXPECT_EQ(t->item(0, 2)->text(), QStringLiteral("고객 명부"));
                 EXPECT_EQ(t->item(0, 2)->font().pointSize(), 16);

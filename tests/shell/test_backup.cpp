@@ -1,6 +1,8 @@
+#include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/Twips.h"
 #include "shell/ui/frmMsgBackUp.h"
 #include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -259,7 +261,7 @@ void answerChoice(std::function<void(frmMsgBackUp*)> action)
 
 void clickChoice(frmMsgBackUp* dialog, int index)
 {
-    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("cmdResult%1").arg(index));
+    auto* button = dialog->findChild<controls::ImageButton*>(QStringLiteral("cmdResult%1").arg(index));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -345,17 +347,17 @@ TEST_F(BackUpTest, AfterAStartedBackupTheProgramClosesWithoutTheChoice)
 
 TEST(FrmMsgBackUp, StartsAsCancelAndRecordsTheClickedButton)
 {
-    const QStringList captions{QStringLiteral("서버백업"), QStringLiteral("하드백업"), QStringLiteral("종료"),
-                               QStringLiteral("취소")};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         frmMsgBackUp dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("데이터 백업"));
         EXPECT_EQ(dialog.choice(), frmMsgBackUp::kCancel);
         dialog.show();
-        auto* button = dialog.findChild<QPushButton*>(QStringLiteral("cmdResult%1").arg(i));
+        auto* button = dialog.findChild<controls::ImageButton*>(QStringLiteral("cmdResult%1").arg(i));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), captions.at(i));
+        EXPECT_EQ(button->PictureNormal(), QStringLiteral(":/shell/images/cmdResult%1_n.png").arg(i));
+        EXPECT_FALSE(button->shownPicture().isNull());
+        EXPECT_EQ(button->size(), shell::TwipsRect(0, 0, 1560, 795).size());
         EXPECT_TRUE(dialog.rect().contains(button->geometry()));
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(dialog.choice(), i);

@@ -1,7 +1,10 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
+#include "platform/core/IniFile.h"
+#include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -54,9 +57,9 @@ void answerBackupChoice(int button)
             dialog->close();
             return;
         }
-        auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdResult%1").arg(button));
+        auto* b = dialog->findChild<controls::ImageButton*>(QStringLiteral("cmdResult%1").arg(button));
         ASSERT_TRUE(b);
-        b->click();
+        QTest::mouseClick(b, Qt::LeftButton);
     });
 }
 
@@ -186,6 +189,10 @@ TEST_F(MainWindowTest, TodaysSchedulesAreShownBeforeTheRegisterOpens)
 
 TEST_F(MainWindowTest, ToolbarAndMenusBringChildWindowsToTheFrontOnce)
 {
+    // The suggestion form logs in as it opens: a closed port on this machine, never the real site.
+    ASSERT_TRUE(platform::WriteProfileString(env.programFolder() + QStringLiteral("/Setup.ini"), QStringLiteral("Web"),
+                                             QStringLiteral("Host"), QStringLiteral("127.0.0.1:1")));
+    shell::ReloadInstallSettings();
     shell::frmMain* w = open();
     const struct
     {

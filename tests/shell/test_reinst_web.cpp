@@ -1,56 +1,28 @@
 // The update launcher (staging the reinstall tool and starting it) and the
 // web links, against a throwaway program folder and a recording shell.
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modGoURL.h"
 #include "shell/ui/modReInst.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 using shell::ReInstVariant;
+using testing_support::RecordingShell;
 using testing_support::ScriptedMsgBox;
 
 namespace {
 
 const QString kUnset = QStringLiteral("<unset>");
-
-// Records every start; programs are really started only when `passOn` is set.
-class RecordingShell final : public platform::ShellLauncher
-{
-public:
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        documents << pathOrUrl;
-        return true;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        programs << program;
-        args << arguments;
-        if (!passOn)
-            return startResult;
-        platform::SetShell(nullptr);
-        const bool ok = platform::Shell().startProgram(program, arguments);
-        platform::SetShell(this);
-        return ok;
-    }
-    QStringList documents;
-    QStringList programs;
-    QList<QStringList> args;
-    bool passOn = false;
-    bool startResult = true;
-};
 
 QString kestrunSetting(const QString& key)
 {
@@ -60,12 +32,7 @@ QString kestrunSetting(const QString& key)
 class ReInstTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
-        platform::SetShell(&launcher);
-    }
-    void TearDown() override { platform::SetShell(nullptr); }
+    void SetUp() override { shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle); }
 
     QString programFile(const QString& name) const { return env.programFolder() + QLatin1Char('/') + name; }
     QString stagedFile(const QString& name) const { return shell::ReInstStagingFolder() + QLatin1Char('/') + name; }
@@ -82,30 +49,10 @@ protected:
         ASSERT_TRUE(f.setPermissions(perms));
     }
 
-    // A stand-in for the reinstall tool: it writes its arguments next to itself.
+    // A stand-in for the reinstall tool, executable like the real one.
     void writeTool(const QString& name = QStringLiteral("Kestrun.exe"))
     {
-        writeFile(
-            programFile(name),
-            "#!/bin/sh\n"
-            "out=\"$(dirname \"$0\")/argv.txt\"\n"
-            "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n",
-            true);
-    }
-
-    QStringList waitForToolArgs()
-    {
-        const QString file = stagedFile(QStringLiteral("argv.txt"));
-        QDeadlineTimer deadline(10000);
-        while (!QFile::exists(file) && !deadline.hasExpired())
-            QTest::qWait(10);
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<not started>")};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (lines.isEmpty() || lines.takeFirst().toInt() != lines.size())
-            return {QStringLiteral("<bad argv file>")};
-        return lines;
+        writeFile(programFile(name), "#!/bin/sh\nexit 0\n", true);
     }
 
     static QByteArray contentOf(const QString& path)
@@ -123,7 +70,6 @@ TEST_F(ReInstTest, StagesToolAndLibraryWritesSettingsAndStartsTheCopyWithZero)
 {
     writeTool();
     writeFile(programFile(QStringLiteral("libmySQL.dll")), "client library");
-    launcher.passOn = true;
     boxes.answer({shell::vbYes});
 
     ASSERT_TRUE(shell::GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")));
@@ -140,8 +86,10 @@ TEST_F(ReInstTest, StagesToolAndLibraryWritesSettingsAndStartsTheCopyWithZero)
     EXPECT_EQ(kestrunSetting(QStringLiteral("DestAppPath")), env.programFolder());
     EXPECT_EQ(kestrunSetting(QStringLiteral("DBFoldName")), QStringLiteral("DBS"));
 
-    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe"))});
-    EXPECT_EQ(waitForToolArgs(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe")) + QStringLiteral(" 0")});
+    EXPECT_EQ(contentOf(stagedFile(QStringLiteral("Kestrun.exe"))),
+              contentOf(programFile(QStringLiteral("Kestrun.exe"))));
+    EXPECT_TRUE(QFileInfo(stagedFile(QStringLiteral("Kestrun.exe"))).isExecutable());
     EXPECT_EQ(contentOf(stagedFile(QStringLiteral("libmySQL.dll"))), QByteArray("client library"));
     const QFile::Permissions perms = QFileInfo(shell::ReInstStagingFolder()).permissions();
     EXPECT_TRUE(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -223,8 +171,7 @@ TEST_F(ReInstTest, SupportToolVariantStagesDownloaderAndReplacesOlderCopies)
     EXPECT_TRUE(QFileInfo(stagedFile(QStringLiteral("Kestrun.exe"))).isExecutable());
     EXPECT_EQ(kestrunSetting(QStringLiteral("DBFoldName")), QStringLiteral("Data"));
     EXPECT_EQ(kestrunSetting(QStringLiteral("FileURL")), QStringLiteral("setup2.exe"));
-    ASSERT_EQ(launcher.args.size(), 1);
-    EXPECT_EQ(launcher.args.first(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(launcher.programs, QStringList{stagedFile(QStringLiteral("Kestrun.exe")) + QStringLiteral(" 0")});
 }
 
 TEST_F(ReInstTest, FailedStagingOrStartIsReportedAsFailure)
@@ -245,7 +192,7 @@ TEST_F(ReInstTest, FailedStagingOrStartIsReportedAsFailure)
     QFile::remove(shell::ReInstStagingFolder());
     boxes.clear();
     boxes.answer({shell::vbYes});
-    launcher.startResult = false;
+    launcher.succeed = false;
     EXPECT_FALSE(shell::GoReInst(QStringLiteral("DBS"), QStringLiteral("verevuda.exe")));
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("재설치관리자를 실행할 수 없습니다.")));

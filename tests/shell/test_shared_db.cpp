@@ -53,7 +53,13 @@ int withLongTransaction(const QString& file)
     DbConnection db;
     if (!db.open(file, QStringLiteral("rk5318"), false))
         return 2;
-    pause(150); // let the other writer start first
+    // Start once the other writer is under way, however slow the machine.
+    for (int tries = 0; tries < 6000; ++tries) {
+        RecordsetPtr rs = db.query(QStringLiteral("SELECT COUNT(*) FROM smslist WHERE stime = 'A'"));
+        if (rs && rs->recordCount() == 1 && rs->value(0).toLongLong() > 0)
+            break;
+        pause(5);
+    }
     {
         DbTransaction tx(db);
         if (!tx.isActive())

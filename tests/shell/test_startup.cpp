@@ -146,6 +146,18 @@ TEST_F(StartupTest, ServerOpensTheProgramFoldersDatabase)
     EXPECT_TRUE(drives.calls.isEmpty());
 }
 
+TEST_F(StartupTest, PrintPreviewHooksRunAtStartAndAtTheEnd)
+{
+    QStringList calls;
+    shell::SetPrintPreviewHooks([&] { calls << QStringLiteral("create"); },
+                                [&] { calls << QStringLiteral("release"); });
+    ASSERT_TRUE(shell::InitApp());
+    EXPECT_EQ(calls, QStringList{QStringLiteral("create")});
+    shell::DestroyApp();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("create"), QStringLiteral("release")}));
+    shell::SetPrintPreviewHooks({}, {});
+}
+
 TEST_F(StartupTest, ServerWithoutDatabaseFolderStopsAndStillStoresTheFolder)
 {
     for (const char* csType : {"", "0", "text"}) {

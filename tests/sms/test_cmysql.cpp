@@ -149,9 +149,12 @@ TEST_F(CMySqlTest, KilledConnectionIsReconnectedOnceOnTheKeptPort)
 
 TEST_F(CMySqlTest, IdleTimeoutIsReconnectedAndTheOldThreadEnded)
 {
-    admin->exec(QStringLiteral("SET GLOBAL wait_timeout = 1"));
     cMySQL link;
     ASSERT_TRUE(connectLink(link));
+    // Only this session times out: the reconnected one keeps the server's
+    // default, so a slow machine cannot lose it a second time.
+    link.query(QStringLiteral("SET SESSION wait_timeout = 1"));
+    ASSERT_EQ(link.err_no(), 0u) << link.err_description().toStdString();
     const unsigned long first = link.thread_id();
     QThread::msleep(2500);
     RecordsetPtr rs = link.query(QStringLiteral("SELECT 7"));

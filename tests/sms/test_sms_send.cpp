@@ -207,9 +207,11 @@ TEST_F(SmsSendTest, ASecondLossIsReportedAndNothingIsQueued)
 
 TEST_F(SmsSendTest, AnIdleTimeoutIsReconnectedOnce)
 {
-    admin->exec(QStringLiteral("SET GLOBAL wait_timeout = 1"));
     SMS_End();
     ASSERT_TRUE(SMS_Start());
+    // Only this session times out: the reconnected one keeps the server's
+    // default, so a slow machine cannot lose it a second time.
+    ASSERT_GE(SMS_ExecSQL(QStringLiteral("SET SESSION wait_timeout = 1")), 0);
     const QString first = lpid("LPID");
     QThread::msleep(2500);
     EXPECT_TRUE(SMS_Send(Receiver(0), Messages()[0], kCallback));

@@ -1,11 +1,23 @@
 // Opens every window of the program offscreen and checks that each visible
 // control lies inside its window. A subsystem's windows join the test with one
 // line each in kWindows (and the subsystem's library in tests/CMakeLists.txt).
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
 #include "customers/FBCust_admin.h"
 #include "customers/FBCust_save.h"
 #include "customers/PostalDb.h"
 #include "customers/frmZipcode.h"
+#include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "grid/print/FrmSPPrint_PageSetup.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/HeaderFooterCode.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/modSpreadPrint.h"
+#include "schedules/FrmSchedule.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -78,72 +90,99 @@ QWidget* postalSearch()
     auto* frm = new customers::frmZipcode;
     frm->InitForm(QStringLiteral("서"));
     return frm;
-}
-
-const ProgramWindow kWindows[] = {
-    {"FBCust_admin", customerRegister},
-    {"FBCust_save", customerEditor},
-    {"frmZipcode", postalSearch},
-    {"FrmLogin", [] { return new shell::FrmLogin; }},
-    {"frmMain", mainFrameWithChildren},
-    {"frmCngPwd", [] { return new shell::frmCngPwd; }},
-    {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
-    {"FrmFloatMsg",
-     [] {
-         auto* notice = new shell::FrmFloatMsg;
-         notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
-         return notice;
-     }},
-    {"frmCommSprEdit",
-     [] {
-         auto* editor = new grid::frmCommSprEdit;
-         editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
-                             QStringLiteral("name"), QStringLiteral("seq>1"));
-         return editor;
-     }},
-};
-
-class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
-{
-protected:
-    EveryWindowTest()
+    // A print window over a small grid being printed; the grid lives hidden in the window.
+    template <typename Window> QWidget* printWindow()
     {
-        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
-        shell::SetTodayForTests(QDate(2026, 3, 15));
-        EXPECT_TRUE(env.openDatabase());
-        shell::g_sDBFile = env.dbFile();
+        auto* grid = new grid::fpSpread;
+        grid->SetMaxCols(4);
+        grid->SetMaxRows(60);
+        for (int r = 1; r <= 60; ++r)
+            grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+        grid::print::PrintSettingsOf(*grid).headerCode =
+            grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+        grid::modSpreadPrint::State().m_oPrintGrid = grid;
+        auto* window = new Window;
+        grid->setParent(window);
+        grid->hide();
+        return window;
     }
-    ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
 
-    testing_support::TestEnv env;
-    testing_support::ScriptedMsgBox boxes;
-};
+    const ProgramWindow kWindows[] = {
+        {"FBCust_admin", customerRegister},
+        {"FBCust_save", customerEditor},
+        {"frmZipcode", postalSearch},
+        {"FrmLogin", [] { return new shell::FrmLogin; }},
+        {"frmMain", mainFrameWithChildren},
+        {"frmCngPwd", [] { return new shell::frmCngPwd; }},
+        {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+        {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+        {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+        {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+        {"FrmSchedule_sub",
+         [] {
+             auto* editor = new schedules::FrmSchedule_sub;
+             editor->SetDate(QDate(2026, 3, 15), true);
+             return editor;
+         }},
+        {"FrmFloatMsg",
+         [] {
+             auto* notice = new shell::FrmFloatMsg;
+             notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
+             return notice;
+         }},
+        {"frmCommSprEdit",
+         [] {
+             auto* editor = new grid::frmCommSprEdit;
+             editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
+                                 QStringLiteral("name"), QStringLiteral("seq>1"));
+             return editor;
+         }},
+        {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+        {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+        {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+        {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
+    };
 
-// With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
-void saveScreenshot(QWidget* window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
+    class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
+    {
+    protected:
+        EveryWindowTest()
+        {
+            shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+            shell::SetTodayForTests(QDate(2026, 3, 15));
+            EXPECT_TRUE(env.openDatabase());
+            shell::g_sDBFile = env.dbFile();
+        }
+        ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
 
-TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
-{
-    std::unique_ptr<QWidget> window(GetParam().make());
-    ASSERT_TRUE(window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(50); // layouts settle after the first show
-    testing_support::ExpectAllControlsInside(window.get());
-    saveScreenshot(window.get(), GetParam().name);
-}
+        testing_support::TestEnv env;
+        testing_support::ScriptedMsgBox boxes;
+    };
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<ProgramWindow>& info) {
-                             return std::string(info.param.name);
-                         });
+    // With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
+    void saveScreenshot(QWidget * window, const char* name)
+    {
+        const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+
+    TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
+    {
+        std::unique_ptr<QWidget> window(GetParam().make());
+        ASSERT_TRUE(window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(50); // layouts settle after the first show
+        testing_support::ExpectAllControlsInside(window.get());
+        saveScreenshot(window.get(), GetParam().name);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
+        [](const ::testing::TestParamInfo<ProgramWindow>& info) { return std::string(info.param.name); });
 
 } // namespace
 

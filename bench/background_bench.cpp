@@ -1,0 +1,76 @@
+// Main-frame background benchmark: a redraw on resize with the logo decoded
+// once (the program's way) beside the plainest way, which reads and decodes
+// the logo file at every redraw. Prints the time per redraw and the ratio.
+#include "platform/core/SettingsStore.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/modCompileEnv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// The plainest redraw: read the file, then fill and tile.
+void plainRedraw(QMdiArea* area, const QString& logoFile)
+{
+    const QImage logo = QImageReader(logoFile).read();
+    QPixmap canvas(area->viewport()->size());
+    canvas.fill(QColor(241, 241, 241));
+    QPainter p(&canvas);
+    for (int x = 0; x <= canvas.width(); x += logo.width())
+        for (int y = 0; y <= canvas.height(); y += logo.height())
+            p.drawImage(x, y, logo);
+    p.end();
+    area->setBackground(QBrush(canvas));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+
+    QTemporaryDir root;
+    platform::UseSettingsFolder(root.path());
+    shell::SetProgramFolder(root.path());
+    const QString logoFile = root.path() + QStringLiteral("/logo.jpg");
+    QFile::copy(QStringLiteral(":/artwork/mainbg.jpg"), logoFile);
+    platform::SaveSetting(QStringLiteral("Velsa공통"), QStringLiteral("메인배경"), QStringLiteral("로고파일경로"),
+                          logoFile);
+
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(1280, 900);
+    frame.show();
+    shell::MainBackground background(&frame, area, nullptr);
+    background.LoadMainBG(false);
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < runs; ++i)
+        background.ReDrawMainBG();
+    const double decodedOnce = double(timer.nsecsElapsed()) / 1e6 / runs;
+
+    timer.restart();
+    for (int i = 0; i < runs; ++i)
+        plainRedraw(area, logoFile);
+    const double readEachTime = double(timer.nsecsElapsed()) / 1e6 / runs;
+
+    out << "background redraw 1280x900, tiled logo, " << runs << " runs\n"
+        << "  logo decoded once:      " << QString::number(decodedOnce, 'f', 3) << " ms per redraw\n"
+        << "  logo read every redraw: " << QString::number(readEachTime, 'f', 3) << " ms per redraw\n"
+        << "  ratio (plain / ours):   " << QString::number(readEachTime / decodedOnce, 'f', 2) << "\n";
+    return 0;
+}
