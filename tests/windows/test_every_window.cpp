@@ -90,99 +90,102 @@ QWidget* postalSearch()
     auto* frm = new customers::frmZipcode;
     frm->InitForm(QStringLiteral("서"));
     return frm;
-    // A print window over a small grid being printed; the grid lives hidden in the window.
-    template <typename Window> QWidget* printWindow()
+}
+
+// A print window over a small grid being printed; the grid lives hidden in the window.
+template <typename Window> QWidget* printWindow()
+{
+    auto* grid = new grid::fpSpread;
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(60);
+    for (int r = 1; r <= 60; ++r)
+        grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
+    grid::print::PrintSettingsOf(*grid).headerCode =
+        grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
+    grid::modSpreadPrint::State().m_oPrintGrid = grid;
+    auto* window = new Window;
+    grid->setParent(window);
+    grid->hide();
+    return window;
+}
+
+const ProgramWindow kWindows[] = {
+    {"FBCust_admin", customerRegister},
+    {"FBCust_save", customerEditor},
+    {"frmZipcode", postalSearch},
+    {"FrmLogin", [] { return new shell::FrmLogin; }},
+    {"frmMain", mainFrameWithChildren},
+    {"frmCngPwd", [] { return new shell::frmCngPwd; }},
+    {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"FrmCalendar", [] { return new controls::FrmCalendar; }},
+    {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
+    {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
+    {"FrmSchedule_sub",
+     [] {
+         auto* editor = new schedules::FrmSchedule_sub;
+         editor->SetDate(QDate(2026, 3, 15), true);
+         return editor;
+     }},
+    {"FrmFloatMsg",
+     [] {
+         auto* notice = new shell::FrmFloatMsg;
+         notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
+         return notice;
+     }},
+    {"frmCommSprEdit",
+     [] {
+         auto* editor = new grid::frmCommSprEdit;
+         editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
+                             QStringLiteral("name"), QStringLiteral("seq>1"));
+         return editor;
+     }},
+    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
+    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
+};
+
+class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
+{
+protected:
+    EveryWindowTest()
     {
-        auto* grid = new grid::fpSpread;
-        grid->SetMaxCols(4);
-        grid->SetMaxRows(60);
-        for (int r = 1; r <= 60; ++r)
-            grid->SetText(1, r, QStringLiteral("홍길동 %1").arg(r));
-        grid::print::PrintSettingsOf(*grid).headerCode =
-            grid::print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
-        grid::modSpreadPrint::State().m_oPrintGrid = grid;
-        auto* window = new Window;
-        grid->setParent(window);
-        grid->hide();
-        return window;
+        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+        shell::SetTodayForTests(QDate(2026, 3, 15));
+        EXPECT_TRUE(env.openDatabase());
+        shell::g_sDBFile = env.dbFile();
     }
+    ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
 
-    const ProgramWindow kWindows[] = {
-        {"FBCust_admin", customerRegister},
-        {"FBCust_save", customerEditor},
-        {"frmZipcode", postalSearch},
-        {"FrmLogin", [] { return new shell::FrmLogin; }},
-        {"frmMain", mainFrameWithChildren},
-        {"frmCngPwd", [] { return new shell::frmCngPwd; }},
-        {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
-        {"FrmCalendar", [] { return new controls::FrmCalendar; }},
-        {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
-        {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
-        {"FrmSchedule_sub",
-         [] {
-             auto* editor = new schedules::FrmSchedule_sub;
-             editor->SetDate(QDate(2026, 3, 15), true);
-             return editor;
-         }},
-        {"FrmFloatMsg",
-         [] {
-             auto* notice = new shell::FrmFloatMsg;
-             notice->InitForm(QStringLiteral("자료가 저장되었습니다."), 60000);
-             return notice;
-         }},
-        {"frmCommSprEdit",
-         [] {
-             auto* editor = new grid::frmCommSprEdit;
-             editor->SetFormMode(QStringLiteral("거래처 그룹(1) 관리"), QStringLiteral("group1"), QStringLiteral("seq"),
-                                 QStringLiteral("name"), QStringLiteral("seq>1"));
-             return editor;
-         }},
-        {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
-        {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
-        {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
-        {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
-    };
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+};
 
-    class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
-    {
-    protected:
-        EveryWindowTest()
-        {
-            shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
-            shell::SetTodayForTests(QDate(2026, 3, 15));
-            EXPECT_TRUE(env.openDatabase());
-            shell::g_sDBFile = env.dbFile();
-        }
-        ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
+// With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
+void saveScreenshot(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
 
-        testing_support::TestEnv env;
-        testing_support::ScriptedMsgBox boxes;
-    };
+TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
+{
+    std::unique_ptr<QWidget> window(GetParam().make());
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(50); // layouts settle after the first show
+    testing_support::ExpectAllControlsInside(window.get());
+    saveScreenshot(window.get(), GetParam().name);
+}
 
-    // With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
-    void saveScreenshot(QWidget * window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-    }
-
-    TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
-    {
-        std::unique_ptr<QWidget> window(GetParam().make());
-        ASSERT_TRUE(window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(50); // layouts settle after the first show
-        testing_support::ExpectAllControlsInside(window.get());
-        saveScreenshot(window.get(), GetParam().name);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(
-        Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
-        [](const ::testing::TestParamInfo<ProgramWindow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<ProgramWindow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 
