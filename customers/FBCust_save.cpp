@@ -96,8 +96,6 @@ FBCust_save::FBCust_save(QWidget* parent) : QDialog(parent)
     setFixedSize(shell::TwipsRect(0, 0, kWidth, RowTop(16)).size());
     shell::CommonFormDesign(this, true);
 
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, &FBCust_save::SaveRec);
     FillGroups();
     ClearFields();
 }
@@ -368,6 +366,10 @@ void FBCust_save::keyPressEvent(QKeyEvent* event)
 {
     // There is no Escape key, and Enter never closes the dialog.
     const int key = event->key();
+    if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        SaveRec(); // from whichever field has the focus
+        return;
+    }
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);

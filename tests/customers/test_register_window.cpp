@@ -182,7 +182,7 @@ TEST_F(RegisterWindowTest, EditorAddsWithContinueAddingAndEditsEveryField)
                     editor->htField[0]->txtBox()->insert(QString::fromUtf8(name));
                     editor->htField[5]->setFocus();
                     QTest::keyClicks(editor->htField[5]->txtBox(), QStringLiteral("01012345678"));
-                    editor->SaveRec(); // from the mobile field, as F2 does: the field is formatted first
+                    QTest::keyClick(editor->htField[5]->txtBox(), Qt::Key_F2); // saved from the mobile field
                     EXPECT_TRUE(editor->htField[0]->Text().isEmpty()) << editor->htField[0]->Text().toStdString();
                     EXPECT_EQ(editor->cboGroup[0]->currentText(), QStringLiteral("VIP"));
                 }
