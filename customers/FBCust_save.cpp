@@ -228,6 +228,7 @@ void FBCust_save::ClearFields()
     for (controls::HCDate* box : hdField)
         box->setText(QString());
     m_nCode = 0;
+    m_serialRecheck = false;
 }
 
 void FBCust_save::DispRec(long key)
@@ -329,12 +330,15 @@ bool FBCust_save::ResidentRuleLeaves()
     if (text.isEmpty())
         return true;
     const QString formed = ResidentNumberForm(text);
-    const bool changed = box->bChanged();
+    // Sent back to correct it, the field counts as changed until it passes.
+    const bool changed = box->bChanged() || m_serialRecheck;
+    m_serialRecheck = false;
     if (formed != text)
         box->setText(formed);
     if (changed && !shell::IDNo_Check(formed) &&
         shell::MsgYesNo(QStringLiteral("유효한 주민등록 번호가 아닙니다.\r\n\r\n수정하시겠습니까?"), QString(), true) ==
             shell::vbYes) {
+        m_serialRecheck = true;
         box->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -73,6 +73,7 @@ private:
     int m_mode = 0;
     CustomerEditorCaller* m_caller = nullptr;
     bool m_saving = false;
+    bool m_serialRecheck = false;
 };
 
 } // namespace customers

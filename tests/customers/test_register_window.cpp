@@ -9,6 +9,7 @@
 #include "grid/fpSpread.h"
 #include "tests/customers/CustomerFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -244,6 +245,90 @@ TEST_F(RegisterWindowTest, DeleteAskedNoKeepsTheRowYesRemovesIt)
     EXPECT_EQ(w->spList->MaxRows(), 1);
     EXPECT_EQ(CustomerCount(), 1);
     EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+class EditorTest : public customers_test::CustomerFixture
+{
+protected:
+    std::unique_ptr<FBCust_save> open()
+    {
+        auto e = std::make_unique<FBCust_save>();
+        e->SetFormMode(1);
+        e->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(e.get()));
+        return e;
+    }
+    // Types into the resident-number field and moves on to the mobile field.
+    void leaveSerial(FBCust_save& e, const QString& typed)
+    {
+        e.htField[2]->setFocus();
+        e.htField[2]->txtBox()->selectAll();
+        QTest::keyClicks(e.htField[2]->txtBox(), typed);
+        e.htField[5]->setFocus();
+        QTest::qWait(10);
+    }
+};
+
+TEST_F(EditorTest, ResidentNumberRuleAsksAndKeepsWhatTheUserInsistsOn)
+{
+    auto e = open();
+    // A valid number typed as 13 digits gets its dash and passes without a question.
+    leaveSerial(*e, QStringLiteral("8001011234560"));
+    EXPECT_EQ(e->htField[2]->Text(), QStringLiteral("800101-1234560"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // An invalid one: Yes puts the focus back, No keeps the number.
+    boxes.answer({shell::vbYes});
+    leaveSerial(*e, QStringLiteral("8001011234567"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("유효한 주민등록 번호가 아닙니다.\r\n\r\n수정하시겠습니까?"));
+    EXPECT_EQ(boxes.last().defaultButton, shell::vbYes);
+    EXPECT_TRUE(e->htField[2]->isAncestorOf(QApplication::focusWidget()));
+
+    boxes.answer({shell::vbNo});
+    e->htField[5]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(e->htField[2]->Text(), QStringLiteral("800101-1234567"));
+    e->htField[0]->setText(QStringLiteral("고집"));
+    ASSERT_TRUE(e->SaveRec());
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(e->m_nCode, stored));
+    EXPECT_EQ(stored.pserial, QStringLiteral("800101-1234567"));
+
+    // Leaving it unchanged asks nothing, even with an invalid number.
+    auto again = std::make_unique<FBCust_save>();
+    again->SetFormMode(2, nullptr, QString::number(stored.seq));
+    again->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again.get()));
+    boxes.clear();
+    again->htField[2]->setFocus();
+    again->htField[5]->setFocus();
+    QTest::qWait(10);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
+{
+    auto e = open();
+    EXPECT_FALSE(e->SaveRec());
+    EXPECT_EQ(boxes.last().text, QStringLiteral("[고객명]은(는) 필수 입력 사항입니다."));
+    EXPECT_EQ(CustomerCount(), 0);
+
+    // 26 Hangul syllables are 52 bytes: leaving the name box cuts them to 25 (50 bytes).
+    e->htField[0]->setFocus();
+    e->htField[0]->txtBox()->insert(QString(26, QChar(0xAC00)));
+    e->htField[1]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(e->htField[0]->Text(), QString(25, QChar(0xAC00)));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("입력길이 초과"));
+    e->htField[0]->setText(QStringLiteral("0")); // "0" is a name
+    EXPECT_TRUE(e->SaveRec());
+    EXPECT_EQ(CustomerCount(), 1);
 }
 
 } // namespace
