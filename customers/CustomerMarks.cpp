@@ -24,7 +24,8 @@ void CustomerMarks::showCount()
 
 void CustomerMarks::paintRows(int first, int last, bool marked)
 {
-    m_grid.SetBlockBackColor(1, first, m_grid.MaxCols(), last, marked ? kMarkedColor : kUnmarkedColor);
+    // Whole rows: one attribute per row instead of one per cell.
+    m_grid.SetBlockBackColor(grid::SpreadAll, first, grid::SpreadAll, last, marked ? kMarkedColor : kUnmarkedColor);
 }
 
 void CustomerMarks::MarkChanged(int row, bool marked)
@@ -40,6 +41,8 @@ void CustomerMarks::SetAllMarks(int value)
     const bool marked = value != 0;
     const QString text = QString::number(value);
     const int rows = m_grid.MaxRows();
+    const bool redraw = m_grid.Redraw();
+    m_grid.SetRedraw(false); // one repaint for all rows
     int runStart = 0;
     // Changed rows are painted in runs, one block per run.
     for (int row = 1; row <= rows + 1; ++row) {
@@ -55,6 +58,7 @@ void CustomerMarks::SetAllMarks(int value)
         }
     }
     showCount();
+    m_grid.SetRedraw(redraw);
 }
 
 void CustomerMarks::ToggleRows(int first, int last)
