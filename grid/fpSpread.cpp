@@ -1,5 +1,6 @@
 #include "grid/fpSpread.h"
 
+#include "grid/ReportCols.h"
 #include "grid/SpreadDelegate.h"
 #include "grid/SpreadHeader.h"
 
@@ -315,6 +316,20 @@ bool fpSpread::ColHidden(int col) const
     return col >= 1 && col <= MaxCols() && isColumnHidden(col - 1);
 }
 
+void fpSpread::SetColPrintHidden(int col, bool hidden)
+{
+    if (col < 1)
+        return;
+    if (size_t(col) > m_printHidden.size())
+        m_printHidden.resize(size_t(col), false);
+    m_printHidden[size_t(col - 1)] = hidden;
+}
+
+bool fpSpread::ColPrintHidden(int col) const
+{
+    return col >= 1 && size_t(col) <= m_printHidden.size() && m_printHidden[size_t(col - 1)];
+}
+
 void fpSpread::SetRowHidden(int row, bool hidden)
 {
     if (row == SpreadAll) {
@@ -441,6 +456,20 @@ void fpSpread::SetActiveCell(int col, int row)
     scrollTo(i);
     if (m_editPermanent && state() != EditingState && isVisible())
         edit(i);
+}
+
+int fpSpread::TopRow() const
+{
+    const int row = rowAt(0);
+    return row < 0 ? 0 : row + 1;
+}
+
+void fpSpread::SetTopRow(int row)
+{
+    if (row < 1 || row > MaxRows() || MaxCols() < 1)
+        return;
+    const int col = currentIndex().isValid() ? currentIndex().column() : columnAt(0);
+    scrollTo(m_model->index(row - 1, qMax(0, col)), PositionAtTop);
 }
 
 void fpSpread::focusInEvent(QFocusEvent* event)
@@ -572,6 +601,15 @@ bool fpSpread::event(QEvent* event)
         return false;
     }
     return QTableView::event(event);
+}
+
+void fpSpread::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!m_reportColsLoaded) {
+        m_reportColsLoaded = true;
+        LoadReportCols(*this);
+    }
 }
 
 void fpSpread::keyPressEvent(QKeyEvent* event)

@@ -17,7 +17,9 @@
 //   CellTag, GetCellSpan (data and header spans), ColMerge/IsMergedWithAbove,
 //   ColWidthPixels, ColHidden, RowHeightPixels, RowHidden, HeaderBandHeight,
 //   RowPageBreak, RowHeadersShow, ColHeadersShow, ShadowColor, ShadowText,
-//   RowHeaderText (the row-header column as shown: its text or the row number).
+//   RowHeaderText (the row-header column as shown: its text or the row number),
+//   ColPrinted (a column goes onto paper: not hidden and not left out of
+//   reports by the report-column chooser).
 //
 // Sizes: column widths are given in character units (ColWidth, the width of
 // a digit of the grid's font) or pixels (ColWidthPixels); row heights in pixels.
@@ -37,6 +39,10 @@ class Recordset;
 namespace grid {
 
 class SpreadHeader;
+
+// Search flags of SearchRow and SearchCol.
+inline constexpr int SearchFlagsNone = 0;
+inline constexpr int SearchFlagsPartialMatch = 2;
 
 class fpSpread : public QTableView
 {
@@ -120,6 +126,12 @@ public:
     // --- rows and columns ---
     void SetColHidden(int col, bool hidden);
     bool ColHidden(int col) const;
+    // Columns left out of reports (the report-column chooser's choice) stay on
+    // screen and are left out of printing. The grid takes the choice stored
+    // for it in its window's layout file when it is first shown.
+    void SetColPrintHidden(int col, bool hidden);
+    bool ColPrintHidden(int col) const;
+    bool ColPrinted(int col) const { return col >= 1 && col <= MaxCols() && !ColHidden(col) && !ColPrintHidden(col); }
     void SetRowHidden(int row, bool hidden);
     bool RowHidden(int row) const;
     double ColWidth(int col) const;
@@ -141,6 +153,9 @@ public:
     int ActiveCol() const;
     int ActiveRow() const;
     void SetActiveCell(int col, int row);
+    // The first data row shown at the top (scrolls the grid).
+    int TopRow() const;
+    void SetTopRow(int row);
     // 0 normal (cells), 3 single row selection.
     int OperationMode() const { return m_operationMode; }
     void SetOperationMode(int mode);
@@ -187,6 +202,15 @@ public:
 
     void Refresh() { viewport()->update(); }
 
+    // --- search; letter case is ignored, an empty text matches nothing ---
+    // The column of the first cell of `row` after column `colAfter` up to
+    // `colLast` whose text matches, -1 when none. flags: SearchFlagsNone (the
+    // whole cell) or SearchFlagsPartialMatch (a part of it). A cell matches by
+    // its text or by its text as shown (a number with its separators).
+    int SearchRow(int row, int colAfter, int colLast, const QString& text, int flags) const;
+    // The same down column `col`, after row `rowAfter` up to `rowLast`: the row.
+    int SearchCol(int col, int rowAfter, int rowLast, const QString& text, int flags) const;
+
 signals:
     void Click(int col, int row);
     void DblClick(int col, int row);
@@ -208,6 +232,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -219,6 +244,7 @@ protected:
 
 private:
     static bool isWindowKey(int key);
+    bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
     void applyPalette();
     int charWidth() const;
@@ -259,6 +285,8 @@ private:
     int m_cursorType = 0, m_cursorStyle = 0, m_backColorStyle = 0, m_refStyle = 0;
     bool m_autoCellTypes = false;
     bool m_pressExtended = false;
+    std::vector<bool> m_printHidden; // index col - 1
+    bool m_reportColsLoaded = false;
     bool m_closing = false;
 };
 

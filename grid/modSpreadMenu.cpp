@@ -1,7 +1,9 @@
 // The grid's context menu, the edit confirmation and the hot-key list of modSpread60.
+#include "grid/FrmSprRPTCol.h"
 #include "grid/InputBox.h"
 #include "grid/modSpread60.h"
 
+#include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modMsgBox.h"
 #include "shell/ui/modWinApi.h"
@@ -89,8 +91,8 @@ void SpreadPopupMenu(QWidget* form, fpSpread& grid, bool bReportCols, const QStr
 {
     QStringList items{QStringLiteral("01그리드 【줄높이】변경"), QStringLiteral("02【글자크기】       변경"),
                       QStringLiteral("-"), QStringLiteral("03폼 및 그리드 설정【초기화】")};
-    // The report-column chooser (04) is not part of this program yet; the
-    // hot-key item keeps its place behind the report-columns switch.
+    if (bReportCols)
+        items << QStringLiteral("-") << QStringLiteral("04【보고서】용 칼럼 설정");
     if (bReportCols && bHotKeys)
         items << QStringLiteral("-") << QStringLiteral("05시트내 【단축키】 목록");
     if (bSubtotal)
@@ -108,6 +110,12 @@ void SpreadPopupMenu(QWidget* form, fpSpread& grid, bool bReportCols, const QStr
     case 3:
         resetLayout(form, sSuffix);
         break;
+    case 4: {
+        FrmSprRPTCol chooser;
+        chooser.SetParam(form, &grid);
+        shell::ShowModalOwned(&chooser, form);
+        break;
+    }
     case 5:
         ShowSpreadHotKeys(grid);
         break;

@@ -2,7 +2,7 @@
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "schedules/ScheduleWindows.h"
-#include "shell/startup/Startup.h"
+#include "shell/frame/Startup.h"
 #include "shell/startup/modMain.h"
 
 #include <QApplication>

@@ -37,7 +37,7 @@ SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSett
         r1 = m_s.blockRow1, r2 = qMin(m_s.blockRow2, grid.MaxRows());
     }
     for (int c = c1; c <= c2; ++c)
-        if (!grid.ColHidden(c)) {
+        if (grid.ColPrinted(c)) {
             m_cols.push_back(c);
             m_colW.push_back(grid.ColWidthPixels(c) * m_pxToUnit);
         }

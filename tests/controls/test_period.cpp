@@ -4,6 +4,7 @@
 #include "controls/HCTerm.h"
 #include "controls/PropBag.h"
 #include "shell/rules/Clock.h"
+#include "tests/support/WindowCheck.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,7 @@ TEST(FrmEasyDate, EveryControlLiesInsideTheWindow)
     FixedToday fixed(QDate(2024, 3, 6));
     Dialog d;
     EXPECT_EQ(d.dlg.windowTitle(), QStringLiteral("기간 간편설정"));
-    for (QWidget* c : d.dlg.findChildren<QWidget*>()) {
-        if (c->isVisible() && c->parentWidget() == &d.dlg)
-            EXPECT_TRUE(d.dlg.rect().contains(c->geometry())) << c->objectName().toStdString();
-    }
+    testing_support::ExpectAllControlsInside(&d.dlg);
 }
 
 TEST(FrmEasyDate, PresetsCloseWithThePeriod)
@@ -292,10 +290,7 @@ TEST(HCTerm, PartsLieInsideAtTheDesignedSize)
 {
     HCTerm term;
     term.show();
-    for (QWidget* c : term.findChildren<QWidget*>()) {
-        if (c->isVisible() && c->parentWidget() == &term)
-            EXPECT_TRUE(term.rect().contains(c->geometry())) << c->objectName().toStdString();
-    }
+    testing_support::ExpectAllControlsInside(&term);
     EXPECT_GT(term.dateBox(0)->meDate()->width(), 40);
 }
 

@@ -235,6 +235,19 @@ TEST(SpreadPrintEngine, SelectedCellsPrintOnlyTheirBlock)
     EXPECT_FALSE(texts.contains(QStringLiteral("홍길동5-4")));
 }
 
+// The report-column chooser's choice: the column stays on screen, not on paper.
+TEST(SpreadPrintEngine, ColumnsLeftOutOfTheReportDoNotPrint)
+{
+    fpSpread g;
+    FillGrid(g, 10, 4);
+    g.SetColPrintHidden(3, true);
+    EXPECT_FALSE(g.ColHidden(3));
+    const SpreadPrintEngine e(g, plain(), A4);
+    EXPECT_EQ(e.ColumnsOfPage(1), (std::vector<int>{1, 2, 4}));
+    EXPECT_FALSE(textsOfPage(e, 1).contains(QStringLiteral("홍길동1-3")));
+    EXPECT_TRUE(textsOfPage(e, 1).contains(QStringLiteral("홍길동1-4")));
+}
+
 TEST(SpreadPrintEngine, HiddenColumnsAndRowsAreLeftOutAndHeaderSpansPrintOnce)
 {
     fpSpread g;

@@ -54,8 +54,9 @@ TEST(ScheduleRules, MonthRuleAndDayRule)
             ASSERT_GE(index, 0);
             EXPECT_EQ(grid.dateOf(index), c.shownOn);
             // a repeating entry stays inside its month
-            if (c.cyclic != 0)
+            if (c.cyclic != 0) {
                 EXPECT_FALSE(grid.isNeighbour(index));
+            }
         } else {
             EXPECT_EQ(index, -1);
         }

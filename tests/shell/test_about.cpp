@@ -1,10 +1,10 @@
 // The about box: its texts, its layout, and the system-information button
 // against a PATH of the test's own.
+#include "shell/frame/frmAbout.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/frmAbout.h"
-#include "tests/support/WindowCheck.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // offscreen and read back pixel by pixel.
 #include "platform/core/SettingsStore.h"
 #include "platform/gui/CommonDialogs.h"
+#include "shell/frame/FrmLogin.h"
+#include "shell/frame/frmMain.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/FrmLogin.h"
-#include "shell/ui/frmMain.h"
 #include "shell/ui/modCompileEnv.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"

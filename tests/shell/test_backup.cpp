@@ -1,10 +1,10 @@
 #include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
+#include "shell/frame/frmMsgBackUp.h"
+#include "shell/frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
-#include "shell/ui/frmMsgBackUp.h"
-#include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

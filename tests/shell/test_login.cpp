@@ -4,9 +4,9 @@
 #include "shell/db/modMDB_Func.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
+#include "shell/frame/FrmLogin.h"
 #include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/FrmLogin.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

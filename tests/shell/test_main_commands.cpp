@@ -2,9 +2,9 @@
 // and the about box, driven through its real menus.
 #include "platform/core/IniFile.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/modBackUp.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/modBackUp.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -61,9 +61,11 @@ TEST_F(MainCommandsTest, CommandsAreLiveAndToolbarHasPictures)
           "mnuTool_bgsetup6", "mnuTool_bgsetup7", "mnuReInstall", "mnuSupport", "mnuHomePage", "mnuAbout"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     EXPECT_EQ(action("mnuHomePage")->text(), QStringLiteral("홈페이지(&H)")); // the standard edition
-    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
-        if (a->data().isValid())
+    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions()) {
+        if (a->data().isValid()) {
             EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->text().toStdString();
+        }
+    }
     EXPECT_FALSE(window->windowIcon().isNull());
 }
 

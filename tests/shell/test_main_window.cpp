@@ -1,16 +1,16 @@
 // The main frame: its load, toolbar and menus, the backup command and the
 // exit-time backup choice, driven on real windows.
-#include "platform/core/IniFile.h"
 #include "controls/ImageButton.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/modBackUp.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/modBackUp.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 

@@ -2,10 +2,11 @@
 // test: the exact bodies of the two posts, the login's cookie on the board
 // post, and what the user sees on success and failure.
 #include "shell/db/InstallSettings.h"
+#include "shell/frame/FrmSkill.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/FrmFloatMsg.h"
-#include "shell/ui/FrmSkill.h"
 #include "shell/ui/SuggestionWeb.h"
+#include "tests/support/WindowCheck.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -198,10 +199,7 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
 TEST_F(SuggestionFormTest, EveryControlLiesInsideItsPanel)
 {
     open();
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->isVisible() && !w->isWindow() && w->parentWidget())
-            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
-    }
+    testing_support::ExpectAllControlsInside(form);
 }
 
 TEST_F(SuggestionFormTest, BoardErrorIsReportedWithoutNoticeAndTheFormStays)

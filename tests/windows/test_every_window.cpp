@@ -7,6 +7,9 @@
 #include "customers/FBCust_save.h"
 #include "customers/PostalDb.h"
 #include "customers/frmZipcode.h"
+#include "grid/FrmFindFldList.h"
+#include "grid/FrmFindInSpread.h"
+#include "grid/FrmSprRPTCol.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
@@ -18,14 +21,14 @@
 #include "grid/print/modSpreadPrint.h"
 #include "schedules/FrmSchedule.h"
 #include "schedules/FrmSchedule_sub.h"
+#include "shell/frame/FrmLogin.h"
+#include "shell/frame/frmCngPwd.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/frmMsgBackUp.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmFloatMsg.h"
-#include "shell/ui/FrmLogin.h"
-#include "shell/ui/frmCngPwd.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/frmMsgBackUp.h"
 #include "shell/ui/modCommonLook.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -92,6 +95,53 @@ QWidget* postalSearch()
     return frm;
 }
 
+// A list window's grid with header texts, living as long as `window`.
+grid::fpSpread* sampleGrid(QWidget* window)
+{
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("FBCust_admin"));
+    QObject::connect(window, &QObject::destroyed, form, [form] { delete form; });
+    auto* sp = new grid::fpSpread(form);
+    sp->setObjectName(QStringLiteral("spList"));
+    const QStringList headers{"선택",  "고객명", "휴대폰", "전화번호", "그룹1",
+                              "그룹2", "기념일", "주소",   "메모",     "최근발송일"};
+    sp->SetMaxCols(int(headers.size()));
+    sp->SetMaxRows(3);
+    for (int c = 1; c <= headers.size(); ++c)
+        sp->SetText(c, 0, headers[c - 1]);
+    return sp;
+}
+
+QWidget* reportColumnChooser()
+{
+    auto* chooser = new grid::FrmSprRPTCol;
+    grid::fpSpread* sp = sampleGrid(chooser);
+    chooser->SetParam(sp->parentWidget(), sp);
+    return chooser;
+}
+
+QWidget* findInSpread()
+{
+    auto* find = new grid::FrmFindInSpread;
+    find->SetFormInit(sampleGrid(find));
+    return find;
+}
+
+QWidget* fieldFinder()
+{
+    auto* finder = new grid::FrmFindFldList;
+    finder->ParentName(QStringLiteral("FBCust_admin"));
+    finder->AddFItem(QStringLiteral("고객명"), QStringLiteral("name1"), QStringLiteral("*s*"));
+    finder->AddFItem(QStringLiteral("휴대폰"), QStringLiteral("hpno"), QStringLiteral("*s"));
+    finder->AddFItem(QStringLiteral("전화번호"), QStringLiteral("telno"), QStringLiteral("*s"));
+    finder->AddFItem(QStringLiteral("주소"), QStringLiteral("addr1,addr2"), QStringLiteral("*s*"));
+    finder->AddFItem(QStringLiteral("메모"), QStringLiteral("memo"), QStringLiteral("*s*"));
+    finder->SelDefFItem(0);
+    finder->SelDefFItem(1);
+    finder->ReadSetting();
+    return finder;
+}
+
 // A print window over a small grid being printed; the grid lives hidden in the window.
 template <typename Window> QWidget* printWindow()
 {
@@ -139,6 +189,9 @@ const ProgramWindow kWindows[] = {
                              QStringLiteral("name"), QStringLiteral("seq>1"));
          return editor;
      }},
+    {"FrmSprRPTCol", reportColumnChooser},
+    {"FrmFindInSpread", findInSpread},
+    {"FrmFindFldList", fieldFinder},
     {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
     {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
     {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},

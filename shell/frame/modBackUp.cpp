@@ -1,9 +1,9 @@
-#include "shell/ui/modBackUp.h"
+#include "shell/frame/modBackUp.h"
 
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
+#include "shell/frame/frmMsgBackUp.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/frmMsgBackUp.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QFileInfo>

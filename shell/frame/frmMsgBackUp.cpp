@@ -1,4 +1,4 @@
-#include "shell/ui/frmMsgBackUp.h"
+#include "shell/frame/frmMsgBackUp.h"
 
 #include "controls/ImageButton.h"
 #include "shell/ui/Twips.h"

@@ -1,9 +1,9 @@
-#include "shell/startup/Startup.h"
+#include "shell/frame/Startup.h"
 
 #include "platform/core/SingleInstance.h"
+#include "shell/frame/FrmLogin.h"
+#include "shell/frame/frmMain.h"
 #include "shell/startup/modMain.h"
-#include "shell/ui/FrmLogin.h"
-#include "shell/ui/frmMain.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QApplication>

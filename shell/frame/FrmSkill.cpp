@@ -1,4 +1,4 @@
-#include "shell/ui/FrmSkill.h"
+#include "shell/frame/FrmSkill.h"
 
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"

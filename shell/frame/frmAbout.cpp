@@ -1,4 +1,4 @@
-#include "shell/ui/frmAbout.h"
+#include "shell/frame/frmAbout.h"
 
 #include "platform/core/Shell.h"
 #include "shell/startup/modMain.h"
