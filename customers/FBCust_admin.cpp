@@ -189,7 +189,7 @@ void FBCust_admin::resizeEvent(QResizeEvent* event)
 
 void FBCust_admin::LayoutStrips()
 {
-    if (!pnlList || isMinimized())
+    if (!pnlList || !shell::EnsureMinSize(this))
         return;
     const int w = width();
     for (QFrame* strip : {pnlTop, pnlBottom, pnlBottom2})
