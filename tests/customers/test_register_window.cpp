@@ -10,6 +10,7 @@
 #include "tests/customers/CustomerFixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -165,6 +166,26 @@ TEST_F(RegisterWindowTest, FiltersByTypingAndRefusesAReversedRange)
     EXPECT_FALSE(w->txtDate[0]->Validate());
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("02-30은 잘못된 날짜형식이거나")));
     EXPECT_EQ(w->txtDate[0]->text(), QStringLiteral("02-30"));
+}
+
+TEST_F(RegisterWindowTest, MonthViewFillsItsBoxAndChoosesTheFilter)
+{
+    add(QStringLiteral("가"));
+    auto w = open();
+    w->cmdCaln[3]->click();
+    ASSERT_TRUE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->MonthView1->selectedDate(), QDate(2024, 3, 15));
+    emit w->MonthView1->clicked(QDate(2024, 7, 9));
+    EXPECT_FALSE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->txtDate[3]->text(), QStringLiteral("07-09"));
+    EXPECT_TRUE(w->Option1[2]->isChecked());
+
+    // Escape hides it without a change.
+    w->cmdCaln[0]->click();
+    ASSERT_TRUE(w->MonthView1->isVisible());
+    QTest::keyClick(w->MonthView1, Qt::Key_Escape);
+    EXPECT_FALSE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->txtDate[0]->text(), QStringLiteral("03-15"));
 }
 
 TEST_F(RegisterWindowTest, EditorAddsWithContinueAddingAndEditsEveryField)
