@@ -12,3 +12,8 @@ install(CODE "
         file(INSTALL \"${CMAKE_SOURCE_DIR}/install/Setup.ini\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\"
              FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
     endif()")
+# The sample postal-code database, unless the folder has one already.
+install(CODE "
+    if(NOT EXISTS \"\${CMAKE_INSTALL_PREFIX}/DBS/dbPost.mdb\")
+        file(INSTALL \"${ORVANE_PROGRAM_DIR}/DBS/dbPost.mdb\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/DBS\")
+    endif()")

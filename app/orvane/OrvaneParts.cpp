@@ -1,6 +1,7 @@
 #include "app/orvane/OrvaneParts.h"
 
 #include "cashbook/modCashBook_Link.h"
+#include "customers/FBCust_admin.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/gui/KoreanLook.h"
 #include "schedules/ScheduleWindows.h"
@@ -16,6 +17,7 @@ void SetUpParts()
     schedules::RegisterScheduleWindows();
     cashbook::RegisterCashBookWindows();
     sms::RegisterSmsWindows();
+    customers::RegisterCustomerWindows();
 }
 
 } // namespace orvane

@@ -8,6 +8,10 @@
 #include "cashbook/modCashBook_Link.h"
 #include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
+#include "customers/FBCust_admin.h"
+#include "customers/FBCust_save.h"
+#include "customers/PostalDb.h"
+#include "customers/frmZipcode.h"
 #include "grid/FrmFindFldList.h"
 #include "grid/FrmFindInSpread.h"
 #include "grid/FrmSprRPTCol.h"
@@ -37,9 +41,11 @@
 #include "sms/ui/SmsWindows.h"
 #include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
+#include "shell/ui/modCommonLook.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,34 @@ QWidget* mainFrameWithChildren()
     for (const char* child : {"FrmSMSRpt1", "FrmCash_save", "FrmSchedule", "FrmSkill"})
         shell::ShowChildWindow(main->mdiArea(), QString::fromLatin1(child));
     return main;
+}
+
+// With one customer listed (an empty register opens the editor at once).
+QWidget* customerRegister()
+{
+    customers::Customer c;
+    c.name1 = QStringLiteral("홍길동");
+    c.hpno = QStringLiteral("010-1234-5678");
+    c.day1 = QStringLiteral("1980-03-15");
+    c.addr1 = QStringLiteral("서울 종로구 관훈동");
+    customers::SaveCustomer(c);
+    return new customers::FBCust_admin;
+}
+
+QWidget* customerEditor()
+{
+    auto* editor = new customers::FBCust_save;
+    editor->SetFormMode(1);
+    editor->chkContinueAdd->show();
+    return editor;
+}
+
+QWidget* postalSearch()
+{
+    customers::CreatePostDb(shell::ZipDatabasePath(), customers::SamplePostRows());
+    auto* frm = new customers::frmZipcode;
+    frm->InitForm(QStringLiteral("서"));
+    return frm;
 }
 
 // A list window's grid with header texts, living as long as `window`.
@@ -140,6 +174,9 @@ template <typename Window> QWidget* printWindow()
 }
 
 const ProgramWindow kWindows[] = {
+    {"FBCust_admin", customerRegister},
+    {"FBCust_save", customerEditor},
+    {"frmZipcode", postalSearch},
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},

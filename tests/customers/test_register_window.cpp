@@ -1,0 +1,323 @@
+// The register window and the customer editor, driven offscreen against a
+// real temporary database.
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "customers/CustomerMarks.h"
+#include "customers/FBCust_admin.h"
+#include "customers/MonthDayBox.h"
+#include "sms/ComposerHandOff.h"
+#include "grid/fpSpread.h"
+#include "tests/customers/CustomerFixture.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace customers;
+
+namespace {
+
+class RegisterWindowTest : public customers_test::CustomerFixture
+{
+protected:
+    ~RegisterWindowTest() override
+    {
+        sms::SetComposerOpener({});
+        shell::g_sSMSLoginID.clear();
+    }
+
+    std::unique_ptr<FBCust_admin> open()
+    {
+        auto w = std::make_unique<FBCust_admin>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(20); // the first query runs once the window is up
+        return w;
+    }
+};
+
+TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("고객%1").arg(i));
+    auto w = open();
+    grid::fpSpread* grid = w->spList;
+    ASSERT_EQ(grid->MaxRows(), 5);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("5"));
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+
+    w->chkAll->click();
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(254, 254, 186));
+    w->chkAll->click();
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(255, 255, 255));
+
+    // Dragging over rows 2 to 4 toggles exactly those; the same drag again restores them.
+    emit grid->BlockSelected(2, 2, 5, 4);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("3"));
+    EXPECT_TRUE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 3)));
+    EXPECT_FALSE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 1)));
+    EXPECT_EQ(grid->ActiveRow(), 4);
+    emit grid->BlockSelected(2, 2, 5, 4);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+
+    // Space outside the mark column toggles the active row.
+    grid->SetActiveCell(3, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("1"));
+    // A query clears every mark.
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->Text(kMarkCol, 1), QString());
+}
+
+TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
+{
+    add(QStringLiteral("가"), 1, 1, {}, {}, QStringLiteral("010-1111-2222"));
+    add(QStringLiteral("나"));
+    add(QStringLiteral("다"), 1, 1, {}, {}, QStringLiteral("011-333-4444"));
+    QList<QStringList> handedOver;
+    sms::SetComposerOpener([&handedOver](const QStringList& numbers) {
+        handedOver << numbers;
+        return true;
+    });
+    auto w = open();
+
+    // Nothing marked: the composer comes up and keeps its recipients.
+    w->btnSend->click();
+    // Two marked rows, one without a mobile number.
+    w->Marks().ToggleRows(1, 2);
+    w->btnSend->click();
+    ASSERT_EQ(handedOver.size(), 2);
+    EXPECT_EQ(handedOver[0], QStringList());
+    EXPECT_EQ(handedOver[1], QStringList{QStringLiteral("01011112222")});
+}
+
+TEST_F(RegisterWindowTest, FiltersByTypingAndRefusesAReversedRange)
+{
+    add(QStringLiteral("생일자"), 1, 1, QStringLiteral("1980-03-15"));
+    add(QStringLiteral("다른날"), 1, 1, QStringLiteral("1980-04-01"));
+    auto w = open();
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    // Today's month-day in the birthday boxes: choosing "생일:" and F5 lists today's birthdays.
+    w->Option1[1]->setChecked(true);
+    w->QueryList();
+    ASSERT_EQ(w->spList->MaxRows(), 1);
+    EXPECT_EQ(w->spList->Text(2, 1), QStringLiteral("생일자"));
+
+    // Typing into a month-day box chooses its filter; the rule rewrites it on leaving.
+    w->Option1[0]->setChecked(true);
+    w->txtDate[1]->setFocus();
+    w->txtDate[1]->setText(QStringLiteral("401"));
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    w->QueryList(); // leaves the box first: "401" becomes 04-01
+    EXPECT_EQ(w->txtDate[1]->text(), QStringLiteral("04-01"));
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+
+    w->txtDate[0]->setText(QStringLiteral("12-20"));
+    w->txtDate[1]->setText(QStringLiteral("01-10"));
+    w->QueryList();
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("기간의 종료일자(01-10)가 시작일자(12-20)보다 작을경우 조회가 되지 않습니다."));
+    EXPECT_EQ(w->spList->MaxRows(), 2); // the grid keeps its rows
+
+    w->txtDate[0]->setFocus();
+    w->txtDate[0]->setText(QStringLiteral("02-30"));
+    EXPECT_FALSE(w->txtDate[0]->Validate());
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("02-30은 잘못된 날짜형식이거나")));
+    EXPECT_EQ(w->txtDate[0]->text(), QStringLiteral("02-30"));
+}
+
+TEST_F(RegisterWindowTest, MonthViewFillsItsBoxAndChoosesTheFilter)
+{
+    add(QStringLiteral("가"));
+    auto w = open();
+    w->cmdCaln[3]->click();
+    ASSERT_TRUE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->MonthView1->selectedDate(), QDate(2024, 3, 15));
+    emit w->MonthView1->clicked(QDate(2024, 7, 9));
+    EXPECT_FALSE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->txtDate[3]->text(), QStringLiteral("07-09"));
+    EXPECT_TRUE(w->Option1[2]->isChecked());
+
+    // Escape hides it without a change.
+    w->cmdCaln[0]->click();
+    ASSERT_TRUE(w->MonthView1->isVisible());
+    QTest::keyClick(w->MonthView1, Qt::Key_Escape);
+    EXPECT_FALSE(w->MonthView1->isVisible());
+    EXPECT_EQ(w->txtDate[0]->text(), QStringLiteral("03-15"));
+}
+
+TEST_F(RegisterWindowTest, EditorAddsWithContinueAddingAndEditsEveryField)
+{
+    add(QStringLiteral("기존"), 2, 3);
+    auto w = open();
+    int opened = 0;
+    QObject::connect(w.get(), &FBCust_admin::editorOpening, [&opened](FBCust_save* editor) {
+        ++opened;
+        QTimer::singleShot(0, editor, [editor, opened] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            if (opened == 1) {
+                editor->cboGroup[0]->setCurrentIndex(editor->cboGroup[0]->findText(QStringLiteral("VIP")));
+                for (const char* name : {"첫째", "둘째"}) {
+                    editor->htField[0]->setFocus();
+                    editor->htField[0]->txtBox()->insert(QString::fromUtf8(name));
+                    editor->htField[5]->setFocus();
+                    QTest::keyClicks(editor->htField[5]->txtBox(), QStringLiteral("01012345678"));
+                    QTest::keyClick(editor->htField[5]->txtBox(), Qt::Key_F2); // saved from the mobile field
+                    EXPECT_TRUE(editor->htField[0]->Text().isEmpty()) << editor->htField[0]->Text().toStdString();
+                    EXPECT_EQ(editor->cboGroup[0]->currentText(), QStringLiteral("VIP"));
+                }
+                editor->btnClose->click();
+            } else {
+                EXPECT_EQ(editor->htField[0]->Text(), QStringLiteral("기존")) << editor->m_nCode;
+                editor->htField[0]->setText(QStringLiteral("O'Hara 상사"));
+                editor->htField[10]->setText(QStringLiteral("가나다라마"));
+                editor->htField[11]->setText(QStringLiteral("서울 종로구 관훈동"));
+                editor->htField[12]->setText(QStringLiteral("12번지"));
+                editor->hdField[0]->setText(QStringLiteral("1980-02-29"));
+                editor->btnSave->click();
+            }
+        });
+    });
+    w->btnAdd->click();
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->spList->Text(2, 3), QStringLiteral("둘째"));
+    EXPECT_EQ(w->spList->Text(4, 3), QStringLiteral("VIP"));
+    EXPECT_EQ(w->spList->Text(8, 3), QStringLiteral("010-1234-5678"));
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(w->spList->Text(20, 3).toLong(), stored));
+    EXPECT_EQ(stored.hpno, QStringLiteral("010-1234-5678"));
+    EXPECT_EQ(stored.group1, 2);
+
+    w->spList->SetActiveCell(3, 1);
+    ASSERT_EQ(w->spList->Text(2, 1), QStringLiteral("기존")) << w->spList->Text(20, 1).toStdString();
+    w->btnEdit->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(w->spList->Text(2, 1), QStringLiteral("O'Hara 상사"));
+    EXPECT_EQ(w->spList->Text(18, 1), QStringLiteral("가나다 "));
+    EXPECT_EQ(w->spList->Text(19, 1), QStringLiteral("서울 종로구 관훈동 12번지"));
+    EXPECT_EQ(w->spList->Text(5, 1), QStringLiteral("부산")); // the group kept
+    ASSERT_TRUE(LoadCustomer(w->spList->Text(20, 1).toLong(), stored));
+    EXPECT_EQ(stored.name1, QStringLiteral("O'Hara 상사"));
+    EXPECT_EQ(stored.day1, QStringLiteral("1980-02-29"));
+    EXPECT_EQ(stored.group2, 3);
+}
+
+TEST_F(RegisterWindowTest, DeleteAskedNoKeepsTheRowYesRemovesIt)
+{
+    add(QStringLiteral("하나"));
+    add(QStringLiteral("둘"));
+    auto w = open();
+    w->Marks().ToggleRows(1, 2);
+    w->spList->SetActiveCell(2, 2);
+    QColor during;
+    boxes.onShow = [&](const shell::MsgBoxRequest&) { during = w->spList->CellBackColor(3, 2); };
+    boxes.answer({shell::vbNo});
+    w->btnDel->click();
+    EXPECT_EQ(during, QColor(255, 0, 0));
+    EXPECT_NE(w->spList->CellBackColor(3, 2), QColor(255, 0, 0));
+    EXPECT_EQ(w->spList->Text(kMarkCol, 0), QStringLiteral("0")); // marks cleared all the same
+    EXPECT_EQ(CustomerCount(), 2);
+
+    boxes.answer({shell::vbYes});
+    w->btnDel->click();
+    EXPECT_EQ(w->spList->MaxRows(), 1);
+    EXPECT_EQ(CustomerCount(), 1);
+    EXPECT_EQ(w->lblRecCount->text(), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+class EditorTest : public customers_test::CustomerFixture
+{
+protected:
+    std::unique_ptr<FBCust_save> open()
+    {
+        auto e = std::make_unique<FBCust_save>();
+        e->SetFormMode(1);
+        e->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(e.get()));
+        return e;
+    }
+    // Types into the resident-number field and moves on to the mobile field.
+    void leaveSerial(FBCust_save& e, const QString& typed)
+    {
+        e.htField[2]->setFocus();
+        e.htField[2]->txtBox()->selectAll();
+        QTest::keyClicks(e.htField[2]->txtBox(), typed);
+        e.htField[5]->setFocus();
+        QTest::qWait(10);
+    }
+};
+
+TEST_F(EditorTest, ResidentNumberRuleAsksAndKeepsWhatTheUserInsistsOn)
+{
+    auto e = open();
+    // A valid number typed as 13 digits gets its dash and passes without a question.
+    leaveSerial(*e, QStringLiteral("8001011234560"));
+    EXPECT_EQ(e->htField[2]->Text(), QStringLiteral("800101-1234560"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // An invalid one: Yes puts the focus back, No keeps the number.
+    boxes.answer({shell::vbYes});
+    leaveSerial(*e, QStringLiteral("8001011234567"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("유효한 주민등록 번호가 아닙니다.\r\n\r\n수정하시겠습니까?"));
+    EXPECT_EQ(boxes.last().defaultButton, shell::vbYes);
+    EXPECT_TRUE(e->htField[2]->isAncestorOf(QApplication::focusWidget()));
+
+    boxes.answer({shell::vbNo});
+    e->htField[5]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(e->htField[2]->Text(), QStringLiteral("800101-1234567"));
+    e->htField[0]->setText(QStringLiteral("고집"));
+    ASSERT_TRUE(e->SaveRec());
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(e->m_nCode, stored));
+    EXPECT_EQ(stored.pserial, QStringLiteral("800101-1234567"));
+
+    // Leaving it unchanged asks nothing, even with an invalid number.
+    auto again = std::make_unique<FBCust_save>();
+    again->SetFormMode(2, nullptr, QString::number(stored.seq));
+    again->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again.get()));
+    boxes.clear();
+    again->htField[2]->setFocus();
+    again->htField[5]->setFocus();
+    QTest::qWait(10);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
+{
+    auto e = open();
+    EXPECT_FALSE(e->SaveRec());
+    EXPECT_EQ(boxes.last().text, QStringLiteral("[고객명]은(는) 필수 입력 사항입니다."));
+    EXPECT_EQ(CustomerCount(), 0);
+
+    // 26 Hangul syllables are 52 bytes: leaving the name box cuts them to 25 (50 bytes).
+    e->htField[0]->setFocus();
+    e->htField[0]->txtBox()->insert(QString(26, QChar(0xAC00)));
+    e->htField[1]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(e->htField[0]->Text(), QString(25, QChar(0xAC00)));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("입력길이 초과"));
+    e->htField[0]->setText(QStringLiteral("0")); // "0" is a name
+    EXPECT_TRUE(e->SaveRec());
+    EXPECT_EQ(CustomerCount(), 1);
+}
+
+} // namespace
