@@ -1,6 +1,7 @@
 // Main-frame background benchmark: a redraw on resize with the logo decoded
 // once (the program's way) beside the plainest way, which reads and decodes
 // the logo file at every redraw. Prints the time per redraw and the ratio.
+#include "bench/BenchTiming.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modCompileEnv.h"
@@ -35,8 +36,7 @@ void plainRedraw(QMdiArea* area, const QString& logoFile)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;

@@ -3,6 +3,7 @@
 // list with its running balance, each beside the plainest SQL (one SUM over
 // every earlier entry), and the cash book window's full query of that month.
 // Aims: balance under 20 ms, the month under 200 ms.
+#include "bench/BenchTiming.h"
 #include "cashbook/CashBookDb.h"
 #include "cashbook/FrmCash_save.h"
 #include "controls/HCTerm.h"
@@ -10,7 +11,6 @@
 #include "tools/CreateDatabase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -25,15 +25,7 @@ constexpr int kRuns = 9;
 
 double medianMs(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianMs(kRuns, work);
 }
 
 void report(const char* what, double ours, double plain)
@@ -56,7 +48,7 @@ qint64 rawBalance(const QString& date, const QString& account)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("dbMain.mdb"));

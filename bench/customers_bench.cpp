@@ -3,6 +3,7 @@
 // each beside the same work done the plainest way (the same statement read
 // into vectors of strings; a vector of flags). Prints medians, ratios and the
 // peak memory. Aims: open < 0.5 s, check-all < 0.2 s, peak < 300 MB.
+#include "bench/BenchTiming.h"
 #include "customers/CustomerMarks.h"
 #include "customers/CustomerQuery.h"
 #include "customers/FBCust_admin.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -36,15 +36,7 @@ constexpr int Runs = 5;
 
 double medianMs(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianMs(Runs, work);
 }
 
 double peakMb()
@@ -104,7 +96,7 @@ std::vector<std::vector<QString>> plainList(const customers::Statement& st)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     QTemporaryDir root;

@@ -3,6 +3,7 @@
 // Excel, each beside the same work done the plainest way (vectors of
 // strings, one libxlsxwriter loop). Prints medians, ratios and the peak memory.
 // Aims: fill under 0.5 s, export under 3 s, peak memory under 300 MB.
+#include "bench/BenchTiming.h"
 #include "grid/SpreadXlsx.h"
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
@@ -111,8 +112,7 @@ bool plainExport(const Table& t, const QString& file)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;

@@ -2,6 +2,7 @@
 // first page on screen and its page count, and printing every page into a
 // PDF file, beside the plainest QPainter loop that draws the same cell texts
 // on as many pages. The aim for the first page shown is under 1 s.
+#include "bench/BenchTiming.h"
 #include "grid/fpSpread.h"
 #include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/HeaderFooterCode.h"
@@ -72,8 +73,7 @@ double plainLoop(const fpSpread& g, const QString& file, int rowsPerPage)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 // same sends with the local rows written the plainest way (autocommit
 // statements, no lookup through the log routine), and prints both rates.
 // Run by hand: build/bench/sms_composer_bench
+#include "bench/BenchTiming.h"
 #include "bench/SmsBenchServer.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
@@ -71,7 +72,7 @@ double PlainPerSecond(const QStringList& numbers)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     CountingMsgBox boxes;
     shell::SetMsgBoxPresenter(&boxes);

@@ -3,6 +3,7 @@
 // second) and the plainest way (the client library's INSERT and UPDATE in
 // autocommit, no checks), and prints messages per second of both.
 // Run by hand: build/bench/sms_send_bench
+#include "bench/BenchTiming.h"
 #include "bench/SmsBenchServer.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/startup/modMain.h"
@@ -74,7 +75,7 @@ double PlainPerSecond(const QString& port, const QString& password)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     PrintingMsgBox boxes;
     shell::SetMsgBoxPresenter(&boxes);
