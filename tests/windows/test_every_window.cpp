@@ -27,6 +27,7 @@
 #include "schedules/FrmSchedule.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "shell/frame/FrmLogin.h"
+#include "shell/frame/frmAbout.h"
 #include "shell/frame/frmCngPwd.h"
 #include "shell/frame/frmMain.h"
 #include "shell/frame/frmMsgBackUp.h"
@@ -181,6 +182,7 @@ const ProgramWindow kWindows[] = {
     {"frmMain", mainFrameWithChildren},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
+    {"frmAbout", [] { return new shell::frmAbout; }},
     {"FrmCalendar", [] { return new controls::FrmCalendar; }},
     {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
     {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
