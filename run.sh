@@ -4,6 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" --target orvane Tessaly orvane-setup
+"$root/scripts/build.sh" --target orvane Tessaly orvane-setup orvane-postdb
 "$root/scripts/layout.sh"
 exec "${BUILD_DIR:-$root/build}/Parlen/orvane" "$@"
