@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Schema, EveryEarlierInstallStepsFileOpens)
 {
-    for (const char* name : {"dbMain-v1.mdb", "dbMain-v2.mdb"}) {
+    for (const char* name : {"dbMain-v1.mdb", "dbMain-v2.mdb", "dbMain-v3.mdb"}) {
         SCOPED_TRACE(name);
         install(name);
         ASSERT_TRUE(env.openDatabase()) << boxes.texts().join(u'|').toStdString();
