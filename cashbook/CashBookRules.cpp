@@ -1,5 +1,7 @@
 #include "cashbook/CashBookRules.h"
 
+#include "shell/rules/modString.h"
+
 namespace cashbook {
 namespace {
 
@@ -10,11 +12,11 @@ void AddFilter(const CashFilter& filter, QString& sql, QVariantList& params)
     params << filter.from << filter.to;
     if (!filter.account.isEmpty()) {
         sql += QStringLiteral(" AND acntname LIKE ? ESCAPE '\\'");
-        params << LikeContains(filter.account);
+        params << shell::LikeContains(filter.account);
     }
     if (!filter.detail.isEmpty()) {
         sql += QStringLiteral(" AND detail LIKE ? ESCAPE '\\'");
-        params << LikeContains(filter.detail);
+        params << shell::LikeContains(filter.detail);
     }
     if (filter.gubun == GubunIncome)
         sql += QStringLiteral(" AND income <> 0");
@@ -52,18 +54,6 @@ std::optional<qint64> ParseAmount(const QString& text)
 QString AmountCellText(qint64 amount)
 {
     return amount == 0 ? QString() : QString::number(amount);
-}
-
-QString LikeContains(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 SqlQuery EntryListQuery(const CashFilter& filter)
@@ -124,7 +114,7 @@ SqlQuery AccountListQuery(int section, const QString& word)
             q.params << (ok ? code : qint64(-1));
         } else {
             q.sql += QStringLiteral(" AND name LIKE ? ESCAPE '\\'");
-            q.params << LikeContains(word);
+            q.params << shell::LikeContains(word);
         }
     }
     q.sql += QStringLiteral(" ORDER BY `section` DESC, name");

@@ -40,9 +40,6 @@ std::optional<qint64> ParseAmount(const QString& text);
 // The text an amount cell holds: "" for 0, else the plain digits.
 QString AmountCellText(qint64 amount);
 
-// "%<text>%" for LIKE ... ESCAPE '\', with %, _ and \ taken literally.
-QString LikeContains(const QString& text);
-
 // The entries of the cash book window, ordered by date and code; fields
 // code, sdate, ctype, subcode, acntname, detail, income, outlay.
 SqlQuery EntryListQuery(const CashFilter& filter);

@@ -1,5 +1,7 @@
 #include "customers/CustomerQuery.h"
 
+#include "shell/rules/modString.h"
+
 #include <QRegularExpression>
 
 namespace customers {
@@ -63,18 +65,6 @@ QString ReversedRangeMessage(const RegisterQuery& query)
            QStringLiteral(")보다 작을경우 조회가 되지 않습니다.");
 }
 
-QString EscapeLike(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 Statement BuildCustomerQuery(const RegisterQuery& query)
 {
     Statement st;
@@ -95,7 +85,7 @@ Statement BuildCustomerQuery(const RegisterQuery& query)
     if (query.filter == RegisterFilter::Name) {
         if (!query.name.isEmpty()) {
             st.sql += QStringLiteral(" AND c.name1 LIKE ? ESCAPE '\\'");
-            st.params << QStringLiteral("%") + EscapeLike(query.name) + QStringLiteral("%");
+            st.params << shell::LikeContains(query.name);
         }
     } else if (f <= 3) {
         // A date shorter than "YYYY-MM-DD" (an empty one) has no month-day.

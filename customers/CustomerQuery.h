@@ -41,7 +41,4 @@ QString ReversedRangeMessage(const RegisterQuery& query);
 // ordered by seq.
 Statement BuildCustomerQuery(const RegisterQuery& query);
 
-// The text with "\", "%" and "_" escaped for LIKE ... ESCAPE '\'.
-QString EscapeLike(const QString& text);
-
 } // namespace customers

@@ -1,6 +1,7 @@
 #include "grid/modDBMS_comn.h"
 
 #include "controls/HCCombo.h"
+#include "shell/rules/modString.h"
 #include "shell/ui/modComboBox.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -11,19 +12,6 @@ namespace {
 
 constexpr long ListWidthTwips = 2500;
 constexpr long ListHeightTwips = 2000;
-
-// The word inside a LIKE pattern, with "\" as the escape character.
-QString likeEscaped(const QString& word)
-{
-    QString out;
-    out.reserve(word.size());
-    for (const QChar c : word) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -48,15 +36,15 @@ QString MakeMatchExpr(const QString& op, const QString& word, QVariantList& para
 {
     const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
     if (op == OpContains) {
-        params << QStringLiteral("%") + likeEscaped(word) + QStringLiteral("%");
+        params << shell::LikeContains(word);
         return like;
     }
     if (op == OpBegins) {
-        params << likeEscaped(word) + QStringLiteral("%");
+        params << shell::EscapeLike(word) + QStringLiteral("%");
         return like;
     }
     if (op == OpEnds) {
-        params << QStringLiteral("%") + likeEscaped(word);
+        params << QStringLiteral("%") + shell::EscapeLike(word);
         return like;
     }
     if (op == OpEquals) {

@@ -164,4 +164,21 @@ std::optional<double> LeadingNumber(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+QString EscapeLike(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString LikeContains(const QString& text)
+{
+    return QLatin1Char('%') + EscapeLike(text) + QLatin1Char('%');
+}
+
 } // namespace shell

@@ -38,4 +38,9 @@ bool IsNumericText(const QString& text);
 // follows it ignored); nullopt when it starts with none.
 std::optional<double> LeadingNumber(const QString& text);
 
+// The text with "\", "%" and "_" escaped, for a bound value of LIKE ... ESCAPE '\'.
+QString EscapeLike(const QString& text);
+// "%" + EscapeLike(text) + "%": the LIKE pattern of "contains the text".
+QString LikeContains(const QString& text);
+
 } // namespace shell

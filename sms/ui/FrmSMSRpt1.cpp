@@ -6,6 +6,7 @@
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/rules/modString.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
@@ -54,16 +55,6 @@ QLabel* FilterLabel(QWidget* parent, const QString& text, const QRect& place)
     label->setGeometry(place);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-// "%" and "_" typed into the name box are letters, not wildcards.
-QString LikeContains(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 } // namespace
@@ -211,7 +202,7 @@ void FrmSMSRpt1::QueryList()
     }
     if (!txtName->text().isEmpty()) {
         sql += QStringLiteral(" AND customer.name1 LIKE ? ESCAPE '\\'");
-        params << LikeContains(txtName->text());
+        params << shell::LikeContains(txtName->text()); // "%" and "_" typed there are letters
     }
     sql += QStringLiteral(" ORDER BY smslist.sdate, smslist.seq");
     platform::RecordsetPtr rs;

@@ -34,7 +34,6 @@ TEST(CashAmounts, ParseAcceptsWholeWonOnly)
 
 TEST(CashQueries, ContainsSearchesTakeWildcardsLiterally)
 {
-    EXPECT_EQ(LikeContains(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));
     CashFilter f{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), QStringLiteral("임대'료"),
                  QStringLiteral("10%"), GubunOutlay};
     const SqlQuery q = EntryListQuery(f);

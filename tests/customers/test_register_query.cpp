@@ -62,11 +62,6 @@ TEST(RegisterQueryRules, ReversedMonthDayRangeIsRefusedEqualIsNot)
     EXPECT_TRUE(ReversedRangeMessage(q).isEmpty());
 }
 
-TEST(RegisterQueryRules, LikeEscapesItsWildcards)
-{
-    EXPECT_EQ(EscapeLike(QStringLiteral("a%b_c\\d")), QStringLiteral("a\\%b\\_c\\\\d"));
-}
-
 class RegisterQueryTest : public customers_test::CustomerFixture
 {
 protected:

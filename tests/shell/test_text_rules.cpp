@@ -280,3 +280,10 @@ TEST(IDNo_Check, RejectsWrongShapes)
 }
 
 } // namespace
+
+TEST(LikePatterns, WildcardsAndTheEscapeCharacterAreTakenLiterally)
+{
+    EXPECT_EQ(shell::EscapeLike(QStringLiteral("a%b_c\\d")), QStringLiteral("a\\%b\\_c\\\\d"));
+    EXPECT_EQ(shell::LikeContains(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));
+    EXPECT_EQ(shell::LikeContains(QString()), QStringLiteral("%%"));
+}

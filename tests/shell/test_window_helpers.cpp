@@ -1,4 +1,3 @@
-#include "platform/core/Shell.h"
 #include "platform/gui/CommonDialogs.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
@@ -9,6 +8,7 @@
 #include "shell/ui/modOptionBtn.h"
 #include "shell/ui/modSystem.h"
 #include "shell/ui/modWinApi.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>
@@ -635,25 +635,14 @@ TEST(Windows, UserPanelStyle)
 
 // ---- Shell, input method --------------------------------------------------------
 
-class RecordingShell : public platform::ShellLauncher
-{
-public:
-    bool openDocument(const QString& pathOrUrl) override
-    {
-        opened << pathOrUrl;
-        return false;
-    }
-    bool startProgram(const QString&, const QStringList&) override { return false; }
-    QStringList opened;
-};
-
 TEST(System, ShellOpenAndHanEngMode)
 {
-    RecordingShell shellFake;
-    platform::SetShell(&shellFake);
-    ShellOpen(nullptr, QStringLiteral("http://www.example.com"));
-    platform::SetShell(nullptr);
-    EXPECT_EQ(shellFake.opened, QStringList{QStringLiteral("http://www.example.com")});
+    {
+        testing_support::RecordingShell shellFake;
+        shellFake.succeed = false;
+        ShellOpen(nullptr, QStringLiteral("http://www.example.com"));
+        EXPECT_EQ(shellFake.documents, QStringList{QStringLiteral("http://www.example.com")});
+    }
 
     QLineEdit edit;
     edit.show();
