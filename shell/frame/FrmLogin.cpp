@@ -4,7 +4,7 @@
 #include "platform/core/ProtectedData.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/modPassword.h"
-#include "shell/rules/modRadix64.h"
+#include "shell/rules/RememberedPassword.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modBasic.h"
@@ -100,15 +100,10 @@ void FrmLogin::loadRemembered()
     const QString stored = platform::GetSetting(g_sAppTitle, kConfig, kPasswd);
     if (stored.isEmpty())
         return;
-    std::optional<QString> plain;
-    if (platform::IsProtectedText(stored)) {
-        plain = platform::UnprotectForUser(stored);
-    } else {
-        plain = Base64Decode(stored);
-        m_rememberPending = plain.has_value();
+    if (const std::optional<RememberedPassword> remembered = DecodeRememberedPassword(stored)) {
+        m_rememberPending = remembered->oldForm;
+        txtPass->setText(remembered->password);
     }
-    if (plain)
-        txtPass->setText(*plain);
 }
 
 bool FrmLogin::eventFilter(QObject* watched, QEvent* event)

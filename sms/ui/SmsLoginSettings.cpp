@@ -2,7 +2,6 @@
 
 #include "platform/core/ProtectedData.h"
 #include "platform/core/SettingsStore.h"
-#include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
 
 namespace sms {
@@ -18,10 +17,7 @@ RememberedPassword ReadRememberedPassword()
     const QString stored = platform::GetSetting(shell::g_sAppTitle, kSmsLoginSection, kLoginPW).trimmed();
     if (stored.isEmpty())
         return {};
-    if (platform::IsProtectedText(stored))
-        return {platform::UnprotectForUser(stored).value_or(QString()), false};
-    const std::optional<QString> old = shell::Base64Decode(stored);
-    return old ? RememberedPassword{*old, true} : RememberedPassword{};
+    return shell::DecodeRememberedPassword(stored).value_or(RememberedPassword{});
 }
 
 bool StoreRememberedPassword(const QString& password)

@@ -2,17 +2,15 @@
 // The remembered SMS login ("SMSLogin" of the per-user settings). The
 // password is kept protected for the current user; a value left in the
 // older Base64 form is still read.
+#include "shell/rules/RememberedPassword.h"
+
 #include <QString>
 
 namespace sms {
 
 inline const QString kSmsLoginSection = QStringLiteral("SMSLogin");
 
-struct RememberedPassword
-{
-    QString password;
-    bool oldForm = false; // read from the Base64 form: to be stored again
-};
+using shell::RememberedPassword;
 
 RememberedPassword ReadRememberedPassword();
 // Stores the password protected ("" clears it); false when it cannot be protected.
