@@ -21,11 +21,6 @@ QDate LastOfMonth(const QDate& day, int monthsLater)
 
 } // namespace
 
-QString DateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 std::optional<QDate> BoxDate(const QString& text)
 {
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')

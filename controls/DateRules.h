@@ -2,6 +2,8 @@
 // Date rules of the date boxes and the quick-period dialog, with today passed
 // in: box-text tests, the day stepper, the 27 preset periods and the 12
 // shift arrows. Dates travel as "YYYY-MM-DD".
+#include "shell/rules/DateInput.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -10,7 +12,8 @@ namespace controls {
 
 inline const QString kEmptyDateMask = QStringLiteral("____-__-__");
 
-QString DateText(const QDate& date);
+using shell::DateText;
+
 // The date a box text "YYYY-MM-DD" stands for (years 100 to 9999); nothing
 // for an incomplete or impossible text.
 std::optional<QDate> BoxDate(const QString& text);

@@ -44,11 +44,6 @@ QString ReminderKey()
 
 } // namespace
 
-QString DateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 std::optional<QList<ScheduleEntry>> MonthEntries(const QDate& from, const QDate& to, bool openOnly)
 {
     QString sql = QStringLiteral("SELECT * FROM schedules WHERE (sdate >= ? AND sdate <= ? OR cyclic > 0 )");

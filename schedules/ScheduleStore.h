@@ -2,6 +2,8 @@
 // The table `schedules`: the statements of the month view and the day
 // editor, the reminder setting and the changed flag the day editor leaves
 // for the month view. Reads come back in the order cyclic, sdate, stime, seq.
+#include "shell/rules/DateInput.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -46,6 +48,5 @@ int DeleteScheduleDay(const QDate& day);
 bool ScheduleReminderOn();
 void SaveScheduleReminder(bool on);
 
-QString DateText(const QDate& date);
-
+using shell::DateText;
 } // namespace schedules

@@ -94,6 +94,11 @@ std::optional<QDate> ReadTypedDate(const QString& text, const QDate& today)
     return date;
 }
 
+QString DateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString GetWeekdayName(const QDate& day, bool abbreviate)
 {
     return QLocale(QLocale::Korean).dayName(day.dayOfWeek(), abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);

@@ -16,6 +16,9 @@ std::optional<QDate> ReadTypedDate(const QString& text, const QDate& today);
 // The help text shown when `typed` is not a date.
 QString DateFormatHelp(const QString& typed);
 
+// A date as the system stores and compares it: "YYYY-MM-DD".
+QString DateText(const QDate& date);
+
 // The Korean weekday name: "수" abbreviated, "수요일" in full.
 QString GetWeekdayName(const QDate& day, bool abbreviate);
 
