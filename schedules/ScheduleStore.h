@@ -49,4 +49,5 @@ bool ScheduleReminderOn();
 void SaveScheduleReminder(bool on);
 
 using shell::DateText;
+
 } // namespace schedules
