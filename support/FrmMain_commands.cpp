@@ -4,7 +4,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
-#include "shell/frame/modBackUp.h"
+#include "frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"

@@ -1,5 +1,5 @@
 #include "app/orvane/OrvaneParts.h"
-#include "shell/frame/Startup.h"
+#include "frame/Startup.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The about box: its texts, its layout, and the system-information button
 // against a PATH of the test's own.
-#include "shell/frame/frmAbout.h"
+#include "frame/frmAbout.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"

@@ -2,8 +2,8 @@
 // offscreen and read back pixel by pixel.
 #include "platform/core/SettingsStore.h"
 #include "platform/gui/CommonDialogs.h"
-#include "shell/frame/FrmLogin.h"
-#include "shell/frame/frmMain.h"
+#include "frame/FrmLogin.h"
+#include "frame/frmMain.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modCompileEnv.h"
 #include "tests/support/ScriptedMsgBox.h"

@@ -2,7 +2,7 @@
 #include "shell/db/modMDB_Func.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
-#include "shell/frame/frmCngPwd.h"
+#include "frame/frmCngPwd.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"

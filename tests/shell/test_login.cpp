@@ -4,7 +4,7 @@
 #include "shell/db/modMDB_Func.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
-#include "shell/frame/FrmLogin.h"
+#include "frame/FrmLogin.h"
 #include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"

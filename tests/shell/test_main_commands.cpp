@@ -2,8 +2,8 @@
 // and the about box, driven through its real menus.
 #include "platform/core/IniFile.h"
 #include "shell/db/InstallSettings.h"
-#include "shell/frame/frmMain.h"
-#include "shell/frame/modBackUp.h"
+#include "frame/frmMain.h"
+#include "frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"

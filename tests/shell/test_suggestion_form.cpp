@@ -2,7 +2,7 @@
 // test: the exact bodies of the two posts, the login's cookie on the board
 // post, and what the user sees on success and failure.
 #include "shell/db/InstallSettings.h"
-#include "shell/frame/FrmSkill.h"
+#include "frame/FrmSkill.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/FrmFloatMsg.h"
 #include "shell/ui/SuggestionWeb.h"

@@ -7,7 +7,7 @@
 #include "controls/HCTerm.h"
 #include "grid/fpSpread.h"
 #include "shell/db/modMDB_Func.h"
-#include "shell/frame/frmMain.h"
+#include "frame/frmMain.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"

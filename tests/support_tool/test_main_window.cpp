@@ -1,6 +1,6 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
-#include "shell/frame/modBackUp.h"
+#include "frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"
 #include "support/FrmLogin.h"

@@ -42,8 +42,12 @@ public:
 class TimeSetTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { shell::SetNowForTests(QDateTime(QDate(2026, 12, 17), QTime(13, 45, 10, 520))); }
-    void TearDown() override { shell::SetNowForTests({}); }
+    // The clock is pinned before the form is built: the form reads today while it is constructed.
+    struct PinnedNow
+    {
+        PinnedNow() { shell::SetNowForTests(QDateTime(QDate(2026, 12, 17), QTime(13, 45, 10, 520))); }
+        ~PinnedNow() { shell::SetNowForTests({}); }
+    };
 
     QComboBox* list(int i) { return form.findChild<QComboBox*>(QStringLiteral("cmbDate%1").arg(i)); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -54,6 +58,7 @@ protected:
         list(2)->setCurrentText(QString::fromLatin1(day));
     }
 
+    PinnedNow pinnedNow;
     testing_support::TestEnv env{false};
     ScriptedMsgBox boxes;
     RecordingClock clock;

@@ -1,7 +1,7 @@
 // orvane with the test hooks: what the process tests and the start-up
 // benchmark start in place of the shipped program.
 #include "app/orvane/OrvaneParts.h"
-#include "shell/frame/Startup.h"
+#include "frame/Startup.h"
 #include "tests/support/hooked/TestHooks.h"
 
 #include <QApplication>

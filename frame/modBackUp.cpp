@@ -1,8 +1,8 @@
-#include "shell/frame/modBackUp.h"
+#include "frame/modBackUp.h"
 
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
-#include "shell/frame/frmMsgBackUp.h"
+#include "frame/frmMsgBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 

@@ -1,4 +1,4 @@
-#include "shell/frame/frmAbout.h"
+#include "frame/frmAbout.h"
 
 #include "platform/core/Shell.h"
 #include "shell/startup/modMain.h"

@@ -1,4 +1,4 @@
-#include "shell/frame/FrmLogin.h"
+#include "frame/FrmLogin.h"
 
 #include "controls/ImageButton.h"
 #include "platform/core/ProtectedData.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main frame of the program: a multiple-document window with the
 // toolbar, menus and status bar from which every list window is opened.
-#include "shell/frame/modBackUp.h"
+#include "frame/modBackUp.h"
 
 #include <QMainWindow>
 

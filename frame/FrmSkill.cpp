@@ -1,4 +1,4 @@
-#include "shell/frame/FrmSkill.h"
+#include "frame/FrmSkill.h"
 
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"

@@ -1,4 +1,4 @@
-#include "shell/frame/frmMsgBackUp.h"
+#include "frame/frmMsgBackUp.h"
 
 #include "controls/ImageButton.h"
 #include "shell/ui/Twips.h"

@@ -1,4 +1,4 @@
-#include "shell/frame/frmCngPwd.h"
+#include "frame/frmCngPwd.h"
 
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"

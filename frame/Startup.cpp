@@ -1,8 +1,8 @@
-#include "shell/frame/Startup.h"
+#include "frame/Startup.h"
 
 #include "platform/core/SingleInstance.h"
-#include "shell/frame/FrmLogin.h"
-#include "shell/frame/frmMain.h"
+#include "frame/FrmLogin.h"
+#include "frame/frmMain.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 
