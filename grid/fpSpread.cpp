@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace grid {
 
@@ -48,6 +49,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_dataSpans.clear();
         clearSpans();
+        m_editing = QModelIndex(); // a reset drops the editor without closing it
     });
 
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
@@ -58,15 +60,47 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
     }
 }
 
-fpSpread::~fpSpread() = default;
+fpSpread::~fpSpread()
+{
+    // Nobody is told of an edit that ends with the grid.
+    m_editing = QModelIndex();
+    blockSignals(true);
+}
+
+void fpSpread::endOpenEdit()
+{
+    if (state() != EditingState || !m_editing.isValid())
+        return;
+    QWidget* editor = indexWidget(m_editing);
+    if (!editor)
+        return;
+    // The text typed so far is taken and the edit's end is told, as when the cell is left;
+    // the cell does not open again for the change that follows.
+    m_keepClosed = true;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_keepClosed = false;
+}
+
+bool fpSpread::ownersIntact() const
+{
+    // A widget whose destructor has run is, while its base parts are destroyed,
+    // no longer of the type it had when the edit began.
+    for (const auto& [widget, type] : m_editOwners)
+        if (!widget || typeid(*widget) != *type)
+            return false;
+    return true;
+}
 
 void fpSpread::SetMaxRows(int rows)
 {
+    endOpenEdit();
     m_model->setMaxRows(rows);
 }
 
 void fpSpread::SetMaxCols(int cols)
 {
+    endOpenEdit();
     m_model->setMaxCols(cols);
     std::erase_if(m_headerSpans, [cols](const HeaderSpan& s) { return s.col > cols; });
 }
@@ -81,11 +115,13 @@ void fpSpread::SetColHeaderRows(int count)
 
 void fpSpread::InsertRows(int row, int count)
 {
+    endOpenEdit();
     m_model->insertRowsKeepCount(row, count);
 }
 
 void fpSpread::DeleteRows(int row, int count)
 {
+    endOpenEdit();
     m_model->deleteRowsKeepCount(row, count);
 }
 
@@ -122,6 +158,7 @@ QString fpSpread::RowHeaderText(int row) const
 
 int fpSpread::LoadRecordset(const platform::Recordset& rs, const QList<int>& columns)
 {
+    endOpenEdit();
     return m_model->loadRecordset(rs, columns);
 }
 
@@ -476,7 +513,7 @@ void fpSpread::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     // An editable grid keeps its active cell in edit mode.
-    if (m_editPermanent && !m_closing && state() != EditingState && currentIndex().isValid())
+    if (m_editPermanent && !m_closing && !m_keepClosed && state() != EditingState && currentIndex().isValid())
         edit(currentIndex());
 }
 
@@ -514,6 +551,7 @@ void fpSpread::SetEditModePermanent(bool on)
 
 void fpSpread::Sort(int col, bool ascending)
 {
+    endOpenEdit();
     m_model->sort(col, ascending);
 }
 
@@ -706,6 +744,9 @@ bool fpSpread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (started && !wasEditing && state() == EditingState && index != m_editing) {
         m_editing = index;
         m_editOld = m_model->text(index.column() + 1, index.row() + 1);
+        m_editOwners.clear();
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            m_editOwners.emplace_back(w, &typeid(*w));
         emit EditMode(index.column() + 1, index.row() + 1, 1, false, m_editOld);
     }
     return started;
@@ -719,13 +760,15 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     m_closing = true;
     QTableView::closeEditor(editor, hint);
     m_closing = false;
-    if (editing.isValid()) {
+    // A window being destroyed (its destructor done, its widgets going) is told nothing.
+    const bool ownersLive = ownersIntact();
+    if (editing.isValid() && ownersLive) {
         const int col = editing.column() + 1, row = editing.row() + 1;
         emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
     }
     // An editable grid keeps its active cell in edit mode (after the leave is told).
-    if (m_editPermanent && hint != QAbstractItemDelegate::RevertModelCache && state() != EditingState && hasFocus() &&
-        currentIndex().isValid())
+    if (m_editPermanent && ownersLive && !m_keepClosed && hint != QAbstractItemDelegate::RevertModelCache &&
+        state() != EditingState && hasFocus() && currentIndex().isValid())
         edit(currentIndex());
 }
 

@@ -30,6 +30,10 @@
 #include <QFont>
 #include <QTableView>
 
+#include <QPointer>
+
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -62,6 +66,8 @@ public:
     void SetColHeaderRows(int count);
     // The number of the last row that holds data in columns 1 to MaxCols.
     int DataRowCnt() const { return m_model->dataRowCount(); }
+    // Every change of the rows or columns, a refill and a sort first end an
+    // open edit as leaving the cell does (EditMode 0 with the typed text).
     // Rows move down or up; MaxRows stays (rows pushed past the end are lost,
     // deleted rows leave blank rows at the end).
     void InsertRows(int row, int count);
@@ -252,6 +258,10 @@ private:
     void headerClicked(int section);
     void shiftSpans(int row, int delta);
     void paintCorner(QWidget* corner);
+    // Takes the open editor's text into its cell and ends the edit (EditMode 0).
+    void endOpenEdit();
+    // False once a widget that held the grid when the edit began is being destroyed.
+    bool ownersIntact() const;
 
     SpreadModel* m_model;
     SpreadHeader* m_header;
@@ -268,6 +278,8 @@ private:
     QWidget* m_corner = nullptr;
     QModelIndex m_editing;
     QString m_editOld;
+    std::vector<std::pair<QPointer<QWidget>, const std::type_info*>> m_editOwners;
+    bool m_keepClosed = false;
     int m_operationMode = 0;
     int m_selectBlockOptions = 0;
     bool m_editPermanent = false;

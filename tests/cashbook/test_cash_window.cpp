@@ -173,6 +173,47 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     EXPECT_EQ(Column(QStringLiteral("acntname"), m_first).toString(), QStringLiteral("매출"));
 }
 
+// A new query (F5 or the query button) while a cell is still being typed in
+// stores the typed text first, as leaving the cell does.
+TEST_F(CashWindow, QueryingWhileACellIsTypedStoresTheTypedTextFirst)
+{
+    struct Case
+    {
+        const char* name;
+        int col;
+        QString typed;
+        const char* field;
+        QVariant stored;
+        bool byKey;
+    };
+    const Case cases[] = {
+        {"detail, F5", Col::ColDetail, QStringLiteral("임대 3월분"), "detail", QStringLiteral("임대 3월분"), true},
+        {"outlay, query button", Col::ColOutlay, QStringLiteral("750000"), "outlay", 750000LL, false},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->activateWindow();
+        list().setFocus();
+        list().SetActiveCell(c.col, 3); // the second entry of March
+        ASSERT_EQ(text(Col::ColKey, 3), QString::number(m_second));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return list().IsEditing(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor->selectAll();
+        editor->insert(c.typed);
+        if (c.byKey)
+            QTest::keyClick(editor, Qt::Key_F5);
+        else
+            w->btnQuery->click();
+        EXPECT_EQ(Column(QString::fromLatin1(c.field), m_second), c.stored);
+        ASSERT_EQ(text(Col::ColKey, 3), QString::number(m_second)) << "the list was queried again";
+        EXPECT_EQ(text(c.col, 3), c.typed);
+    }
+    EXPECT_EQ(text(Col::ColBaln, 3), QStringLiteral("2998750000")) << "the new outlay counts";
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
 TEST_F(CashWindow, BlankRowRefusesDetailBeforeAccountAndBadDatesComeBack)
 {
     open();

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace grid;
 
@@ -331,6 +332,55 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     QTest::keyClick(g.indexWidget(g.currentIndex()), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_FALSE(lastLeave(spy)[3].toBool());
+}
+
+// Whatever clears, refills, resizes or sorts the grid first ends an open edit
+// as leaving the cell does: the typed text reaches its cell and the edit's end
+// is told (with the change) before the rows change.
+TEST(fpSpread, ClearingRefillingOrSortingEndsTheOpenEditFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(fpSpread&)> change;
+    };
+    const Case cases[] = {
+        {"MaxRows 0", [](fpSpread& g) { g.SetMaxRows(0); }},
+        {"MaxRows more", [](fpSpread& g) { g.SetMaxRows(5); }},
+        {"MaxCols", [](fpSpread& g) { g.SetMaxCols(3); }},
+        {"InsertRows", [](fpSpread& g) { g.InsertRows(1, 1); }},
+        {"DeleteRows", [](fpSpread& g) { g.DeleteRows(1, 1); }},
+        {"LoadRecordset",
+         [](fpSpread& g) { g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}})); }},
+        {"Sort", [](fpSpread& g) { g.Sort(1, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fpSpread g;
+        fill(g, 3, 2);
+        g.SetEditModePermanent(true);
+        g.show();
+        g.setFocus();
+        g.SetActiveCell(1, 2);
+        ASSERT_TRUE(g.IsEditing());
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText("typed");
+        QString seenText;
+        QList<QVariant> ended;
+        QObject::connect(&g, &fpSpread::EditMode, &g,
+                         [&](int col, int row, int mode, bool changeMade, const QString& oldText) {
+                             if (mode == 0 && ended.isEmpty()) {
+                                 ended = {col, row, changeMade, oldText};
+                                 seenText = g.Text(col, row); // before the rows change
+                             }
+                         });
+        c.change(g);
+        ASSERT_FALSE(ended.isEmpty()) << "the edit's end is told";
+        EXPECT_EQ(ended, (QList<QVariant>{1, 2, true, "r2c1"}));
+        EXPECT_EQ(seenText, "typed");
+        EXPECT_FALSE(g.IsEditing()) << "the cell does not open again for the change";
+    }
 }
 
 TEST(fpSpread, CheckBoxCellsToggleAndReport)
