@@ -142,9 +142,12 @@ void FBCust_admin::connectEvents()
     connect(MonthView1, &QCalendarWidget::clicked, this, &FBCust_admin::PickMonthDay);
     connect(MonthView1, &QCalendarWidget::activated, this, &FBCust_admin::PickMonthDay);
     MonthView1->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (MonthView1->isVisible() && (!now || (now != MonthView1 && !MonthView1->isAncestorOf(now))))
-            MonthView1->hide();
+    // The calendar closes when the focus leaves it. Bound to the calendar alone, so
+    // that focus changes while the register is destroyed reach no member of it.
+    QWidget* calendar = MonthView1;
+    connect(qApp, &QApplication::focusChanged, calendar, [calendar](QWidget*, QWidget* now) {
+        if (calendar->isVisible() && (!now || (now != calendar && !calendar->isAncestorOf(now))))
+            calendar->hide();
     });
 }
 

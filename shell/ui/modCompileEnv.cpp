@@ -89,9 +89,9 @@ void LoadLoginBG(QWidget* login)
 }
 
 MainBackground::MainBackground(QWidget* frame, QMdiArea* area, QAction* homePage)
-    : QObject(frame), m_frame(frame), m_area(area), m_homePage(homePage)
+    : QObject(frame), m_frame(frame), m_area(area), m_viewport(area->viewport()), m_homePage(homePage)
 {
-    m_area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 MainBackground::~MainBackground()
@@ -224,7 +224,9 @@ void MainBackground::applyColor(long color)
 
 bool MainBackground::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    // The viewport is known by the pointer kept at the start: the area may be in
+    // its destructor when the viewport's last events come.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         ReDrawMainBG();
     return QObject::eventFilter(watched, event);
 }

@@ -80,6 +80,7 @@ private:
 
     QWidget* m_frame;
     QMdiArea* m_area;
+    QWidget* m_viewport; // the area's viewport, whose resizes redraw the background
     QAction* m_homePage;
     bool m_bLogoLoaded = false;
     QPixmap m_oLogoPicture;

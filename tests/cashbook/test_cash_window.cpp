@@ -157,20 +157,26 @@ TEST_F(CashWindow, SeveralMatchesShowTheListAndNoChoiceRestoresTheCell)
     bool listShown = false;
     WhenModalShown<FrmCash_AcntSel>(w.get(), [&](FrmCash_AcntSel* chooser) {
         listShown = true;
-        EXPECT_EQ(chooser->spList->MaxRows(), 2);
-        chooser->spList->SetActiveCell(2, 2); // 매출할인 (outlay accounts first)
+        ASSERT_EQ(chooser->spList->MaxRows(), 2);
+        // Outlay accounts first: 매출할인, then 매출. The choice differs from the typed word.
+        chooser->spList->SetActiveCell(2, 1);
         chooser->btnSel->click();
     });
     type(Col::ColAcnt, blank, QStringLiteral("매출"));
     EXPECT_TRUE(listShown);
-    EXPECT_EQ(text(Col::ColAcnt, blank), QStringLiteral("매출"));
-    EXPECT_EQ(countEntries(), 6);
+    EXPECT_EQ(text(Col::ColAcnt, blank), QStringLiteral("매출할인"));
+    ASSERT_EQ(countEntries(), 6);
+    EXPECT_EQ(Column(QStringLiteral("acntname"), text(Col::ColKey, blank).toLongLong()).toString(),
+              QStringLiteral("매출할인"));
 
-    // Closing the list without a choice puts the old text back and stores nothing.
+    // Closing the list without a choice puts the old text back and stores nothing:
+    // the second entry's account (임대료) is typed over with a word of two other accounts.
     WhenModalShown<FrmCash_AcntSel>(w.get(), [](FrmCash_AcntSel* chooser) { chooser->btnClose->click(); });
-    type(Col::ColAcnt, 2, QStringLiteral("매출"));
-    EXPECT_EQ(text(Col::ColAcnt, 2), QStringLiteral("매출"));
-    EXPECT_EQ(Column(QStringLiteral("acntname"), m_first).toString(), QStringLiteral("매출"));
+    ASSERT_EQ(text(Col::ColKey, 3), QString::number(m_second));
+    type(Col::ColAcnt, 3, QStringLiteral("매출"));
+    EXPECT_EQ(text(Col::ColAcnt, 3), QStringLiteral("임대료"));
+    EXPECT_EQ(Column(QStringLiteral("acntname"), m_second).toString(), QStringLiteral("임대료"));
+    EXPECT_EQ(countEntries(), 6);
 }
 
 // A new query (F5 or the query button) while a cell is still being typed in

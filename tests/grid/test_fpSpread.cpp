@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -381,6 +382,51 @@ TEST(fpSpread, ClearingRefillingOrSortingEndsTheOpenEditFirst)
         EXPECT_EQ(seenText, "typed");
         EXPECT_FALSE(g.IsEditing()) << "the cell does not open again for the change";
     }
+}
+
+namespace {
+
+// A window that stores from its grid's edit-end event, and notes when its destructor has run.
+class StoringWindow : public QWidget
+{
+public:
+    explicit StoringWindow(bool& destroyed, QStringList& calls) : m_destroyed(destroyed)
+    {
+        grid = new fpSpread(this);
+        fill(*grid, 2, 2);
+        grid->SetEditModePermanent(true);
+        connect(grid, &fpSpread::EditMode, this, [this, &calls](int, int, int mode, bool, const QString&) {
+            calls << QStringLiteral("mode %1 after destructor %2").arg(mode).arg(m_destroyed);
+        });
+    }
+    ~StoringWindow() override { m_destroyed = true; }
+    fpSpread* grid;
+
+private:
+    bool& m_destroyed;
+};
+
+} // namespace
+
+// A window destroyed while its grid's cell is open is not called any more:
+// the edit ends with the grid, untold.
+TEST(fpSpread, AWindowBeingDestroyedIsNotToldOfTheEditsEnd)
+{
+    bool destroyed = false;
+    QStringList calls;
+    auto* w = new StoringWindow(destroyed, calls);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->grid->setFocus();
+    w->grid->SetActiveCell(1, 2);
+    ASSERT_TRUE(w->grid->IsEditing());
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->insert("typed");
+    calls.clear();
+    delete w;
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(calls, QStringList()) << calls.join(u'|').toStdString();
 }
 
 TEST(fpSpread, CheckBoxCellsToggleAndReport)
