@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QVersionNumber>
 
 using namespace shell;
@@ -58,6 +59,17 @@ TEST_F(Opening, FileIsKeyedAndOpensWithTheInstallationPassword)
     EXPECT_EQ(CountRows(QStringLiteral("sqlite_master"), QStringLiteral("type = 'table' AND name = 'options'")), 1);
 }
 
+namespace {
+
+// What the user is told for the failures that need different actions: a wrong
+// key must not send anyone to the backup, a damaged file must.
+const QString kWrongKeyText = QStringLiteral("데이터베이스 암호가 맞지 않거나 데이터베이스 파일이 아닙니다.");
+const QString kCannotOpenText =
+    QStringLiteral("데이터베이스 파일을 열 수 없습니다. 파일이 없거나 폴더에 접근할 수 없습니다.");
+const QString kDamagedText = QStringLiteral("데이터베이스 파일이 손상되었습니다. 백업해 둔 파일로 복구하세요.");
+
+} // namespace
+
 TEST_F(Opening, WrongKeyFailsWithTheConnectionMessageAndLeavesTheFileAlone)
 {
     const QByteArray before = readAll(env.dbFile());
@@ -68,7 +80,7 @@ TEST_F(Opening, WrongKeyFailsWithTheConnectionMessageAndLeavesTheFileAlone)
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n26 : ")))
         << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + DbErrorDescription(26) +
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + kWrongKeyText +
                                            QStringLiteral("\r\n파일: ") + env.dbFile()))
         << boxes.last().text.toStdString();
     EXPECT_EQ(readAll(env.dbFile()), before);
@@ -85,7 +97,7 @@ TEST_F(Opening, MissingFileFailsAndIsNotCreated)
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n14 : ")))
             << boxes.last().text.toStdString();
-        EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(14)));
+        EXPECT_TRUE(boxes.last().text.contains(kCannotOpenText));
         EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("파일: ") + missing));
         EXPECT_FALSE(QFile::exists(missing));
     }
@@ -421,12 +433,22 @@ TEST_F(Database, SecondConnectionAndCloseRS)
 
 TEST(DbErrorTexts, CommonFailuresHaveAKoreanDescription)
 {
-    // busy, locked, out of memory, read-only, I/O (also an extended I/O code),
-    // damaged, disk full, cannot open, not a database (or wrong key)
-    for (int code : {5, 6, 7, 8, 10, 266, 11, 13, 14, 26}) {
+    // The codes whose advice differs, each with its own text (an extended code reads as its base code).
+    const std::pair<int, QString> pinned[] = {{26, kWrongKeyText}, {14, kCannotOpenText}, {11, kDamagedText},
+                                              {11 | (1 << 8), kDamagedText}};
+    for (const auto& [code, text] : pinned)
+        EXPECT_EQ(DbErrorDescription(code), text) << code;
+    // busy, locked, out of memory, read-only, I/O (also an extended I/O code), disk full:
+    // each has a description of its own
+    QSet<QString> seen{kWrongKeyText, kCannotOpenText, kDamagedText};
+    for (int code : {5, 6, 7, 8, 10, 13}) {
         SCOPED_TRACE(code);
-        EXPECT_FALSE(DbErrorDescription(code).isEmpty());
+        const QString text = DbErrorDescription(code);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(seen.contains(text));
+        seen.insert(text);
     }
+    EXPECT_EQ(DbErrorDescription(266), DbErrorDescription(10));
     // faults of the statement itself: the engine's text says enough
     for (int code : {0, 1, 19, 21, 25})
         EXPECT_TRUE(DbErrorDescription(code).isEmpty()) << code;
@@ -451,6 +473,6 @@ TEST_F(Opening, ADamagedFileIsReportedWithItsDescriptionAndPath)
     const QString sql = QStringLiteral("SELECT * FROM options");
     EXPECT_EQ(OpenRS(rs, sql), -1);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.last().text.contains(DbErrorDescription(11))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(kDamagedText)) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n파일: ") + file + u'\r' + sql));
 }
