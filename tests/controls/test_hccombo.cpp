@@ -163,17 +163,19 @@ TEST(HCCombo, FocusColourAndTheListOpeningOnFocus)
     f.cmb->setBackColor(0x00FFFF); // yellow
     f.cmb->setFocusEffect(true);
     f.cmb->setAutoShowItem(true);
+    f.cmb->setListIndex(0);
     f.cmb->setFocus();
     ASSERT_TRUE(f.focusGoesTo(f.cmb->cmbMain()));
     EXPECT_EQ(f.cmb->cmbMain()->palette().color(QPalette::Base), QColor(255, 224, 192));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.cmb->cmbMain()->view()->isVisible(); }, 1000));
 
-    // Choosing in the open list with Enter takes the item and moves on.
+    // Choosing in the open list with Enter takes the item under the cursor (one row down: "two") and moves on.
     QTest::keyClick(f.cmb->cmbMain()->view(), Qt::Key_Down);
     QTest::keyClick(f.cmb->cmbMain()->view(), Qt::Key_Return);
     EXPECT_TRUE(f.focusGoesTo(f.after));
-    EXPECT_EQ(f.cmb->Text2(), f.cmb->List2(f.cmb->ListIndex()).value_or(QStringLiteral("?")));
-    EXPECT_GE(f.cmb->ListIndex(), 0);
+    EXPECT_EQ(f.cmb->ListIndex(), 1);
+    EXPECT_EQ(f.cmb->Text(), QStringLiteral("two"));
+    EXPECT_EQ(f.cmb->Text2(), QStringLiteral("B02"));
     EXPECT_EQ(f.cmb->cmbMain()->palette().color(QPalette::Base), QColor(Qt::white)) << "white, not BackColor";
 }
 
