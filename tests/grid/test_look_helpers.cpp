@@ -53,7 +53,7 @@ TEST(CommonSpreadDesign, LockedListAndEditableGrid)
         EXPECT_EQ(g.SelBackColor(), QColor(254, 254, 186));
         EXPECT_EQ(g.UserColAction(), 1);
         EXPECT_EQ(g.RefStyle(), 2);
-        EXPECT_EQ(g.CellBackColor(1, 2), SpreadEvenRowColor());
+        EXPECT_EQ(g.CellBackColor(1, 2), QColor(243, 249, 251));
     }
 }
 
@@ -141,9 +141,10 @@ TEST(CellHelpers, LockColWithAndWithoutColour)
     g.SetOddEvenRowColor(SpreadOddRowColor(), Qt::black, SpreadEvenRowColor(), Qt::black);
     SpreadLockCol(g, 2, false, true);
     EXPECT_TRUE(g.Lock(2, 1));
-    EXPECT_EQ(g.CellBackColor(2, 2), SpreadEvenRowColor());
+    EXPECT_EQ(g.CellBackColor(2, 2), QColor(243, 249, 251));
+    EXPECT_EQ(g.CellBackColor(2, 1), QColor(Qt::white));
     SpreadLockCol(g, 3, true, true);
-    EXPECT_EQ(g.CellBackColor(3, 2), SpreadLockedColor());
+    EXPECT_EQ(g.CellBackColor(3, 2), QColor(225, 225, 225));
     SpreadLockCol(g, 3, true, false);
     EXPECT_FALSE(g.Lock(3, 2));
     EXPECT_EQ(g.CellBackColor(3, 2), QColor(Qt::white));

@@ -138,7 +138,7 @@ TEST(InsertSubTotal, SubtotalRowsAreLockedColouredAndBold)
     fillReport(g, {{"a", "1"}, {"a", "2"}, {"b", "3"}, {"b", "4"}});
     subtotal(g, {.spacer = 1});
     ASSERT_EQ(g.CellTag(0, 3), SubtotalTag);
-    EXPECT_EQ(g.CellBackColor(2, 3), SubtotalRowColor);
+    EXPECT_EQ(g.CellBackColor(2, 3), QColor(224, 255, 224));
     EXPECT_TRUE(g.Lock(2, 3));
     EXPECT_TRUE(g.FontBold(2, 3));
     EXPECT_FALSE(g.FontBold(0, 3));
@@ -185,7 +185,7 @@ TEST(Totals, TotalRowSumsFollowEditsAndSkipSubtotals)
     fillReport(g, {{"a", "1"}, {"a", "2"}, {"b", "3"}});
     addTotal(g);
     EXPECT_EQ(g.Text(3, 4), "6");
-    EXPECT_EQ(g.CellBackColor(2, 4), TotalRowColor);
+    EXPECT_EQ(g.CellBackColor(2, 4), QColor(224, 240, 224));
     EXPECT_TRUE(g.Lock(3, 4));
     g.SetText(3, 3, "30");
     EXPECT_EQ(g.Text(3, 4), "33");
@@ -224,6 +224,6 @@ TEST(Totals, TotalGridMatchesItsList)
     EXPECT_EQ(total.ColWidthPixels(3), 123);
     EXPECT_EQ(total.Text(1, 1), GrandTotalLabel);
     EXPECT_TRUE(total.Lock(4, 1));
-    EXPECT_EQ(total.CellBackColor(4, 1), TotalRowColor);
+    EXPECT_EQ(total.CellBackColor(4, 1), QColor(224, 240, 224));
     EXPECT_EQ(total.RowHeaderText(1), " ");
 }
