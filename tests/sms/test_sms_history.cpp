@@ -10,9 +10,11 @@
 #include "sms/ui/SmsHistoryPanel.h"
 #include "sms/ui/frmOrvane.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace sms;
 using sms_testing::SmsWindowTest;
@@ -181,15 +183,20 @@ TEST_F(HistoryTest, TheSummaryNamesCodesAndAggregatesFailures)
                                   QStringLiteral("전송중/1/상태코드:99")}));
     query(HistoryTerm::LastMonth, false);
     dec31.clear();
+    // By code: code, reason, status and the status colour (failures in red, the rest black).
     for (int r = 1; r < g->MaxRows(); ++r)
         if (g->Text(7, r) == QLatin1String("20251231")) {
-            dec31 << g->Text(6, r) + u'/' + g->Text(4, r);
-            if (g->Text(2, r) == QStringLiteral("전송실패")) {
-                EXPECT_EQ(g->CellForeColor(2, r), QColor(255, 0, 0));
-            }
+            const QColor fore = g->CellForeColor(2, r);
+            const QString colour = fore == QColor(255, 0, 0) ? QStringLiteral("red")
+                                   : fore == QColor(Qt::black) ? QStringLiteral("black")
+                                                               : fore.name();
+            dec31 << g->Text(6, r) + u'/' + g->Text(4, r) + u'/' + g->Text(2, r) + u'/' + colour;
         }
-    EXPECT_EQ(dec31, (QStringList{QStringLiteral("-100/"), QStringLiteral("3/부적합 착신번호"),
-                                  QStringLiteral("8/수신 거부 "), QStringLiteral("99/상태코드:99")}));
+    dec31.sort();
+    EXPECT_EQ(dec31, (QStringList{QStringLiteral("-100//전송성공/black"),
+                                  QStringLiteral("3/부적합 착신번호/전송실패/red"),
+                                  QStringLiteral("8/수신 거부 /전송실패/red"),
+                                  QStringLiteral("99/상태코드:99/전송중/black")}));
     query(HistoryTerm::ThisMonth, false);
     bool unknownSeen = false;
     for (int r = 1; r < g->MaxRows(); ++r)
@@ -259,8 +266,21 @@ TEST_F(HistoryTest, OnlyDataRowsOpenTheDetail)
 {
     query(HistoryTerm::Today, true);
     grid::fpSpread* g = panel->resultGrid();
+    // The header row and the total row open nothing (a detail that opened is counted and closed).
+    int opened = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<FrmSMSDetail*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    closer.start();
     panel->OpenSendDetail(0);
     panel->OpenSendDetail(g->MaxRows()); // the total row
+    closer.stop();
+    EXPECT_EQ(opened, 0);
     QString shown;
     onNextDialog<FrmSMSDetail>([&shown](FrmSMSDetail* d) {
         shown = d->findChild<QLabel*>(QStringLiteral("lblDesc"))->text();
