@@ -65,7 +65,8 @@ void FrmSMSDetail::Refresh_Sheet(const QString& sDate, int iType, const QString&
     spList->SetRedraw(false);
     spList->SetMaxRows(0);
     platform::RecordsetPtr rs;
-    const long count = SMS_OpenRS(rs, SendDetailSql(shell::g_sSMSLoginID, sDate, iType));
+    // The rows come from the composer's open link; without one the list stays empty.
+    const long count = SMS_Connection() ? SMS_OpenRS(rs, SendDetailSql(shell::g_sSMSLoginID, sDate, iType)) : 0;
     if (rs && count > 0) {
         spList->SetMaxRows(rs->recordCount());
         for (int r = 1; !rs->isEOF(); ++r, rs->moveNext()) {

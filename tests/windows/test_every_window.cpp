@@ -31,6 +31,8 @@
 #include "frame/frmCngPwd.h"
 #include "frame/frmMain.h"
 #include "frame/frmMsgBackUp.h"
+#include "platform/core/IniFile.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
@@ -64,6 +66,8 @@ struct ProgramWindow
 {
     const char* name;
     std::function<QWidget*()> make;
+    // The one message the window raises while it opens as part of its working (not a fault met), if any.
+    const char* expectedBox = nullptr;
 };
 
 void PrintTo(const ProgramWindow& window, std::ostream* os)
@@ -73,6 +77,11 @@ void PrintTo(const ProgramWindow& window, std::ostream* os)
 
 QWidget* mainFrameWithChildren()
 {
+    // The suggestion form logs in as it opens: a closed port on this machine, never the real site.
+    EXPECT_TRUE(platform::WriteProfileString(shell::ProgramPath(QStringLiteral("Setup.ini")), QStringLiteral("Web"),
+                                             QStringLiteral("Host"), QStringLiteral("127.0.0.1:1")));
+    shell::ReloadInstallSettings();
+    EXPECT_EQ(shell::Install().webHost, QStringLiteral("127.0.0.1:1"));
     cashbook::RegisterCashBookWindows();
     sms::RegisterSmsWindows();
     auto* main = new shell::frmMain;
@@ -179,7 +188,8 @@ const ProgramWindow kWindows[] = {
     {"FBCust_save", customerEditor},
     {"frmZipcode", postalSearch},
     {"FrmLogin", [] { return new shell::FrmLogin; }},
-    {"frmMain", mainFrameWithChildren},
+    // The suggestion form's login reaches the closed port and says so.
+    {"frmMain", mainFrameWithChildren, "개선건의 사이트에 로그인하지 못했습니다.\r\n연결이 거부됨"},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
     {"frmAbout", [] { return new shell::frmAbout; }},
@@ -282,6 +292,13 @@ TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(50); // layouts settle after the first show
+    // A window opens without a message: a box raised while it loads is a fault it met.
+    if (const char* expected = GetParam().expectedBox) {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.shown().isEmpty(); }));
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(expected)});
+    } else {
+        EXPECT_EQ(boxes.texts(), QStringList());
+    }
     testing_support::ExpectAllControlsInside(window.get());
     saveScreenshot(window.get(), GetParam().name);
 }
