@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -80,6 +82,20 @@ public:
     long count(const QString& sql) { return value(sql).toLong(); }
     sms::RecordsetPtr rows(const QString& sql) { return m_db.query(sql, quiet()); }
     void kill(unsigned long thread) { exec(QStringLiteral("KILL %1").arg(thread)); }
+    // Waits (polling the server's process list, at most 30 s) until the session
+    // `thread` has ended; false when it is still there.
+    bool waitSessionEnded(unsigned long thread)
+    {
+        QDeadlineTimer deadline(30000);
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(thread);
+        while (count(sql) != 0) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
     sms::cMySQL& db() { return m_db; }
 
 private:

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
-#include <QThread>
 
 using namespace sms;
 using sms_testing::SmsServerTest;
@@ -156,7 +155,8 @@ TEST_F(CMySqlTest, IdleTimeoutIsReconnectedAndTheOldThreadEnded)
     link.query(QStringLiteral("SET SESSION wait_timeout = 1"));
     ASSERT_EQ(link.err_no(), 0u) << link.err_description().toStdString();
     const unsigned long first = link.thread_id();
-    QThread::msleep(2500);
+    // The server drops the idle session after a second; the link finds out at its next statement.
+    ASSERT_TRUE(admin->waitSessionEnded(first));
     RecordsetPtr rs = link.query(QStringLiteral("SELECT 7"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->text(0), QStringLiteral("7"));

@@ -7,7 +7,6 @@
 #include "sms/modSMS_SK.h"
 
 #include <QSet>
-#include <QThread>
 
 using namespace sms;
 using sms_testing::SmsServerTest;
@@ -189,9 +188,12 @@ TEST_F(SmsSendTest, AConnectionLostMidSendIsResumedWithoutDoubles)
 
 TEST_F(SmsSendTest, ASecondLossIsReportedAndNothingIsQueued)
 {
-    cMySQL::SetStatementHookForTests([this](cMySQL& c, const QByteArray& sql, cMySQL::Stage stage) {
-        if (stage == cMySQL::Stage::Before && sql.startsWith("INSERT"))
+    QList<unsigned long> killed;
+    cMySQL::SetStatementHookForTests([this, &killed](cMySQL& c, const QByteArray& sql, cMySQL::Stage stage) {
+        if (stage == cMySQL::Stage::Before && sql.startsWith("INSERT")) {
+            killed << c.thread_id();
             admin->kill(c.thread_id());
+        }
         return true;
     });
     EXPECT_FALSE(SMS_Send(Receiver(0), Messages()[0], kCallback));
@@ -199,7 +201,8 @@ TEST_F(SmsSendTest, ASecondLossIsReportedAndNothingIsQueued)
     EXPECT_TRUE(sms_testing::IsLostConnectionBox(boxes.shown()[0].text));
     EXPECT_EQ(boxes.last().text, kSendFailed);
     cMySQL::SetStatementHookForTests({});
-    QThread::msleep(200); // the killed thread's rollback
+    for (unsigned long thread : killed) // the killed sessions have ended (and rolled back)
+        EXPECT_TRUE(admin->waitSessionEnded(thread));
     EXPECT_EQ(queued(), 0);
     EXPECT_EQ(restcnt(), 1000);
     EXPECT_EQ(SMS_GetRestCnt(), 1000);
@@ -213,7 +216,8 @@ TEST_F(SmsSendTest, AnIdleTimeoutIsReconnectedOnce)
     // default, so a slow machine cannot lose it a second time.
     ASSERT_GE(SMS_ExecSQL(QStringLiteral("SET SESSION wait_timeout = 1")), 0);
     const QString first = lpid("LPID");
-    QThread::msleep(2500);
+    // The server drops the idle session after a second; the link finds out at its next statement.
+    ASSERT_TRUE(admin->waitSessionEnded(first.toULong()));
     EXPECT_TRUE(SMS_Send(Receiver(0), Messages()[0], kCallback));
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(queued(), 1);
