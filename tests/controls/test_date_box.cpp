@@ -340,7 +340,7 @@ TEST(DateBox, ARefusalEndsWhenTheMessageTookTheWindowsFocus)
         // A real message box activates its own window while it is open.
         other.show();
         other.activateWindow();
-        QTest::qWaitForWindowActive(&other);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
     };
     f.focus(f.a);
     f.a->meDate()->setText(QStringLiteral("2007-02-29"));
