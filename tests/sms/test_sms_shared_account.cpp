@@ -60,14 +60,6 @@ protected:
         SmsServerTest::TearDown();
     }
 
-    // While locked, sms_enduser cannot connect: a reconnect fails.
-    void lockAccount(bool locked)
-    {
-        for (const char* host : {"127.0.0.1", "localhost"})
-            admin->exec(QStringLiteral("ALTER USER 'sms_enduser'@'%1' ACCOUNT %2")
-                            .arg(QLatin1String(host), locked ? QStringLiteral("LOCK") : QStringLiteral("UNLOCK")));
-    }
-
     // Another PC's queue row, written straight into the queue.
     void otherPcRow(const QString& id, const QString& receiver, const QString& callback, const QString& message)
     {
