@@ -77,10 +77,12 @@ bool SmsLocalLog::write(const Noted& message)
         return true; // not a customer: no trace
     if (shell::ExecSQL(QStringLiteral("SAVEPOINT sent_message"), {}, true) < 0)
         return failedWrite();
-    if (shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) VALUES (?, ?, ?, ?)"),
-                       {message.sendDate, message.sendTime, seq, hpno}, true) < 0 ||
+    const bool stored =
+        shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) VALUES (?, ?, ?, ?)"),
+                       {message.sendDate, message.sendTime, seq, hpno}, true) >= 0 &&
         shell::ExecSQL(QStringLiteral("UPDATE customer SET lastsms = ? WHERE seq = ?"), {message.sendDate, seq},
-                       true) < 0) {
+                       true) >= 0;
+    if (!stored) {
         failedWrite();
         shell::ExecSQL(QStringLiteral("ROLLBACK TO sent_message"), {}, true);
         shell::ExecSQL(QStringLiteral("RELEASE sent_message"), {}, true);

@@ -44,7 +44,7 @@ struct UnconfirmedSend
     QString receiver;
     QString callback;
     QString message;
-    QString serverTime; // the link's server time when it was sent (14 digits)
+    QString serverTime;  // the link's server time when it was sent (14 digits)
     bool queued = false; // after SMS_ResolveUnconfirmed: it is on the server
 };
 QList<UnconfirmedSend> SMS_Unconfirmed();

@@ -5,9 +5,9 @@
 
 #include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
-#include "shell/rules/modVerifyRule.h"
 #include "shell/db/DbConnection.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/rules/modVerifyRule.h"
 #include "sms/ComposerHandOff.h"
 #include "sms/SmsLocalLog.h"
 #include "sms/SmsMsgStore.h"
@@ -548,14 +548,14 @@ TEST_F(ComposerTest, ARecipientWhoseSendCannotBeConfirmedLeavesTheListAndIsLooke
     open(numbers);
     compose(QStringLiteral("예약 안내"));
     // The second message: its COMMIT runs, the answer is lost and no new connection can be made.
-    cMySQL::SetStatementHookForTests([this, commits = 0](cMySQL& m, const QByteArray& sql,
-                                                          cMySQL::Stage stage) mutable {
-        if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
-            return true;
-        admin->kill(m.thread_id());
-        lockAccount(true);
-        return false;
-    });
+    cMySQL::SetStatementHookForTests(
+        [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+            if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
+                return true;
+            admin->kill(m.thread_id());
+            lockAccount(true);
+            return false;
+        });
     pressSend();
     cMySQL::SetStatementHookForTests({});
     ASSERT_GE(boxes.shown().size(), 3) << boxTexts().toStdString();

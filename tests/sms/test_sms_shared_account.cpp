@@ -148,19 +148,19 @@ TEST_F(SharedAccountTest, ALostCommitAnswerCountsOnlyARowOfTheSameMessageAsOurs)
         admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 1000"));
         QString inFlight;
         // Our transaction dies before its COMMIT arrives; another PC then takes the id.
-        cMySQL::SetStatementHookForTests([&, done = false](cMySQL& m, const QByteArray& sql,
-                                                           cMySQL::Stage stage) mutable {
-            if (stage != cMySQL::Stage::Before || done)
-                return true;
-            if (sql.startsWith("INSERT"))
-                inFlight = IdOf(sql);
-            if (!sql.startsWith("COMMIT"))
-                return true;
-            done = true;
-            admin->kill(m.thread_id());
-            otherPcRow(inFlight, c.receiver, c.callback, c.message);
-            return false;
-        });
+        cMySQL::SetStatementHookForTests(
+            [&, done = false](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                if (stage != cMySQL::Stage::Before || done)
+                    return true;
+                if (sql.startsWith("INSERT"))
+                    inFlight = IdOf(sql);
+                if (!sql.startsWith("COMMIT"))
+                    return true;
+                done = true;
+                admin->kill(m.thread_id());
+                otherPcRow(inFlight, c.receiver, c.callback, c.message);
+                return false;
+            });
         ASSERT_TRUE(SMS_Send(Receiver(0), kText, kCallback)) << boxTexts().toStdString();
         cMySQL::SetStatementHookForTests({});
         ++sent;
@@ -193,15 +193,15 @@ TEST_F(SharedAccountTest, AnOutcomeThatCannotBeKnownIsResolvedOnTheNextConnectio
         admin->exec(QStringLiteral("DELETE FROM dorori_sms"));
         admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 1000"));
         ASSERT_TRUE(SMS_Start());
-        cMySQL::SetStatementHookForTests([&, done = false](cMySQL& m, const QByteArray& sql,
-                                                           cMySQL::Stage stage) mutable {
-            if (done || stage != c.stage || !sql.startsWith("COMMIT"))
-                return true;
-            done = true;
-            admin->kill(m.thread_id());
-            lockAccount(true);
-            return false;
-        });
+        cMySQL::SetStatementHookForTests(
+            [&, done = false](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                if (done || stage != c.stage || !sql.startsWith("COMMIT"))
+                    return true;
+                done = true;
+                admin->kill(m.thread_id());
+                lockAccount(true);
+                return false;
+            });
         EXPECT_FALSE(SMS_Send(Receiver(0), kText, kCallback));
         cMySQL::SetStatementHookForTests({});
         ASSERT_FALSE(boxes.shown().isEmpty());
@@ -266,14 +266,14 @@ TEST_F(SharedAccountTest, QueueTablesWithoutTransactionsNeverDoubleAMessage)
         if (c.arrange)
             c.arrange();
         if (c.killAt) {
-            cMySQL::SetStatementHookForTests([&, done = false](cMySQL& m, const QByteArray& sql,
-                                                               cMySQL::Stage stage) mutable {
-                if (done || stage != c.stage || !sql.startsWith(c.killAt))
-                    return true;
-                done = true;
-                admin->kill(m.thread_id());
-                return stage == Stage::Before; // an answer after the statement ran is lost
-            });
+            cMySQL::SetStatementHookForTests(
+                [&, done = false](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                    if (done || stage != c.stage || !sql.startsWith(c.killAt))
+                        return true;
+                    done = true;
+                    admin->kill(m.thread_id());
+                    return stage == Stage::Before; // an answer after the statement ran is lost
+                });
         }
         const long before = SMS_GetRestCnt();
         EXPECT_TRUE(SMS_Send(Receiver(0), kText, kCallback)) << boxTexts().toStdString();
