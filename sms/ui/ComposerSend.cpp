@@ -61,7 +61,7 @@ QString SendTime(const QString& svrDay)
     return svrDay.mid(8, 2) + QLatin1Char(':') + svrDay.mid(10, 2);
 }
 
-// Sends an earlier send left unconfirmed are looked up before anything is
+// Messages an earlier send left unconfirmed are looked up before anything is
 // sent; those found queued are logged as sent then. False while some cannot
 // be looked up yet (the user has been told which).
 bool ResolveEarlierSends()
