@@ -352,7 +352,9 @@ TEST(fpSpread, ClearingRefillingOrSortingEndsTheOpenEditFirst)
         {"InsertRows", [](fpSpread& g) { g.InsertRows(1, 1); }},
         {"DeleteRows", [](fpSpread& g) { g.DeleteRows(1, 1); }},
         {"LoadRecordset",
-         [](fpSpread& g) { g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}})); }},
+         [](fpSpread& g) {
+             g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}}));
+         }},
         {"Sort", [](fpSpread& g) { g.Sort(1, false); }},
     };
     for (const Case& c : cases) {

@@ -80,8 +80,8 @@ TEST_F(Opening, WrongKeyFailsWithTheConnectionMessageAndLeavesTheFileAlone)
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("DB 연결 실패\r\n26 : ")))
         << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + kWrongKeyText +
-                                           QStringLiteral("\r\n파일: ") + env.dbFile()))
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + kWrongKeyText + QStringLiteral("\r\n파일: ") +
+                                           env.dbFile()))
         << boxes.last().text.toStdString();
     EXPECT_EQ(readAll(env.dbFile()), before);
     EXPECT_FALSE(QFile::exists(env.dbFile() + QStringLiteral("-journal")));
@@ -434,8 +434,8 @@ TEST_F(Database, SecondConnectionAndCloseRS)
 TEST(DbErrorTexts, CommonFailuresHaveAKoreanDescription)
 {
     // The codes whose advice differs, each with its own text (an extended code reads as its base code).
-    const std::pair<int, QString> pinned[] = {{26, kWrongKeyText}, {14, kCannotOpenText}, {11, kDamagedText},
-                                              {11 | (1 << 8), kDamagedText}};
+    const std::pair<int, QString> pinned[] = {
+        {26, kWrongKeyText}, {14, kCannotOpenText}, {11, kDamagedText}, {11 | (1 << 8), kDamagedText}};
     for (const auto& [code, text] : pinned)
         EXPECT_EQ(DbErrorDescription(code), text) << code;
     // busy, locked, out of memory, read-only, I/O (also an extended I/O code), disk full:

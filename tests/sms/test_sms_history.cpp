@@ -187,16 +187,15 @@ TEST_F(HistoryTest, TheSummaryNamesCodesAndAggregatesFailures)
     for (int r = 1; r < g->MaxRows(); ++r)
         if (g->Text(7, r) == QLatin1String("20251231")) {
             const QColor fore = g->CellForeColor(2, r);
-            const QString colour = fore == QColor(255, 0, 0) ? QStringLiteral("red")
+            const QString colour = fore == QColor(255, 0, 0)   ? QStringLiteral("red")
                                    : fore == QColor(Qt::black) ? QStringLiteral("black")
                                                                : fore.name();
             dec31 << g->Text(6, r) + u'/' + g->Text(4, r) + u'/' + g->Text(2, r) + u'/' + colour;
         }
     dec31.sort();
-    EXPECT_EQ(dec31, (QStringList{QStringLiteral("-100//전송성공/black"),
-                                  QStringLiteral("3/부적합 착신번호/전송실패/red"),
-                                  QStringLiteral("8/수신 거부 /전송실패/red"),
-                                  QStringLiteral("99/상태코드:99/전송중/black")}));
+    EXPECT_EQ(dec31, (QStringList{
+                         QStringLiteral("-100//전송성공/black"), QStringLiteral("3/부적합 착신번호/전송실패/red"),
+                         QStringLiteral("8/수신 거부 /전송실패/red"), QStringLiteral("99/상태코드:99/전송중/black")}));
     query(HistoryTerm::ThisMonth, false);
     bool unknownSeen = false;
     for (int r = 1; r < g->MaxRows(); ++r)
