@@ -46,6 +46,8 @@ QString numberText(double value)
     return QString::number(value, 'g', 7);
 }
 
+bool g_layoutWriteReported = false;
+
 bool ensureFolder()
 {
     return QDir().mkpath(ProgramPath(QStringLiteral("FormIni")));
@@ -77,6 +79,19 @@ QString sectionOf(QTableView* grid, const char* tail)
 QString FormIniPath(const QString& name, const QString& suffix)
 {
     return ProgramPath(QStringLiteral("FormIni/") + name + suffix + QStringLiteral(".ini"));
+}
+
+void ReportLayoutWriteFailure(const QString& file)
+{
+    if (g_layoutWriteReported)
+        return;
+    g_layoutWriteReported = true;
+    MsgWarn(QStringLiteral("화면 배치를 저장할 수 없습니다.\r\n") + QDir::toNativeSeparators(file));
+}
+
+void ResetLayoutWriteReport()
+{
+    g_layoutWriteReported = false;
 }
 
 FormPlacement CaptureFormPlacement(QWidget* form)
@@ -251,8 +266,8 @@ void FormLayoutKeeper::watchGrid(QTableView* grid)
     QHeaderView* header = grid->horizontalHeader();
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this, grid](int logical) {
-        if (m_form)
-            SaveSpreadIni_ColWidth(m_form, grid, logical + 1, m_suffix);
+        if (m_form && !SaveSpreadIni_ColWidth(m_form, grid, logical + 1, m_suffix))
+            ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
     });
 }
 
@@ -269,8 +284,12 @@ void FormLayoutKeeper::saveColumns(QTableView* grid, const QVector<int>& before)
             last = col;
         }
     }
-    for (int col = first; first >= 0 && col <= last; ++col)
-        SaveSpreadIni_ColWidth(m_form, grid, col + 1, m_suffix);
+    for (int col = first; first >= 0 && col <= last; ++col) {
+        if (!SaveSpreadIni_ColWidth(m_form, grid, col + 1, m_suffix)) {
+            ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
+            break;
+        }
+    }
 }
 
 bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -290,8 +309,9 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
                 this, [this] { m_closing = false; }, Qt::QueuedConnection); // refused
             break;
         case QEvent::Hide:
-            if (m_closing && m_atClose.geometry != m_noted)
-                SaveFormPlacement(m_form->objectName(), m_atClose, m_suffix);
+            if (m_closing && m_atClose.geometry != m_noted &&
+                !SaveFormPlacement(m_form->objectName(), m_atClose, m_suffix))
+                ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
             m_closing = false;
             break;
         default:

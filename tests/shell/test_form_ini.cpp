@@ -414,6 +414,27 @@ TEST_F(FormIniTest, GeneralKeyThatCannotBeWrittenIsReported)
     QFile::remove(ProgramPath(QStringLiteral("FormIni")));
 }
 
+TEST_F(FormIniTest, PlacementAndWidthsThatCannotBeWrittenAreReportedOncePerRun)
+{
+    // A folder where the window's file should be: nothing can be written to it.
+    ASSERT_TRUE(QDir().mkpath(file()));
+    ResetLayoutWriteReport();
+    const QString expected = QStringLiteral("화면 배치를 저장할 수 없습니다.\r\n") + QDir::toNativeSeparators(file());
+    for (int round = 0; round < 2; ++round) {
+        TestWindow w;
+        w.resize(500, 400);
+        w.show();
+        w.move(150 + round, 120);
+        QHeaderView* header = w.spList->horizontalHeader();
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, 5));
+        w.close();
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, expected);
+    QDir(file()).removeRecursively();
+}
+
 TEST_F(FormIniTest, FileThatCannotBeDeletedIsReported)
 {
     // A folder in place of the file cannot be removed as a file.
