@@ -1,5 +1,6 @@
 #include "platform/core/Cp949.h"
 #include "platform/core/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <memory>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using platform::FromAnsi;
@@ -146,32 +145,7 @@ TEST_F(IniFileTest, RefusesLineBreaksThatWouldCorruptTheFile)
     EXPECT_EQ(readBytes(), kFixture);
 }
 
-// Makes every write past `bytes` into any file fail for this process, as a
-// full disk does (the kernel answers EFBIG instead of ENOSPC, which the
-// writer must treat alike). Works for any user, everywhere.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
+using testing_support::FileSizeLimit;
 
 QByteArray BigFixture()
 {
