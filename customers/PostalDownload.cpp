@@ -73,6 +73,8 @@ bool DownloadFile(const QString& url, const QString& localFile, const DownloadOp
         take();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = !failed && reply->error() == QNetworkReply::NoError && status == 200;
+    // Nothing the reply still sends may reach the caller's progress or this frame.
+    reply->disconnect();
     reply->deleteLater();
     if (!ok) {
         out.cancelWriting();
