@@ -112,8 +112,16 @@ bool frmCommSprEdit::SetFormMode(const QString& sTitle, const QString& sTblName,
 void frmCommSprEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (spList->MaxRows() == 0)
-        QueryList();
+    if (spList->MaxRows() != 0)
+        return;
+    QueryList();
+    // What is typed before any click goes into the list: the grid (or the
+    // cell editor it opened) has the focus, on the new-entry row when no name
+    // is listed.
+    if (spList->ActiveRow() == 0)
+        spList->SetActiveCell(ColName, spList->MaxRows());
+    if (QWidget* focus = focusWidget(); !focus || (focus != spList && !spList->isAncestorOf(focus)))
+        spList->setFocus();
 }
 
 void frmCommSprEdit::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 // edited: the composition must survive the opening of the cell's editor.
 #include "grid/fpSpread.h"
 #include "tests/support/HangulTyping.h"
+#include "tests/support/HangulWords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,10 @@
 
 using namespace grid;
 using testing_support::HangulTyping;
+using testing_support::HangulWord;
+using testing_support::HangulWords;
 
 namespace {
-
-struct Word
-{
-    QString text;
-    QList<QStringList> syllables;
-};
-
-const QList<Word>& words()
-{
-    static const QList<Word> all{
-        {"월세", {{"ㅇ", "우", "워", "월"}, {"ㅅ", "세"}}},
-        {"관리비", {{"ㄱ", "고", "과", "관"}, {"ㄹ", "리"}, {"ㅂ", "비"}}},
-        {"신규고객", {{"ㅅ", "시", "신"}, {"ㄱ", "규"}, {"ㄱ", "고"}, {"ㄱ", "개", "객"}}},
-    };
-    return all;
-}
 
 struct GridWindow
 {
@@ -62,7 +49,7 @@ struct GridWindow
 TEST(GridInputMethod, AWordComposedIntoASelectedCellArrivesWhole)
 {
     for (const bool permanent : {false, true}) {
-        for (const Word& word : words()) {
+        for (const HangulWord& word : HangulWords()) {
             SCOPED_TRACE((word.text + (permanent ? " (editable grid)" : " (list grid)")).toStdString());
             GridWindow w(permanent);
             QSignalSpy edits(w.grid, &fpSpread::EditMode);
