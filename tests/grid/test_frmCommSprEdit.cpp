@@ -1,6 +1,11 @@
 // The code-table editor against a real database file.
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/SpreadPreviewView.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/cFpPreview.h"
+#include "tests/grid/PrintTestSupport.h"
 #include "tests/support/HangulTyping.h"
 #include "tests/support/HangulWords.h"
 #include "tests/support/QtPrinters.h"
@@ -214,8 +219,9 @@ TEST_F(EditorTest, KeysTypedBeforeAnyClickReachTheGrid)
     // Opened by its owner as the customer editor does, with the focus on one of the owner's boxes.
     for (const bool empty : {false, true}) {
         SCOPED_TRACE(empty ? "no group listed" : "groups listed");
-        if (empty)
+        if (empty) {
             ASSERT_EQ(shell::ExecSQL("DELETE FROM group1 WHERE seq > 1"), 2);
+        }
         QWidget owner;
         auto* box = new QLineEdit(&owner);
         owner.show();
@@ -263,5 +269,31 @@ TEST_F(EditorTest, NamesComposedThroughAnInputMethodAreStoredWhole)
         EXPECT_EQ(ime.resets(), 0);
     }
     EXPECT_EQ(names(), (QStringList{"나 그룹", "가 그룹", "월세", "관리비", "신규고객"}));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, F7PreviewsTheListUnderTheWindowsTitle)
+{
+    const QString title = shell::g_sAppTitle;
+    shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+    CreateFpPreview();
+    open();
+    bool shown = false;
+    print_fixture::WhenOpen<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
+        shown = true;
+        EXPECT_EQ(p->View()->pageCount(), 1);
+        p->reject();
+    });
+    QTest::keyClick(frm.get(), Qt::Key_F7);
+    ReleaseFpPreview();
+    shell::g_sAppTitle = title;
+    ASSERT_TRUE(shown);
+    const print::SpreadPrintSettings& s = print::PrintSettingsOf(grid());
+    EXPECT_EQ(s.orientation, 1);
+    EXPECT_EQ(s.marginLeft, 0.8 * 1440);
+    EXPECT_EQ(s.marginRight, 0.1 * 1440);
+    EXPECT_EQ(s.marginTop, 0.5 * 1440);
+    EXPECT_EQ(s.marginBottom, 0.5 * 1440);
+    EXPECT_TRUE(s.headerCode.contains("거래처 그룹(1) 관리")) << s.headerCode.toStdString();
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
