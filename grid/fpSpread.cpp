@@ -614,6 +614,23 @@ void fpSpread::showEvent(QShowEvent* event)
     }
 }
 
+bool fpSpread::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Hangul:
+    case Qt::Key_Hangul_Hanja:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QWidget* fpSpread::composingEditor() const
 {
     if (!m_composingEditor || state() != EditingState || window()->focusWidget() != this)
@@ -623,10 +640,11 @@ QWidget* fpSpread::composingEditor() const
 
 // Qt's own view moves the focus into the editor when the first syllable is
 // committed, and the focus change makes the input method drop the syllable
-// it is still composing. Here the grid keeps the focus for as long as a
-// syllable is in composition and hands the input method's events, its
-// queries and the keys to the editor; the editor takes the focus once
-// nothing is left in composition.
+// it is already composing (fcitx5 sends the commit and the next pre-edit in
+// one event or in two). Here the grid keeps the focus and hands the input
+// method's events, its queries and the keys to the editor. The editor takes
+// the focus with the first key that reaches the grid: the input method has
+// committed what it composed before it passes a key on, so nothing is lost.
 void fpSpread::inputMethodEvent(QInputMethodEvent* event)
 {
     const bool commit = !event->commitString().isEmpty();
@@ -653,11 +671,6 @@ void fpSpread::inputMethodEvent(QInputMethodEvent* event)
     }
     QCoreApplication::sendEvent(editor, event);
     event->accept();
-    if (!composing) {
-        m_composingEditor = nullptr;
-        if (editor->focusPolicy() != Qt::NoFocus)
-            editor->setFocus();
-    }
 }
 
 QVariant fpSpread::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -687,6 +700,11 @@ void fpSpread::keyPressEvent(QKeyEvent* event)
         QCoreApplication::sendEvent(editor, event);
         m_forwardingKey = false;
         event->accept();
+        if (!isModifierKey(event->key()) && editor == composingEditor()) {
+            m_composingEditor = nullptr;
+            if (editor->focusPolicy() != Qt::NoFocus)
+                editor->setFocus();
+        }
         return;
     }
     if (event->key() == Qt::Key_Space && state() != EditingState) {

@@ -251,6 +251,7 @@ protected:
 private:
     friend class SpreadDelegate;
     static bool isWindowKey(int key);
+    static bool isModifierKey(int key);
     QWidget* composingEditor() const;
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();

@@ -41,23 +41,25 @@ TEST(CashHangul, ADetailComposedIntoASelectedCellIsStoredWhole)
             row = r;
     ASSERT_GT(row, 0);
 
-    for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
-        SCOPED_TRACE(word.text.toStdString());
-        // Click the cell, Escape: the cell is selected, not being edited.
-        const QRect cell = list.visualRect(list.Model()->index(row - 1, Col::ColDetail - 1));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list.ActiveRow() == row && list.ActiveCol() == Col::ColDetail; }));
-        if (list.IsEditing())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        ASSERT_FALSE(list.IsEditing());
+    for (const bool split : {false, true})
+        for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
+            SCOPED_TRACE(word.text.toStdString() + (split ? ", commit apart from the next pre-edit" : ""));
+            // Click the cell, Escape: the cell is selected, not being edited.
+            const QRect cell = list.visualRect(list.Model()->index(row - 1, Col::ColDetail - 1));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list.ActiveRow() == row && list.ActiveCol() == Col::ColDetail; }));
+            if (list.IsEditing())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(list.IsEditing());
 
-        testing_support::HangulTyping ime;
-        ime.type(word.syllables);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Column(QStringLiteral("detail"), code).toString() == word.text; }));
-        EXPECT_EQ(Column(QStringLiteral("detail"), code).toString(), word.text);
-        EXPECT_EQ(ime.resets(), 0);
-    }
+            testing_support::HangulTyping ime(split);
+            ime.type(word.syllables);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Column(QStringLiteral("detail"), code).toString() == word.text; }));
+            EXPECT_EQ(Column(QStringLiteral("detail"), code).toString(), word.text);
+            EXPECT_EQ(ime.resets(), 0);
+        }
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
     shell::SetTodayForTests(QDate());
 }

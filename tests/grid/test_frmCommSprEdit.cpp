@@ -253,22 +253,25 @@ TEST_F(EditorTest, KeysTypedBeforeAnyClickReachTheGrid)
 TEST_F(EditorTest, NamesComposedThroughAnInputMethodAreStoredWhole)
 {
     openActive();
-    for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
-        SCOPED_TRACE(word.text.toStdString());
-        // The new-entry row, selected but not being edited.
-        grid().SetActiveCell(1, grid().MaxRows());
-        if (grid().IsEditing())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        ASSERT_FALSE(grid().IsEditing());
-        ASSERT_EQ(QApplication::focusWidget(), &grid());
-        testing_support::HangulTyping ime;
-        ime.type(word.syllables);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_EQ(names().last(), word.text);
-        EXPECT_EQ(ime.resets(), 0);
-    }
-    EXPECT_EQ(names(), (QStringList{"나 그룹", "가 그룹", "월세", "관리비", "신규고객"}));
+    QStringList typed;
+    for (const bool split : {false, true})
+        for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
+            SCOPED_TRACE(word.text.toStdString() + (split ? ", commit apart from the next pre-edit" : ""));
+            // The new-entry row, selected but not being edited.
+            grid().SetActiveCell(1, grid().MaxRows());
+            if (grid().IsEditing())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(grid().IsEditing());
+            ASSERT_EQ(QApplication::focusWidget(), &grid());
+            testing_support::HangulTyping ime(split);
+            ime.type(word.syllables);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(names().last(), word.text);
+            EXPECT_EQ(ime.resets(), 0);
+            typed << word.text;
+        }
+    EXPECT_EQ(names(), QStringList({"나 그룹", "가 그룹"}) + typed);
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 

@@ -48,22 +48,26 @@ struct GridWindow
 
 TEST(GridInputMethod, AWordComposedIntoASelectedCellArrivesWhole)
 {
-    for (const bool permanent : {false, true}) {
-        for (const HangulWord& word : HangulWords()) {
-            SCOPED_TRACE((word.text + (permanent ? " (editable grid)" : " (list grid)")).toStdString());
-            GridWindow w(permanent);
-            QSignalSpy edits(w.grid, &fpSpread::EditMode);
-            HangulTyping ime;
-            ime.type(word.syllables);
-            EXPECT_EQ(ime.resets(), 0) << "no focus change reset the composition";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents(); // the delegate commits queued
-            EXPECT_EQ(w.grid->Text(1, 1), word.text);
-            ASSERT_GE(edits.size(), 2);
-            EXPECT_EQ(edits.at(0).at(2).toInt(), 1);
-            EXPECT_EQ(edits.at(1).at(2).toInt(), 0);
-            EXPECT_TRUE(edits.at(1).at(3).toBool());
-            EXPECT_EQ(edits.at(1).at(4).toString(), "old text");
+    for (const bool split : {false, true}) {
+        for (const bool permanent : {false, true}) {
+            for (const HangulWord& word : HangulWords()) {
+                SCOPED_TRACE((word.text + (permanent ? " (editable grid)" : " (list grid)") +
+                              (split ? ", commit apart from the next pre-edit" : ""))
+                                 .toStdString());
+                GridWindow w(permanent);
+                QSignalSpy edits(w.grid, &fpSpread::EditMode);
+                HangulTyping ime(split);
+                ime.type(word.syllables);
+                EXPECT_EQ(ime.resets(), 0) << "no focus change reset the composition";
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents(); // the delegate commits queued
+                EXPECT_EQ(w.grid->Text(1, 1), word.text);
+                ASSERT_GE(edits.size(), 2);
+                EXPECT_EQ(edits.at(0).at(2).toInt(), 1);
+                EXPECT_EQ(edits.at(1).at(2).toInt(), 0);
+                EXPECT_TRUE(edits.at(1).at(3).toBool());
+                EXPECT_EQ(edits.at(1).at(4).toString(), "old text");
+            }
         }
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Types Hangul into the focused widget as an input method does (fcitx5 with
-// its Hangul engine): each syllable grows in pre-edit, and a finished syllable
-// is committed in the same event that carries the first pre-edit of the next
-// one; the last syllable is committed alone when the word ends.
+// its Hangul engine): each syllable grows in pre-edit; a finished syllable is
+// committed together with the first pre-edit of the next one, either in one
+// event or (`splitCommit`) in two, the commit first; the last syllable is
+// committed alone when the word ends (before the engine passes a key on).
 //
-// Like a real input context, a change of the focus object while a syllable is
-// being composed resets the input method: the syllable in pre-edit is dropped
-// and the keys typed for the rest of it are lost with it.
+// Like a real input context, a change of the focus object while the engine is
+// composing resets it: the syllable it is working on is dropped, with the keys
+// typed for the rest of it.
 //
 //   HangulTyping ime;
 //   ime.type({{"ㅇ", "우", "워", "월"}, {"ㅅ", "세"}}); // 월세
@@ -22,14 +23,15 @@ namespace testing_support {
 class HangulTyping
 {
 public:
-    HangulTyping()
+    explicit HangulTyping(bool splitCommit = false) : m_split(splitCommit)
     {
         m_watch = QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [this](QObject* now) {
-            if (m_preedit.isEmpty())
+            if (!m_composing)
                 return;
             ++m_resets;
-            m_preedit.clear();
+            m_composing = false;
             m_lost = true;
+            m_pending.clear();
             if (now) {
                 QInputMethodEvent clear;
                 QCoreApplication::sendEvent(now, &clear);
@@ -43,35 +45,39 @@ public:
     // Each syllable as the pre-edits it grows through; ends with the last one committed.
     void type(const QList<QStringList>& syllables)
     {
-        for (const QStringList& syllable : syllables) {
-            m_lost = false;
-            for (qsizetype i = 0; i < syllable.size(); ++i) {
-                if (m_lost)
-                    break;
-                send(i == 0 ? m_pending : QString(), syllable.at(i));
-            }
-            m_pending = m_lost ? QString() : syllable.last();
-        }
+        compose(syllables);
         endWord();
-    }
-
-    // Commits the syllable in pre-edit, as the engine does before it passes on
-    // a key it does not compose (Enter, a digit, an arrow).
-    void endWord()
-    {
-        if (!m_preedit.isEmpty())
-            send(m_pending, {});
-        m_pending.clear();
     }
 
     // Starts a word and leaves its last syllable in pre-edit.
     void compose(const QList<QStringList>& syllables)
     {
         for (const QStringList& syllable : syllables) {
-            for (qsizetype i = 0; i < syllable.size(); ++i)
-                send(i == 0 ? m_pending : QString(), syllable.at(i));
-            m_pending = syllable.last();
+            m_lost = false;
+            for (qsizetype i = 0; i < syllable.size() && !m_lost; ++i) {
+                if (i > 0 || m_pending.isEmpty()) {
+                    send({}, syllable.at(i));
+                } else if (m_split) {
+                    send(m_pending, {});
+                    if (!m_lost)
+                        send({}, syllable.at(i));
+                } else {
+                    send(m_pending, syllable.at(i));
+                }
+            }
+            m_pending = m_lost ? QString() : syllable.last();
         }
+    }
+
+    // Commits the syllable in pre-edit, as the engine does before it passes on
+    // a key it does not compose (Enter, a digit, an arrow).
+    void endWord()
+    {
+        const QString last = m_pending;
+        m_pending.clear();
+        m_composing = false;
+        if (!last.isEmpty())
+            send(last, {});
     }
 
     // How often a focus change reset a composition.
@@ -89,12 +95,15 @@ private:
         QInputMethodEvent event(preedit, attributes);
         if (!commit.isEmpty())
             event.setCommitString(commit);
-        m_preedit = preedit;
+        // The engine is composing from the first key of a word until its last commit.
+        if (!preedit.isEmpty())
+            m_composing = true;
         QCoreApplication::sendEvent(target, &event);
     }
 
     QMetaObject::Connection m_watch;
-    QString m_preedit;
+    bool m_split = false;
+    bool m_composing = false;
     QString m_pending;
     bool m_lost = false;
     int m_resets = 0;
