@@ -1,6 +1,7 @@
 #include "grid/print/SpreadPrintEngine.h"
 
 #include "grid/fpSpread.h"
+#include "grid/print/PrintJobCheck.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -281,7 +282,14 @@ std::vector<int> SpreadPrintEngine::PagesToPrint(QString* error) const
         pages.push_back(qBound(1, m_s.currentPage, count));
         break;
     case PrintType::PageRange:
-        if (m_s.pageStart < 1 || m_s.pageStart > m_s.pageEnd || m_s.pageEnd > count) {
+        if (m_s.pageStart > m_s.pageEnd) {
+            if (error)
+                *error = QStringLiteral("시작 페이지(%1)가 끝 페이지(%2)보다 뒤에 있습니다.")
+                             .arg(m_s.pageStart)
+                             .arg(m_s.pageEnd);
+            return {};
+        }
+        if (m_s.pageStart < 1 || m_s.pageEnd > count) {
             if (error)
                 *error = QStringLiteral("인쇄할 페이지는 1부터 %1 사이로 입력하십시오.").arg(count);
             return {};
@@ -320,7 +328,7 @@ bool SpreadPrintEngine::Print(QPrinter& printer, QString* error) const
         RenderPage(painter, pages[i]);
         painter.restore();
     }
-    ok = painter.end() && ok && printer.printerState() != QPrinter::Error;
+    ok = painter.end() && ok && JobDelivered(printer);
     if (!ok && error)
         *error = QStringLiteral("인쇄하지 못했습니다.");
     return ok;

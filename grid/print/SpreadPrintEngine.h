@@ -39,10 +39,11 @@ public:
     void RenderPage(QPainter& painter, int page) const;
 
     // The pages the settings' print type asks for; empty with `error` set
-    // when a page range does not lie within 1 .. PageCount.
+    // when a page range is reversed or does not lie within 1 .. PageCount.
     std::vector<int> PagesToPrint(QString* error) const;
     // Prints the pages to the printer (a PDF file when it is set up so);
-    // false with `error` set when the range is wrong or the printer fails.
+    // false with `error` set when the range is wrong, the printer fails or
+    // the job does not arrive (print server or file).
     bool Print(QPrinter& printer, QString* error) const;
 
 private:

@@ -213,6 +213,9 @@ TEST(SpreadPrintEngine, PrintsTheChosenPagesToPdfAndRefusesWrongRanges)
         EXPECT_EQ(ok, c.pages > 0) << n;
         if (ok)
             EXPECT_EQ(pdfPages(file), c.pages) << n;
+        else if (c.from > c.to) // a reversed range says so
+            EXPECT_EQ(error,
+                      QStringLiteral("시작 페이지(%1)가 끝 페이지(%2)보다 뒤에 있습니다.").arg(c.from).arg(c.to));
         else
             EXPECT_EQ(error, QStringLiteral("인쇄할 페이지는 1부터 3 사이로 입력하십시오."));
     }
