@@ -162,33 +162,41 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
     }
 }
 
-void SpreadPrintEngine::paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
+void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<HeaderCell>& cells) const
 {
-    p.fillRect(r, printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
-    if (!text.isEmpty()) {
-        const QFont f = m_grid.CellFont(col, row);
-        p.setFont(PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9));
-        p.setPen(printColor(m_grid.ShadowText()));
-        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
-    }
+    // All shaded boxes first, then all texts: two pen changes per page
+    // instead of three per header cell (each one written into the PDF).
     p.setPen(QPen(printColor(HeaderLineColor), 0.75));
-    p.drawRect(r);
+    p.setBrush(printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
+    for (const HeaderCell& c : cells)
+        p.drawRect(c.rect);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(printColor(m_grid.ShadowText()));
+    for (const HeaderCell& c : cells) {
+        if (c.text.isEmpty())
+            continue;
+        const QFont f = m_grid.CellFont(c.col, c.row);
+        const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+        if (font != p.font())
+            p.setFont(font);
+        p.drawText(c.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, c.text);
+    }
 }
 
-void SpreadPrintEngine::paintColumnHeaders(QPainter& p, const Range& cols, double top) const
+void SpreadPrintEngine::collectColumnHeaders(std::vector<HeaderCell>& cells, const Range& cols, double top) const
 {
     std::set<std::pair<int, int>> done;
     for (int k = 0; k < m_bands; ++k) {
         const int row = k == 0 ? 0 : HeaderRow(k);
         const double y = top + k * m_bandHeight;
         if (m_rowHeaders && k == 0)
-            paintHeaderCell(p, QRectF(0, top, m_rowHeaderWidth, m_bands * m_bandHeight), 0, 0, {});
+            cells.push_back({QRectF(0, top, m_rowHeaderWidth, m_bands * m_bandHeight), 0, 0, {}});
         double x = m_rowHeaderWidth;
         for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j) {
             const int col = m_cols[size_t(j)];
             int ac, ar, nc, nr;
             if (!m_grid.GetCellSpan(col, row, &ac, &ar, &nc, &nr)) {
-                paintHeaderCell(p, QRectF(x, y, m_colW[size_t(j)], m_bandHeight), col, row, m_grid.Text(col, row));
+                cells.push_back({QRectF(x, y, m_colW[size_t(j)], m_bandHeight), col, row, m_grid.Text(col, row)});
                 continue;
             }
             if (!done.insert({ac, ar}).second)
@@ -198,8 +206,8 @@ void SpreadPrintEngine::paintColumnHeaders(QPainter& p, const Range& cols, doubl
                 w += m_colW[size_t(jj)];
             const int band = ar == 0 ? 0 : ar - HeaderRowBase;
             const int bands = qMin(nr, m_bands - band);
-            paintHeaderCell(p, QRectF(x, top + band * m_bandHeight, w, bands * m_bandHeight), ac, ar,
-                            m_grid.Text(ac, ar));
+            cells.push_back(
+                {QRectF(x, top + band * m_bandHeight, w, bands * m_bandHeight), ac, ar, m_grid.Text(ac, ar)});
         }
     }
 }
@@ -216,22 +224,36 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
     m_footer.draw(p, m_content.left(), m_content.right(), m_content.bottom() - m_footer.height(), page, PageCount());
     p.translate(m_content.left(), m_content.top() + (m_header.height() > 0 ? m_header.height() + Gap : 0));
     p.scale(m_scale, m_scale);
-    p.setClipRect(QRectF(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2));
 
     std::vector<double> xs; // left edge of each page column
     double x = m_rowHeaderWidth;
     for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j)
         xs.push_back(x);
     const double tableW = x;
-    paintColumnHeaders(p, cols, 0);
+    double tableH = m_bands * m_bandHeight;
+    for (int i = rows.first; i <= rows.last; ++i)
+        tableH += m_rowH[size_t(i)];
+    // The pages are cut so that the table fits the printable area; only a
+    // column or row larger than a page sticks out and is clipped. A clip in
+    // force costs the PDF writer a copy of it at every clipped cell text.
+    const QRectF area(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2);
+    if (tableW > area.right() || tableH > area.bottom())
+        p.setClipRect(area);
+    std::vector<HeaderCell> headers;
+    collectColumnHeaders(headers, cols, 0);
+    if (m_rowHeaders) {
+        double hy = m_bands * m_bandHeight;
+        for (int i = rows.first; i <= rows.last; hy += m_rowH[size_t(i)], ++i)
+            headers.push_back({QRectF(0, hy, m_rowHeaderWidth, m_rowH[size_t(i)]), 0, m_rows[size_t(i)],
+                               m_grid.RowHeaderText(m_rows[size_t(i)])});
+    }
+    paintHeaderCells(p, headers);
 
     std::set<std::pair<int, int>> spansDone;
     double y = m_bands * m_bandHeight;
     for (int i = rows.first; i <= rows.last; y += m_rowH[size_t(i)], ++i) {
         const int row = m_rows[size_t(i)];
         const double h = m_rowH[size_t(i)];
-        if (m_rowHeaders)
-            paintHeaderCell(p, QRectF(0, y, m_rowHeaderWidth, h), 0, row, m_grid.RowHeaderText(row));
         for (int j = cols.first; j <= cols.last; ++j) {
             const int col = m_cols[size_t(j)];
             const double cx = xs[size_t(j - cols.first)], w = m_colW[size_t(j)];

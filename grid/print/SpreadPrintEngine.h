@@ -52,8 +52,14 @@ private:
         int first, last; // indexes into m_rows or m_cols
     };
     void paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
-    void paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
-    void paintColumnHeaders(QPainter& p, const Range& cols, double top) const;
+    struct HeaderCell
+    {
+        QRectF rect;
+        int col, row;
+        QString text;
+    };
+    void paintHeaderCells(QPainter& p, const std::vector<HeaderCell>& cells) const;
+    void collectColumnHeaders(std::vector<HeaderCell>& cells, const Range& cols, double top) const;
     QColor printColor(const QColor& c) const;
 
     const fpSpread& m_grid;
