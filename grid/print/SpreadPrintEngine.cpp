@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -154,12 +155,45 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
         p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
     }
     if (m_s.gridLines) {
-        // Each cell draws its right and bottom edges; the table's top and
-        // left edges come from the headers or the border.
-        p.setPen(QPen(LineColor, 0.75));
-        const QLineF edges[] = {{r.topRight(), r.bottomRight()}, {r.bottomLeft(), r.bottomRight()}};
-        p.drawLines(edges, 2);
+        // Each cell gives its right and bottom edges; the table's top and
+        // left edges come from the headers or the border. The page draws
+        // them all at once after its cells.
+        m_pageLines.emplace_back(r.topRight(), r.bottomRight());
+        m_pageLines.emplace_back(r.bottomLeft(), r.bottomRight());
     }
+}
+
+void SpreadPrintEngine::paintGridLines(QPainter& p) const
+{
+    if (m_pageLines.empty())
+        return;
+    // Edges that continue one another become one line: a column's right
+    // edges run down the page as one stroke, a row's bottom edges across it.
+    auto vertical = [](const QLineF& l) { return qFuzzyCompare(l.x1(), l.x2()); };
+    std::sort(m_pageLines.begin(), m_pageLines.end(), [&](const QLineF& a, const QLineF& b) {
+        const bool va = vertical(a), vb = vertical(b);
+        if (va != vb)
+            return va;
+        return va ? std::pair(a.x1(), a.y1()) < std::pair(b.x1(), b.y1())
+                  : std::pair(a.y1(), a.x1()) < std::pair(b.y1(), b.x1());
+    });
+    std::vector<QLineF> joined;
+    for (const QLineF& l : m_pageLines) {
+        if (!joined.empty()) {
+            QLineF& last = joined.back();
+            const bool v = vertical(l);
+            if (v == vertical(last) && (v ? qFuzzyCompare(l.x1(), last.x1()) && l.y1() <= last.y2() + 0.01
+                                          : qFuzzyCompare(l.y1(), last.y1()) && l.x1() <= last.x2() + 0.01)) {
+                last.setP2(v ? QPointF(last.x2(), qMax(last.y2(), l.y2()))
+                             : QPointF(qMax(last.x2(), l.x2()), last.y2()));
+                continue;
+            }
+        }
+        joined.push_back(l);
+    }
+    m_pageLines.clear();
+    p.setPen(QPen(LineColor, 0.75));
+    p.drawLines(joined.data(), int(joined.size()));
 }
 
 void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<HeaderCell>& cells) const
@@ -282,6 +316,7 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
             paintCell(p, QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
         }
     }
+    paintGridLines(p);
     if (m_s.gridLines && !m_s.border) {
         p.setPen(QPen(LineColor, 0.75));
         p.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 #include "grid/print/HeaderFooterLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -52,6 +53,7 @@ private:
         int first, last; // indexes into m_rows or m_cols
     };
     void paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
+    void paintGridLines(QPainter& p) const;
     struct HeaderCell
     {
         QRectF rect;
@@ -76,6 +78,9 @@ private:
     std::vector<int> m_rows, m_cols;    // printed grid rows and columns
     std::vector<double> m_rowH, m_colW; // their sizes in grid units
     std::vector<Range> m_rowPages, m_colPages;
+    // The grid lines of the page being painted: one pen change per page
+    // instead of two per cell, each of them written into a PDF.
+    mutable std::vector<QLineF> m_pageLines;
 };
 
 } // namespace grid::print

@@ -317,4 +317,10 @@ TEST(SpreadPrintEngine, AColumnWiderThanThePageStopsAtTheMarginWhileOthersAreNot
     for (int y = int(content.top()); y < int(content.bottom()); ++y)
         edge += fits.pixel(right, y) != qRgb(255, 255, 255) || fits.pixel(right - 1, y) != qRgb(255, 255, 255);
     EXPECT_GT(edge, 200);
+    // The grid line between the first and the shaded second column runs down every row.
+    const int between = int(content.left()) + 100;
+    int line = 0;
+    for (int y = int(content.top()) + 24; y < int(content.top()) + 24 + 10 * 20; ++y) // under the 24-pixel header
+        line += qGray(fits.pixel(between, y)) < 215 || qGray(fits.pixel(between - 1, y)) < 215;
+    EXPECT_GT(line, 190);
 }
