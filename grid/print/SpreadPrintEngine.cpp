@@ -130,11 +130,44 @@ QColor SpreadPrintEngine::printColor(const QColor& c) const
     return QColor(g, g, g);
 }
 
+void SpreadPrintEngine::addCell(const QRectF& r, int col, int row, const QString& text) const
+{
+    m_pageCells.push_back({r, col, row, text});
+}
+
+void SpreadPrintEngine::paintCells(QPainter& p) const
+{
+    // The backs of all cells first, a run of one colour along a row as one
+    // box, then the contents: the pen and brush change a few times per page
+    // rather than at every shaded cell (each change is written into a PDF).
+    p.setPen(Qt::NoPen);
+    QColor brush;
+    for (size_t i = 0; i < m_pageCells.size(); ++i) {
+        const QColor back = printColor(m_grid.CellBackColor(m_pageCells[i].col, m_pageCells[i].row));
+        if (back == Qt::white) // the paper is white already
+            continue;
+        QRectF run = m_pageCells[i].rect;
+        while (i + 1 < m_pageCells.size()) {
+            const PageCell& next = m_pageCells[i + 1];
+            if (!qFuzzyCompare(next.rect.top(), run.top()) || !qFuzzyCompare(next.rect.height(), run.height()) ||
+                qAbs(next.rect.left() - run.right()) > 0.01 ||
+                printColor(m_grid.CellBackColor(next.col, next.row)) != back)
+                break;
+            run.setRight(next.rect.right());
+            ++i;
+        }
+        if (back != brush)
+            p.setBrush(brush = back);
+        p.drawRect(run);
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const PageCell& c : m_pageCells)
+        paintCell(p, c.rect, c.col, c.row, c.text);
+    m_pageCells.clear();
+}
+
 void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
 {
-    const QColor back = printColor(m_grid.CellBackColor(col, row));
-    if (back != Qt::white) // the paper is white already
-        p.fillRect(r, back);
     const QColor fore = printColor(m_grid.CellForeColor(col, row));
     if (m_grid.CellType(col, row) == CellTypeCheckBox) {
         const double s = qMin(12.0, r.height() - 4);
@@ -150,7 +183,7 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
         const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
         if (font != p.font())
             p.setFont(font);
-        if (fore != p.pen().color())
+        if (fore != p.pen().color() || p.pen().style() == Qt::NoPen)
             p.setPen(fore);
         p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
     }
@@ -196,17 +229,17 @@ void SpreadPrintEngine::paintGridLines(QPainter& p) const
     p.drawLines(joined.data(), int(joined.size()));
 }
 
-void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<HeaderCell>& cells) const
+void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<PageCell>& cells) const
 {
     // All shaded boxes first, then all texts: two pen changes per page
     // instead of three per header cell (each one written into the PDF).
     p.setPen(QPen(printColor(HeaderLineColor), 0.75));
     p.setBrush(printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
-    for (const HeaderCell& c : cells)
+    for (const PageCell& c : cells)
         p.drawRect(c.rect);
     p.setBrush(Qt::NoBrush);
     p.setPen(printColor(m_grid.ShadowText()));
-    for (const HeaderCell& c : cells) {
+    for (const PageCell& c : cells) {
         if (c.text.isEmpty())
             continue;
         const QFont f = m_grid.CellFont(c.col, c.row);
@@ -217,7 +250,7 @@ void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<HeaderCe
     }
 }
 
-void SpreadPrintEngine::collectColumnHeaders(std::vector<HeaderCell>& cells, const Range& cols, double top) const
+void SpreadPrintEngine::collectColumnHeaders(std::vector<PageCell>& cells, const Range& cols, double top) const
 {
     std::set<std::pair<int, int>> done;
     for (int k = 0; k < m_bands; ++k) {
@@ -273,7 +306,7 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
     const QRectF area(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2);
     if (tableW > area.right() || tableH > area.bottom())
         p.setClipRect(area);
-    std::vector<HeaderCell> headers;
+    std::vector<PageCell> headers;
     collectColumnHeaders(headers, cols, 0);
     if (m_rowHeaders) {
         double hy = m_bands * m_bandHeight;
@@ -300,7 +333,7 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                     sw += m_colW[size_t(jj)];
                 for (int ii = i; ii <= rows.last && m_rows[size_t(ii)] < ar + nr; ++ii)
                     sh += m_rowH[size_t(ii)];
-                paintCell(p, QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
+                addCell(QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
                 continue;
             }
             if (m_grid.ColMerge(col)) {
@@ -310,12 +343,13 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                 double bh = h;
                 for (int ii = i + 1; ii <= rows.last && m_grid.IsMergedWithAbove(col, m_rows[size_t(ii)]); ++ii)
                     bh += m_rowH[size_t(ii)];
-                paintCell(p, QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
+                addCell(QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
                 continue;
             }
-            paintCell(p, QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
+            addCell(QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
         }
     }
+    paintCells(p);
     paintGridLines(p);
     if (m_s.gridLines && !m_s.border) {
         p.setPen(QPen(LineColor, 0.75));

@@ -52,16 +52,19 @@ private:
     {
         int first, last; // indexes into m_rows or m_cols
     };
+    // The page's cells are gathered, then painted backs first, then contents.
+    void addCell(const QRectF& r, int col, int row, const QString& text) const;
+    void paintCells(QPainter& p) const;
     void paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
     void paintGridLines(QPainter& p) const;
-    struct HeaderCell
+    struct PageCell
     {
         QRectF rect;
         int col, row;
         QString text;
     };
-    void paintHeaderCells(QPainter& p, const std::vector<HeaderCell>& cells) const;
-    void collectColumnHeaders(std::vector<HeaderCell>& cells, const Range& cols, double top) const;
+    void paintHeaderCells(QPainter& p, const std::vector<PageCell>& cells) const;
+    void collectColumnHeaders(std::vector<PageCell>& cells, const Range& cols, double top) const;
     QColor printColor(const QColor& c) const;
 
     const fpSpread& m_grid;
@@ -81,6 +84,7 @@ private:
     // The grid lines of the page being painted: one pen change per page
     // instead of two per cell, each of them written into a PDF.
     mutable std::vector<QLineF> m_pageLines;
+    mutable std::vector<PageCell> m_pageCells;
 };
 
 } // namespace grid::print
