@@ -239,10 +239,11 @@ void FrmSPPrint_PrintDlg::printerSetup()
     printer.setPageOrientation(shown);
     const int pageCount = State().preview ? State().preview->View()->pageCount() : 1;
     dlg.setMinMax(1, qMax(1, pageCount));
-    if (Option1[3]->isChecked()) {
+    const int first = qBound(1, Text1[0]->text().toInt(), pageCount);
+    const int last = qBound(1, Text1[1]->text().toInt(), pageCount);
+    if (Option1[3]->isChecked() && first <= last) {
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(qBound(1, Text1[0]->text().toInt(), pageCount),
-                          qBound(1, Text1[1]->text().toInt(), pageCount));
+        printer.setFromTo(first, last);
     } else {
         printer.setPrintRange(QPrinter::AllPages);
     }
