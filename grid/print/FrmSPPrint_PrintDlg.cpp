@@ -241,7 +241,8 @@ void FrmSPPrint_PrintDlg::printerSetup()
     dlg.setMinMax(1, qMax(1, pageCount));
     const int first = qBound(1, Text1[0]->text().toInt(), pageCount);
     const int last = qBound(1, Text1[1]->text().toInt(), pageCount);
-    if (Option1[3]->isChecked() && first <= last) {
+    const bool pagesShown = Option1[3]->isChecked() && first <= last;
+    if (pagesShown) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(first, last);
     } else {
@@ -255,11 +256,12 @@ void FrmSPPrint_PrintDlg::printerSetup()
     printer.setFromTo(0, 0);
     if (!accepted)
         return;
-    if (range == QPrinter::PageRange && from > 0) {
+    // A range changed there replaces this dialog's; one left as shown keeps it.
+    if (range == QPrinter::PageRange && from > 0 && (!pagesShown || from != first || to != last)) {
         Option1[3]->setChecked(true);
         Text1[0]->setText(QString::number(from));
         Text1[1]->setText(QString::number(to));
-    } else if (range == QPrinter::AllPages) {
+    } else if (range == QPrinter::AllPages && pagesShown) {
         Option1[0]->setChecked(true);
     }
     // An orientation chosen there prints this preview's pages without being

@@ -339,8 +339,11 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
     open(other, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
             copiesAtOpen = modSpreadPrint::Printer().copyCount();
+            // A range the system dialog leaves alone keeps this dialog's choice.
+            d->Option1[2]->click();
             chooseInSystemDialog({3});
             QTest::mouseClick(d->Command4, Qt::LeftButton);
+            EXPECT_TRUE(d->Option1[2]->isChecked());
             QTest::mouseClick(d->Command3, Qt::LeftButton);
         });
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
