@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -199,6 +200,30 @@ TEST_F(PrintWindowsTest, PrintingAPageRangeWritesThosePagesAndClosesThePreview)
     });
     EXPECT_TRUE(previewClosed);
     EXPECT_EQ(pdfPages(temp.filePath(QStringLiteral("out.pdf"))), 3);
+}
+
+// The PDF's text layer reads as printed: words keep their spaces and digits
+// after letters stay (a viewer's search and copy rely on it).
+TEST_F(PrintWindowsTest, PrintedPdfTextReadsTheWordsWithTheirSpaces)
+{
+    const QStringList texts{QStringLiteral("서울 종로구 관훈동 12-3"), QStringLiteral("E-mail: hong@example.com"),
+                            QStringLiteral("Tel 010-1234-5678"), QStringLiteral("잔액 999,999,999,999 원")};
+    ListWindow w(QStringLiteral("FrmCustList"), 3, 4);
+    w.grid->SetColWidthPixels(-1, 240);
+    for (int c = 1; c <= texts.size(); ++c)
+        w.grid->SetText(c, 1, texts[c - 1]);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+    });
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), temp.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("고객 명부"))) << text.toStdString();
+    for (const QString& t : texts)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in:\n" << text.toStdString();
 }
 
 TEST_F(PrintWindowsTest, PrintingFailureIsReportedAndNothingCloses)
