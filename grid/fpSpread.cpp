@@ -345,14 +345,18 @@ bool fpSpread::RowHidden(int row) const
     return row >= 1 && row <= MaxRows() && isRowHidden(row - 1);
 }
 
-int fpSpread::charWidth() const
+double fpSpread::charWidth() const
 {
-    return qMax(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+    // The designed widths were measured on a Korean Windows font whose digits
+    // are narrow for its size; the average digit of the font in use, times one
+    // and a half, gives the same room for numbers with their separators.
+    const double digit = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    return qMax(1.0, 1.5 * digit);
 }
 
 double fpSpread::ColWidth(int col) const
 {
-    return ColWidthPixels(col) / double(charWidth());
+    return ColWidthPixels(col) / charWidth();
 }
 
 void fpSpread::SetColWidth(int col, double chars)

@@ -21,8 +21,10 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
-// Sizes: column widths are given in character units (ColWidth, the width of
-// a digit of the grid's font) or pixels (ColWidthPixels); row heights in pixels.
+// Sizes: column widths are given in character units (ColWidth: one unit is one
+// and a half digits of the grid's font, so that the designed widths hold the
+// texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
+// (ColWidthPixels); row heights in pixels.
 #include "grid/SpreadModel.h"
 #include "grid/SpreadTypes.h"
 
@@ -247,7 +249,7 @@ private:
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
     void applyPalette();
-    int charWidth() const;
+    double charWidth() const;
     void toggleCheck(const QModelIndex& index);
     void headerClicked(int section);
     void shiftSpans(int row, int delta);

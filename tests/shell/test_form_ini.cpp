@@ -280,11 +280,11 @@ TEST_F(FormIniTest, NoFileChangesAndCreatesNothing)
     TestWindow w;
     w.move(100, 100);
     w.resize(300, 200);
-    w.spList->setColumnWidth(0, 33);
+    w.spList->setColumnWidth(0, 63);
     w.show();
     LoadFormIni(&w);
     EXPECT_EQ(QRect(w.pos(), w.size()), QRect(100, 100, 300, 200));
-    EXPECT_EQ(w.spList->columnWidth(0), 33);
+    EXPECT_EQ(w.spList->columnWidth(0), 63);
     EXPECT_FALSE(QDir(ProgramPath(QStringLiteral("FormIni"))).exists());
 }
 
