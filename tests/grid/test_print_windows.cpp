@@ -351,3 +351,26 @@ TEST_F(PrintWindowsTest, DesignerSwitchesToTheFooterAndResetsIt)
     EXPECT_FALSE(footerBefore.isEmpty());
     EXPECT_TRUE(PrintSettingsOf(*w.grid).footerCode.isEmpty());
 }
+
+// The margin boxes sit beside their captions: no box covers a caption, and
+// each box shows a margin such as "0.50" whole.
+TEST_F(PrintWindowsTest, PageSetupMarginBoxesLeaveTheirCaptionsFree)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* d) {
+            for (QLineEdit* box : d->pagemargin) {
+                const QMargins m = box->textMargins();
+                EXPECT_GE(box->width() - 8 - m.left() - m.right(),
+                          box->fontMetrics().horizontalAdvance(QStringLiteral("0.00")))
+                    << box->objectName().toStdString();
+                for (QLabel* caption : d->Label2)
+                    EXPECT_FALSE(box->geometry().intersects(caption->geometry()))
+                        << box->objectName().toStdString() << " covers " << caption->text().toStdString();
+            }
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdSetup, Qt::LeftButton);
+        p->reject();
+    });
+}
