@@ -138,6 +138,19 @@ void fpSpread::SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& c
 void fpSpread::SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color)
 {
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Fore, [rgb = color.rgb()](CellAttr& a) { a.fore = rgb; });
+    // Column-header cells (row 0 and the header bands) keep their own text colour.
+    if (r1 != SpreadAll && r1 <= 0 && c1 != SpreadAll) {
+        for (int r = r1; r <= qMin(r2, 0); ++r)
+            for (int c = qMax(1, c1); c <= qMin(c2, MaxCols()); ++c)
+                m_headerFore[{c, r}] = color;
+        m_header->viewport()->update();
+    }
+}
+
+QColor fpSpread::HeaderTextColor(int col, int row) const
+{
+    const auto it = m_headerFore.find({col, row});
+    return it != m_headerFore.end() ? it->second : m_shadowText;
 }
 
 void fpSpread::SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold)

@@ -32,6 +32,9 @@
 #include <QFont>
 #include <QTableView>
 
+#include <map>
+#include <utility>
+
 #include <vector>
 
 namespace platform {
@@ -163,6 +166,9 @@ public:
     void SetOperationMode(int mode);
     // 0: no block selection; any other value: blocks of cells can be selected.
     int SelectBlockOptions() const { return m_selectBlockOptions; }
+    // Without row mode and without block selection nothing is ever selected:
+    // the active cell keeps its own colours and shows the cell cursor's frame.
+    bool MarksActiveCellOnly() const { return m_operationMode != 3 && m_selectBlockOptions == 0; }
     void SetSelectBlockOptions(int options);
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
@@ -182,6 +188,9 @@ public:
     QColor ShadowColor() const { return m_shadow; }
     void SetShadowText(const QColor& color);
     QColor ShadowText() const { return m_shadowText; }
+    // The text colour of a column-header cell: its own (SetForeColor on it),
+    // else the header's ShadowText.
+    QColor HeaderTextColor(int col, int row) const;
     void SetOddEvenRowColor(const QColor& oddBack, const QColor& oddFore, const QColor& evenBack,
                             const QColor& evenFore);
     void SetGrayAreaBackColor(const QColor& color);
@@ -280,6 +289,7 @@ private:
     QColor m_selBack = QColor(254, 254, 186);
     QColor m_shadow = QColor(240, 240, 240);
     QColor m_shadowText = Qt::black;
+    std::map<std::pair<int, int>, QColor> m_headerFore; // (column, header row)
     QColor m_grayArea = Qt::white;
     int m_textTip = 0;
     bool m_redraw = true;

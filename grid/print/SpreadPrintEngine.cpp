@@ -167,7 +167,7 @@ void SpreadPrintEngine::paintHeaderCell(QPainter& p, const QRectF& r, int col, i
     if (!text.isEmpty()) {
         const QFont f = m_grid.CellFont(col, row);
         p.setFont(PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9));
-        p.setPen(printColor(m_grid.ShadowText()));
+        p.setPen(printColor(m_grid.HeaderTextColor(col, row)));
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     p.setPen(QPen(printColor(HeaderLineColor), 0.75));

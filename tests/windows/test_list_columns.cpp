@@ -183,7 +183,7 @@ TEST_F(ListColumnsTest, RegisterShowsAndPrintsTelephoneAndResidentNumbersWhole)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     grid::fpSpread& list = *window->spList;
-    QTRY_COMPARE(list.Text(8, 1), kPhone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Text(8, 1) == kPhone; }));
     ASSERT_EQ(list.Text(7, 1), kResident);
     expectFitOnScreen(list, {{7, kResident}, {8, kPhone}, {9, kPhone}, {10, kPhone}, {11, kPhone}});
     expectFitInPrint(list, {kResident, kPhone, c.tel1, c.tel2, c.fax});
