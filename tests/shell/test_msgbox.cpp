@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -112,6 +113,7 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString missing; // characters of the text that the text's font does not hold
+    int width = 0;
 };
 
 // Once the next modal message box is up, records it and presses `key` on its focused button.
@@ -128,6 +130,7 @@ void pressInNextBox(Qt::Key key, SeenBox* out, int triesLeft = 300)
         out->title = box->windowTitle();
         out->text = box->text();
         out->icon = box->icon();
+        out->width = box->width();
         if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             const QRawFont font = QRawFont::fromFont(label->font());
             for (const QChar ch : label->text())
@@ -189,6 +192,19 @@ TEST_F(MsgBoxTest, RealBoxDrawsEveryLineInItsOwnFont)
     ASSERT_TRUE(seen.seen);
     EXPECT_FALSE(seen.stuck);
     EXPECT_TRUE(seen.missing.isEmpty()) << seen.missing.toStdString();
+}
+
+// A box with a short text is still wide enough for its whole title, beside
+// the title bar's icon and buttons.
+TEST_F(MsgBoxTest, RealBoxShowsItsWholeTitle)
+{
+    const QString title = QStringLiteral("금일 스케줄");
+    SeenBox seen;
+    pressInNextBox(Qt::Key_Return, &seen);
+    MsgInfo(QStringLiteral("- 회의"), title);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_FALSE(seen.stuck);
+    EXPECT_GE(seen.width, QFontMetrics(QApplication::font()).horizontalAdvance(title) * 6 / 5 + 120);
 }
 
 } // namespace
