@@ -245,7 +245,8 @@ const ProgramWindow kWindows[] = {
      }},
     {"FrmSMSRecentMsgs",
      [] {
-         for (int i = 1; i <= 16; ++i)
+         sms::AddMyMsg(QStringLiteral("첫째 줄\r\n둘째 줄\r\n셋째 줄\r\n넷째 줄\r\n다섯째 줄"));
+         for (int i = 2; i <= 16; ++i)
              sms::AddMyMsg(QStringLiteral("저장한 문자 %1번입니다.\r\n내일 뵙겠습니다.").arg(i));
          return new sms::FrmSMSRecentMsgs;
      }},
