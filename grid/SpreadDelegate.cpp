@@ -2,6 +2,7 @@
 
 #include "grid/SpreadModel.h"
 #include "grid/fpSpread.h"
+#include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,6 +72,23 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         }
     }
     return editor;
+}
+
+void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    auto* spread = qobject_cast<SpreadModel*>(model);
+    if (!line || !spread || index.data(SpreadModel::CellTypeRole).toInt() != CellTypeNumber) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString text = line->text();
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (model->setData(index, text, Qt::EditRole) || !text.contains(digit))
+        return;
+    const NumberFormat& f = spread->effective(index.column() + 1, index.row() + 1).number;
+    shell::MsgInfo(QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(") + QString::number(f.min, 'f', f.decimals) +
+                   QStringLiteral(" ~ ") + QString::number(f.max, 'f', f.decimals) + QStringLiteral(")"));
 }
 
 } // namespace grid
