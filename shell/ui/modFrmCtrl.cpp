@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -121,13 +122,16 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
     // A single fixed border and the caption, as window managers draw them.
     constexpr int kBorder = 6;
     constexpr int kCaption = 26;
-    // A child placed at the window's corner (a background picture, a strip)
-    // is covered up to its edges without a margin beyond them.
+    // A picture placed at the window's corner is its background: covered up
+    // to its edges, without a margin beyond them.
     QRect controls, fromCorner;
     for (QObject* child : window->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow() && !w->isHidden())
-            (w->pos() == QPoint(0, 0) ? fromCorner : controls) |= w->geometry();
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        const auto* picture = qobject_cast<const QLabel*>(w);
+        const bool background = picture && !picture->pixmap().isNull() && w->pos() == QPoint(0, 0);
+        (background ? fromCorner : controls) |= w->geometry();
     }
     QSize size(TwipsToPixelsX(outerWidthTwips) - kBorder, TwipsToPixelsY(outerHeightTwips) - kCaption);
     if (controls.isValid()) {
