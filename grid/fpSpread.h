@@ -91,6 +91,9 @@ public:
     bool Lock(int col, int row) const { return m_model->effective(col, row).lock; }
     void SetBackColor(int col, int row, const QColor& color) { SetBlockBackColor(col, row, col, row, color); }
     void SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& color);
+    // Takes the back colour set on a block (and on its cells) away again: the
+    // block shows its column's colour or the odd/even row colours once more.
+    void ClearBlockBackColor(int c1, int r1, int c2, int r2);
     void SetForeColor(int col, int row, const QColor& color) { SetBlockForeColor(col, row, col, row, color); }
     void SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color);
     void SetFontBold(int col, int row, bool bold) { SetBlockFontBold(col, row, col, row, bold); }
