@@ -2,7 +2,8 @@
 // the program's font: telephone and resident numbers in the customer register,
 // the largest amount in the cash book and the cash report, on screen (the
 // text's width plus the cell's margins) and on the printed page (every text
-// drawn between the grid lines of its column).
+// drawn between the grid lines of its column); and header captions print in
+// their own colours.
 #include "cashbook/FrmCash_Rpt.h"
 #include "cashbook/FrmCash_save.h"
 #include "customers/CustomerTables.h"
@@ -80,6 +81,8 @@ public:
     {
         if (state.state() & DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & DirtyPen)
+            m_pen = state.pen().color();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawRects(const QRectF*, int) override {}
@@ -96,7 +99,7 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         const QPointF left = m_transform.map(at);
-        texts.push_back({item.text(), left.x(), item.width() * m_transform.m11()});
+        texts.push_back({item.text(), left.x(), item.width() * m_transform.m11(), m_pen});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -104,12 +107,14 @@ public:
     {
         QString text;
         double left, width;
+        QColor pen;
     };
     std::vector<Drawn> texts;
     std::vector<double> verticals;
 
 private:
     QTransform m_transform;
+    QColor m_pen;
 };
 
 class PageDevice : public QPaintDevice
@@ -208,6 +213,38 @@ TEST_F(ListColumnsTest, CashBookShowsAndPrintsTheLargestAmountsWhole)
     report->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
     expectFitOnScreen(*report->spList, {{Report::ColIncome, kAmount}, {Report::ColOutlay, kAmount}});
+}
+
+// A column-header cell given its own text colour prints its caption in it;
+// the other captions keep the header's text colour.
+TEST(ListPrintTest, HeaderCaptionsPrintInTheirOwnColours)
+{
+    grid::fpSpread list;
+    list.SetMaxCols(3);
+    list.SetMaxRows(1);
+    list.SetText(1, 0, QStringLiteral("일요일"));
+    list.SetText(2, 0, QStringLiteral("월요일"));
+    list.SetText(3, 0, QStringLiteral("토요일"));
+    list.SetShadowText(QColor(3, 55, 6));
+    list.SetForeColor(1, 0, QColor(255, 0, 0));
+    list.SetForeColor(3, 0, QColor(0, 0, 255));
+    grid::print::SpreadPrintSettings settings;
+    settings.color = true;
+    const grid::print::SpreadPrintEngine engine(list, settings, QSizeF(8.27, 11.69));
+    PageDevice device;
+    QPainter painter(&device);
+    engine.RenderPage(painter, 1);
+    painter.end();
+    const auto penOf = [&](const QString& text) {
+        for (const PageRecorder::Drawn& d : device.recorder.texts)
+            if (d.text == text)
+                return d.pen;
+        ADD_FAILURE() << text.toStdString() << " not printed";
+        return QColor();
+    };
+    EXPECT_EQ(penOf(QStringLiteral("일요일")), QColor(255, 0, 0));
+    EXPECT_EQ(penOf(QStringLiteral("월요일")), QColor(3, 55, 6));
+    EXPECT_EQ(penOf(QStringLiteral("토요일")), QColor(0, 0, 255));
 }
 
 } // namespace
