@@ -11,7 +11,25 @@
 
 namespace grid {
 
-void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const
+{
+    QStyleOptionViewItem option = given;
+    const auto* grid = qobject_cast<const fpSpread*>(option.widget);
+    const bool cursorOnly = grid && grid->MarksActiveCellOnly();
+    if (cursorOnly)
+        option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus); // the frame below marks it
+    paintCell(painter, option, index);
+    if (cursorOnly && index == grid->currentIndex()) {
+        // The cell cursor: a frame over the cell's own colours.
+        painter->save();
+        painter->setPen(QPen(QColor(64, 64, 64), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+        painter->restore();
+    }
+}
+
+void SpreadDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int type = index.data(SpreadModel::CellTypeRole).toInt();
     if (type != CellTypeCheckBox && type != CellTypeButton) {
