@@ -16,6 +16,9 @@ public:
     // A number the cell refuses (out of its range, or too long to be exact)
     // keeps the cell's value and is told.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 } // namespace grid

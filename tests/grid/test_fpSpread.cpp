@@ -156,6 +156,33 @@ TEST(fpSpread, TheLastAttributeSettingWins)
     EXPECT_EQ(g.FontSize(1, 1), 15);
 }
 
+TEST(fpSpread, ARowColourTakenBackLeavesTheRowItsOwnColour)
+{
+    fpSpread g;
+    fill(g, 4, 4);
+    const QColor even(243, 249, 251), grey(225, 225, 225), yellow(254, 254, 186);
+    g.SetOddEvenRowColor(Qt::white, Qt::black, even, Qt::black);
+    g.SetBackColor(3, SpreadAll, grey);
+    g.SetBlockBackColor(SpreadAll, 1, SpreadAll, 4, yellow);
+    g.SetBackColor(4, 3, Qt::red);
+    QSignalSpy changed(g.Model(), &QAbstractItemModel::dataChanged);
+    g.ClearBlockBackColor(SpreadAll, 2, SpreadAll, 3);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(g.CellBackColor(1, 2), even);
+    EXPECT_EQ(g.CellBackColor(1, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(3, 2), grey); // the column's colour is the row's own there
+    EXPECT_EQ(g.CellBackColor(4, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(1, 1), yellow);
+    EXPECT_EQ(g.CellBackColor(1, 4), yellow);
+    EXPECT_EQ(g.Model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), even);
+    // One cell returns to its row's colour, a whole column to the rows' own.
+    g.SetBackColor(2, 1, Qt::green);
+    g.ClearBlockBackColor(2, 1, 2, 1);
+    EXPECT_EQ(g.CellBackColor(2, 1), yellow);
+    g.ClearBlockBackColor(3, SpreadAll, 3, SpreadAll);
+    EXPECT_EQ(g.CellBackColor(3, 2), even);
+}
+
 TEST(fpSpread, NumberCellsShowTheirFormatAndKeepTheirValue)
 {
     fpSpread g;
