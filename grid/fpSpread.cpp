@@ -96,13 +96,15 @@ bool fpSpread::ownersIntact() const
 
 void fpSpread::SetMaxRows(int rows)
 {
-    endOpenEdit();
+    if (rows < MaxRows())
+        endOpenEdit(); // rows going away; added rows leave the edited cell as it is
     m_model->setMaxRows(rows);
 }
 
 void fpSpread::SetMaxCols(int cols)
 {
-    endOpenEdit();
+    if (cols < MaxCols())
+        endOpenEdit();
     m_model->setMaxCols(cols);
     std::erase_if(m_headerSpans, [cols](const HeaderSpan& s) { return s.col > cols; });
 }

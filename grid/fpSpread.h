@@ -68,8 +68,9 @@ public:
     void SetColHeaderRows(int count);
     // The number of the last row that holds data in columns 1 to MaxCols.
     int DataRowCnt() const { return m_model->dataRowCount(); }
-    // Every change of the rows or columns, a refill and a sort first end an
-    // open edit as leaving the cell does (EditMode 0 with the typed text).
+    // Fewer rows or columns, moved rows, a refill and a sort first end an open
+    // edit as leaving the cell does (EditMode 0 with the typed text); added
+    // rows or columns leave it open.
     // Rows move down or up; MaxRows stays (rows pushed past the end are lost,
     // deleted rows leave blank rows at the end).
     void InsertRows(int row, int count);

@@ -417,20 +417,24 @@ TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
     EXPECT_FALSE(lastLeave(spy)[3].toBool());
 }
 
-// Whatever clears, refills, resizes or sorts the grid first ends an open edit
-// as leaving the cell does: the typed text reaches its cell and the edit's end
-// is told (with the change) before the rows change.
+// Whatever clears, shrinks, refills, moves or sorts the grid's rows first ends
+// an open edit as leaving the cell does: the typed text reaches its cell and
+// the edit's end is told (with the change) before the rows change. Rows or
+// columns added at the end leave the edit open.
 TEST(fpSpread, ClearingRefillingOrSortingEndsTheOpenEditFirst)
 {
     struct Case
     {
         const char* name;
         std::function<void(fpSpread&)> change;
+        bool ends = true;
     };
     const Case cases[] = {
         {"MaxRows 0", [](fpSpread& g) { g.SetMaxRows(0); }},
-        {"MaxRows more", [](fpSpread& g) { g.SetMaxRows(5); }},
-        {"MaxCols", [](fpSpread& g) { g.SetMaxCols(3); }},
+        {"MaxRows fewer", [](fpSpread& g) { g.SetMaxRows(1); }},
+        {"MaxCols fewer", [](fpSpread& g) { g.SetMaxCols(1); }},
+        {"MaxRows more", [](fpSpread& g) { g.SetMaxRows(5); }, false},
+        {"MaxCols more", [](fpSpread& g) { g.SetMaxCols(3); }, false},
         {"InsertRows", [](fpSpread& g) { g.InsertRows(1, 1); }},
         {"DeleteRows", [](fpSpread& g) { g.DeleteRows(1, 1); }},
         {"LoadRecordset",
@@ -461,6 +465,13 @@ TEST(fpSpread, ClearingRefillingOrSortingEndsTheOpenEditFirst)
                              }
                          });
         c.change(g);
+        if (!c.ends) {
+            EXPECT_TRUE(ended.isEmpty());
+            EXPECT_TRUE(g.IsEditing());
+            EXPECT_EQ(g.indexWidget(g.currentIndex()), editor);
+            EXPECT_EQ(editor->text(), "typed");
+            continue;
+        }
         ASSERT_FALSE(ended.isEmpty()) << "the edit's end is told";
         EXPECT_EQ(ended, (QList<QVariant>{1, 2, true, "r2c1"}));
         EXPECT_EQ(seenText, "typed");
