@@ -96,7 +96,7 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
         if (spList->MaxRows() > 0)
             spList->setFocus();
     });
-    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnPrint, &QPushButton::clicked, this, &FrmCash_Rpt::printReport);
     connect(btnExcel, &QPushButton::clicked, this, [this] {
         modExcel_sp::ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true);

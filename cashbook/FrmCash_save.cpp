@@ -129,7 +129,7 @@ void FrmCash_save::buildControls()
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
     connect(spList, &fpSpread::ColWidthChange, this, &FrmCash_save::syncTotalColumns);
-    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FrmCash_save::SetSpreadDesign()
