@@ -133,6 +133,17 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
         size = size.expandedTo(QSize(controls.right() + 1 + margin, controls.bottom() + 1 + margin));
     }
     window->setFixedSize(size);
+    // A title and a close box: no maximise or full-screen button, and no
+    // minimise button unless the window chose one itself. The window system
+    // adds no buttons of its own.
+    const Qt::WindowFlags before = window->windowFlags();
+    Qt::WindowFlags buttons = Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint;
+    if (!(before & Qt::CustomizeWindowHint))
+        buttons |= Qt::WindowMinimizeButtonHint;
+    const Qt::WindowFlags flags = (before & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (flags != before)
+        window->setWindowFlags(flags);
 }
 
 void CenterOnScreen(QWidget* window)

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 using namespace shell;
@@ -122,6 +123,48 @@ TEST(FixWindowSize, DesignedSizeGrownOnlyWhereAControlWouldBeCutOff)
         FixWindowSize(&window, 3765, 1785);
         EXPECT_EQ(window.size(), c.expected);
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    }
+}
+
+// A fixed-size window asks the window manager for a title and a close box:
+// no maximise or full-screen button, and no minimise button unless the window
+// chose one itself, keeping its kind of window.
+TEST(FixWindowSize, AsksForNoMinimiseOrMaximiseButton)
+{
+    const struct
+    {
+        const char* what;
+        Qt::WindowFlags flags;
+        bool minimise; // the window keeps its minimise button
+    } cases[] = {
+        {"plain window", Qt::Window, false},
+        {"window with both buttons", Qt::Window | Qt::WindowMinMaxButtonsHint, false},
+        {"dialog", Qt::Dialog, false},
+        {"dialog of its own look",
+         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+             Qt::WindowCloseButtonHint,
+         false},
+        {"window that chose a minimise button",
+         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+             Qt::WindowCloseButtonHint,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Qt::WindowFlags buttons = Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint |
+                                        (c.minimise ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint);
+        QWidget window(nullptr, c.flags);
+        FixWindowSize(&window, 3765, 1785);
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_EQ(window.windowType(), (c.flags & Qt::WindowType_Mask) == Qt::Dialog ? Qt::Dialog : Qt::Window);
+        EXPECT_FALSE(flags & buttons);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint); // the window system adds no buttons of its own
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        window.show();
+        ASSERT_TRUE(window.windowHandle());
+        EXPECT_FALSE(window.windowHandle()->flags() & buttons);
     }
 }
 
