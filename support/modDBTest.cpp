@@ -1,9 +1,9 @@
 #include "support/modDBTest.h"
 
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"
 
 namespace support {
@@ -52,8 +52,7 @@ bool CheckMDAC(const QString& settingsApp)
         QStringLiteral(")\r\n당사 홈페이지 자료실 8번[데이타전송/임대회원용 설치파일]에서 다운로드하여 "
                        "설치하세요.\r\n지금 다운로드 하시겠습니까?");
     if (shell::MsgYesNo(question, QStringLiteral("MDAC누락"), true) == shell::vbYes)
-        platform::Shell().openDocument(QStringLiteral("http://") + shell::Install().webHost +
-                                       QStringLiteral("/download/mdac.exe"));
+        shell::OpenURL(QStringLiteral("http://") + shell::Install().webHost + QStringLiteral("/download/mdac.exe"));
     return false;
 }
 
