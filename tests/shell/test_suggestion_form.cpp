@@ -1,14 +1,15 @@
 // The suggestion form against a small HTTP server on loopback, started by the
 // test: the exact bodies of the two posts, the login's cookie on the board
 // post, and what the user sees on success and failure.
-#include "shell/db/InstallSettings.h"
 #include "frame/FrmSkill.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmFloatMsg.h"
 #include "shell/ui/SuggestionWeb.h"
-#include "tests/support/WindowCheck.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -194,6 +196,23 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
     EXPECT_EQ(posts[0].headers.value("cookie"), "PHPSESSID=k3y42");
     EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// In the main frame's work area the form's close after a post takes its frame along.
+TEST_F(SuggestionFormTest, APostedSuggestionInTheWorkAreaLeavesNoFrame)
+{
+    shell::RegisterChildWindow(QStringLiteral("FrmSkill"), [] { return new shell::FrmSkill; });
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    form = qobject_cast<shell::FrmSkill*>(shell::ShowChildWindow(&area, QStringLiteral("FrmSkill")));
+    ASSERT_TRUE(form);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests.size() == 1; }));
+    fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
+    EXPECT_TRUE(QTest::qWaitFor([&area] { return area.subWindowList().isEmpty(); }));
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
 }
 
 TEST_F(SuggestionFormTest, EveryControlLiesInsideItsPanel)
