@@ -276,20 +276,30 @@ void SpreadModel::setRowPageBreak(int row, bool on)
     }
 }
 
-CellAttr& SpreadModel::cellAttr(int col, int row)
+SpreadModel::RowExtra& SpreadModel::rowExtra(int row)
 {
     Row& r = m_rows[size_t(row - 1)];
     if (!r.extra)
         r.extra = std::make_unique<RowExtra>();
-    return r.extra->cells[col];
+    return *r.extra;
+}
+
+CellAttr& SpreadModel::cellAttr(int col, int row)
+{
+    return rowExtra(row).cells[col];
 }
 
 bool SpreadModel::rowFollowsColumns(int row) const
 {
     const Row* r = rowAt(row);
-    if (!r || (r->extra && !r->extra->cells.empty()))
+    if (!r)
         return false;
-    return std::all_of(std::begin(r->attr.stamp), std::end(r->attr.stamp), [](quint32 s) { return s == 0; });
+    if (!r->extra)
+        return true;
+    if (!r->extra->cells.empty())
+        return false;
+    const CellAttr& a = r->extra->attr;
+    return std::all_of(std::begin(a.stamp), std::end(a.stamp), [](quint32 s) { return s == 0; });
 }
 
 CellAttr SpreadModel::effective(int col, int row) const
@@ -299,8 +309,8 @@ CellAttr SpreadModel::effective(int col, int row) const
     if (col >= 0 && col <= m_maxCols)
         layers[n++] = &m_colAttr[size_t(col)];
     if (const Row* r = rowAt(row)) {
-        layers[n++] = &r->attr;
         if (r->extra) {
+            layers[n++] = &r->extra->attr;
             auto it = r->extra->cells.find(col);
             if (it != r->extra->cells.end())
                 layers[n++] = &it->second;
@@ -528,11 +538,10 @@ bool SpreadModel::setFormula(int col, int row, const QString& formula)
     SumFormula f{col, m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
     if (f.c1 > f.c2)
         std::swap(f.c1, f.c2);
-    if (!r->extra)
-        r->extra = std::make_unique<RowExtra>();
-    if (r->extra->formulas.empty())
+    RowExtra& extra = rowExtra(row);
+    if (extra.formulas.empty())
         ++m_formulaRows;
-    r->extra->formulas.push_back(f);
+    extra.formulas.push_back(f);
     markDirty();
     recalc();
     return true;
@@ -555,8 +564,8 @@ QString SpreadModel::rowTag(int row) const
             best = &a;
     };
     consider(m_colAttr[0]);
-    consider(r.attr);
     if (r.extra) {
+        consider(r.extra->attr);
         auto it = r.extra->cells.find(0);
         if (it != r.extra->cells.end())
             consider(it->second);
@@ -708,10 +717,19 @@ int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& 
             const QVariant& v = rec[f];
             if (v.isNull())
                 continue;
-            if (v.typeId() == QMetaType::Double)
+            switch (v.typeId()) {
+            case QMetaType::QString: // most cells: shared, not copied
+                cells[size_t(c)] = *static_cast<const QString*>(v.constData());
+                break;
+            case QMetaType::LongLong:
+                cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
+                break;
+            case QMetaType::Double:
                 cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
-            else
+                break;
+            default:
                 cells[size_t(c)] = v.toString();
+            }
         }
     }
     endResetModel();

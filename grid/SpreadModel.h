@@ -134,15 +134,17 @@ signals:
     void formulaChanged(int col, int row);
 
 private:
+    // What few rows carry: attributes of the whole row or of single cells, and
+    // formulas. Kept apart so that a plain row of a long list stays small.
     struct RowExtra
     {
+        CellAttr attr; // the whole row
         std::map<int, CellAttr> cells;
         std::vector<SumFormula> formulas;
     };
     struct Row
     {
         std::vector<QString> cells; // index 0 = row-header cell
-        CellAttr attr;
         std::unique_ptr<RowExtra> extra;
         bool pageBreak = false;
     };
@@ -151,6 +153,7 @@ private:
     const Row* rowAt(int row) const { return row >= 1 && row <= maxRows() ? &m_rows[size_t(row - 1)] : nullptr; }
     std::vector<QString>* headerRow(int row);
     const std::vector<QString>* headerRow(int row) const;
+    RowExtra& rowExtra(int row);
     CellAttr& cellAttr(int col, int row);
     const SumFormula* formulaAt(const Row& r, int col) const;
     void insertRaw(int row, int count);
@@ -193,7 +196,7 @@ void SpreadModel::setAttr(int c1, int r1, int c2, int r2, CellAttr::Field field,
             apply(m_colAttr[size_t(c)]);
     } else if (allCols) {
         for (int r = qMax(1, r1); r <= qMin(r2, maxRows()); ++r)
-            apply(m_rows[size_t(r - 1)].attr);
+            apply(rowExtra(r).attr);
     } else {
         for (int r = qMax(1, r1); r <= qMin(r2, maxRows()); ++r)
             for (int c = qMax(0, c1); c <= qMin(c2, m_maxCols); ++c)

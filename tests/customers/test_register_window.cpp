@@ -84,9 +84,14 @@ TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
     add(QStringLiteral("가"), 1, 1, {}, {}, QStringLiteral("010-1111-2222"));
     add(QStringLiteral("나"));
     add(QStringLiteral("다"), 1, 1, {}, {}, QStringLiteral("011-333-4444"));
-    QList<QStringList> handedOver;
-    sms::SetComposerOpener([&handedOver](const QStringList& numbers) {
-        handedOver << numbers;
+    struct HandOver
+    {
+        QStringList numbers;
+        bool replaceList;
+    };
+    QList<HandOver> handedOver;
+    sms::SetComposerOpener([&handedOver](const QStringList& numbers, bool replaceList) {
+        handedOver << HandOver{numbers, replaceList};
         return true;
     });
     auto w = open();
@@ -96,9 +101,15 @@ TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
     // Two marked rows, one without a mobile number.
     w->Marks().ToggleRows(1, 2);
     w->btnSend->click();
-    ASSERT_EQ(handedOver.size(), 2);
-    EXPECT_EQ(handedOver[0], QStringList());
-    EXPECT_EQ(handedOver[1], QStringList{QStringLiteral("01011112222")});
+    // Only the row without a mobile number marked: the list is emptied.
+    w->Marks().ToggleRows(1, 1);
+    w->btnSend->click();
+    ASSERT_EQ(handedOver.size(), 3);
+    EXPECT_FALSE(handedOver[0].replaceList);
+    EXPECT_TRUE(handedOver[1].replaceList);
+    EXPECT_EQ(handedOver[1].numbers, QStringList{QStringLiteral("01011112222")});
+    EXPECT_TRUE(handedOver[2].replaceList);
+    EXPECT_EQ(handedOver[2].numbers, QStringList());
 }
 
 TEST_F(RegisterWindowTest, FiltersByTypingAndRefusesAReversedRange)
