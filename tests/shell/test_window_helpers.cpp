@@ -682,9 +682,16 @@ TEST(System, ShellOpenAndHanEngMode)
 {
     {
         testing_support::RecordingShell shellFake;
+        testing_support::ScriptedMsgBox boxes;
         shellFake.succeed = false;
-        ShellOpen(nullptr, QStringLiteral("http://www.example.com"));
+        EXPECT_FALSE(ShellOpen(nullptr, QStringLiteral("http://www.example.com")));
         EXPECT_EQ(shellFake.documents, QStringList{QStringLiteral("http://www.example.com")});
+        // What could not be opened is told.
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\nhttp://www.example.com")));
+        shellFake.succeed = true;
+        EXPECT_TRUE(ShellOpen(nullptr, QStringLiteral("http://www.example.com")));
+        EXPECT_EQ(boxes.shown().size(), 1);
     }
 
     QLineEdit edit;
