@@ -119,7 +119,8 @@ bool windowUsesKey(const QWidget* window, const QKeySequence& key)
 class ChildFrameKeeper final : public QObject
 {
 public:
-    ChildFrameKeeper(QMdiSubWindow* frame, QWidget* window) : QObject(frame), m_frame(frame), m_window(window)
+    ChildFrameKeeper(QMdiSubWindow* frame, QWidget* window)
+        : QObject(frame), m_frame(frame), m_window(window), m_frameObject(frame), m_windowObject(window)
     {
         window->installEventFilter(this);
         frame->installEventFilter(this);
@@ -130,10 +131,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && event->type() == QEvent::Close) {
+        // Compared by address only: events also arrive while the frame or the window is being destroyed.
+        if (event->type() == QEvent::Close && watched == m_windowObject) {
             // Decided only once the window's own close handling has run: it may refuse.
             QTimer::singleShot(0, this, &ChildFrameKeeper::followWindow);
-        } else if (watched == m_frame && event->type() == QEvent::ShortcutOverride) {
+        } else if (event->type() == QEvent::ShortcutOverride && watched == m_frameObject) {
             giveWindowItsKey(*static_cast<QKeyEvent*>(event));
         }
         return false;
@@ -179,6 +181,8 @@ private:
 
     QPointer<QMdiSubWindow> m_frame;
     QPointer<QWidget> m_window;
+    const QObject* m_frameObject;
+    const QObject* m_windowObject;
 };
 
 } // namespace
