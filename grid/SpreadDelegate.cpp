@@ -1,6 +1,8 @@
 #include "grid/SpreadDelegate.h"
 
 #include "grid/SpreadModel.h"
+#include "grid/fpSpread.h"
+#include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,7 +11,25 @@
 
 namespace grid {
 
-void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const
+{
+    QStyleOptionViewItem option = given;
+    const auto* grid = qobject_cast<const fpSpread*>(option.widget);
+    const bool cursorOnly = grid && grid->MarksActiveCellOnly();
+    if (cursorOnly)
+        option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus); // the frame below marks it
+    paintCell(painter, option, index);
+    if (cursorOnly && index == grid->currentIndex()) {
+        // The cell cursor: a frame over the cell's own colours.
+        painter->save();
+        painter->setPen(QPen(QColor(64, 64, 64), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+        painter->restore();
+    }
+}
+
+void SpreadDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int type = index.data(SpreadModel::CellTypeRole).toInt();
     if (type != CellTypeCheckBox && type != CellTypeButton) {
@@ -52,6 +72,23 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         }
     }
     return editor;
+}
+
+void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    auto* spread = qobject_cast<SpreadModel*>(model);
+    if (!line || !spread || index.data(SpreadModel::CellTypeRole).toInt() != CellTypeNumber) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString text = line->text();
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (model->setData(index, text, Qt::EditRole) || !text.contains(digit))
+        return;
+    const NumberFormat& f = spread->effective(index.column() + 1, index.row() + 1).number;
+    shell::MsgInfo(QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(") + QString::number(f.min, 'f', f.decimals) +
+                   QStringLiteral(" ~ ") + QString::number(f.max, 'f', f.decimals) + QStringLiteral(")"));
 }
 
 } // namespace grid

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the check-box and button cells of the grid and gives number cells an
-// editor that takes only numbers.
+// editor that takes only numbers within the cell's range.
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -13,6 +13,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A number the cell refuses (out of its range, or too long to be exact)
+    // keeps the cell's value and is told.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 } // namespace grid

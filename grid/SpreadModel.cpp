@@ -289,6 +289,45 @@ CellAttr& SpreadModel::cellAttr(int col, int row)
     return rowExtra(row).cells[col];
 }
 
+void SpreadModel::clearAttr(int c1, int r1, int c2, int r2, CellAttr::Field field)
+{
+    const bool allCols = c1 == SpreadAll;
+    const bool allRows = r1 == SpreadAll;
+    const int left = allCols ? 0 : qMax(0, c1), right = allCols ? m_maxCols : qMin(c2, m_maxCols);
+    const int top = allRows ? 1 : qMax(1, r1), bottom = allRows ? maxRows() : qMin(r2, maxRows());
+    if (allCols && allRows)
+        m_sheet.stamp[field] = 0;
+    if (allRows)
+        for (int c = left; c <= right; ++c)
+            m_colAttr[size_t(c)].stamp[field] = 0;
+    for (int r = top; r <= bottom; ++r) {
+        Row& row = m_rows[size_t(r - 1)];
+        if (!row.extra)
+            continue;
+        if (allCols)
+            row.extra->attr.stamp[field] = 0;
+        for (auto& [c, a] : row.extra->cells)
+            if (c >= left && c <= right)
+                a.stamp[field] = 0;
+    }
+    if (field == CellAttr::Tag)
+        markDirty();
+    announceBlock(c1, r1, c2, r2);
+}
+
+void SpreadModel::announceBlock(int c1, int r1, int c2, int r2)
+{
+    if (m_batched || maxRows() == 0 || m_maxCols == 0)
+        return;
+    const bool allCols = c1 == SpreadAll, allRows = r1 == SpreadAll;
+    const int top = allRows ? 1 : qMax(1, r1), bottom = allRows ? maxRows() : qMin(r2, maxRows());
+    const int left = allCols ? 1 : qMax(1, c1), right = allCols ? m_maxCols : qMin(c2, m_maxCols);
+    if (top <= bottom && left <= right)
+        emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    if (c1 <= 0 && top <= bottom)
+        emit headerDataChanged(Qt::Vertical, top - 1, bottom - 1);
+}
+
 bool SpreadModel::rowFollowsColumns(int row) const
 {
     const Row* r = rowAt(row);

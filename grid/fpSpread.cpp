@@ -135,9 +135,27 @@ void fpSpread::SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& c
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Back, [rgb = color.rgb()](CellAttr& a) { a.back = rgb; });
 }
 
+void fpSpread::ClearBlockBackColor(int c1, int r1, int c2, int r2)
+{
+    m_model->clearAttr(c1, r1, c2, r2, CellAttr::Back);
+}
+
 void fpSpread::SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color)
 {
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Fore, [rgb = color.rgb()](CellAttr& a) { a.fore = rgb; });
+    // Column-header cells (row 0 and the header bands) keep their own text colour.
+    if (r1 != SpreadAll && r1 <= 0 && c1 != SpreadAll) {
+        for (int r = r1; r <= qMin(r2, 0); ++r)
+            for (int c = qMax(1, c1); c <= qMin(c2, MaxCols()); ++c)
+                m_headerFore[{c, r}] = color;
+        m_header->viewport()->update();
+    }
+}
+
+QColor fpSpread::HeaderTextColor(int col, int row) const
+{
+    const auto it = m_headerFore.find({col, row});
+    return it != m_headerFore.end() ? it->second : m_shadowText;
 }
 
 void fpSpread::SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold)
@@ -345,14 +363,18 @@ bool fpSpread::RowHidden(int row) const
     return row >= 1 && row <= MaxRows() && isRowHidden(row - 1);
 }
 
-int fpSpread::charWidth() const
+double fpSpread::charWidth() const
 {
-    return qMax(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+    // The designed widths were measured on a Korean Windows font whose digits
+    // are narrow for its size; the average digit of the font in use, times one
+    // and a half, gives the same room for numbers with their separators.
+    const double digit = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    return qMax(1.0, 1.5 * digit);
 }
 
 double fpSpread::ColWidth(int col) const
 {
-    return ColWidthPixels(col) / double(charWidth());
+    return ColWidthPixels(col) / charWidth();
 }
 
 void fpSpread::SetColWidth(int col, double chars)

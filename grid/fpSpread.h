@@ -21,14 +21,19 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
-// Sizes: column widths are given in character units (ColWidth, the width of
-// a digit of the grid's font) or pixels (ColWidthPixels); row heights in pixels.
+// Sizes: column widths are given in character units (ColWidth: one unit is one
+// and a half digits of the grid's font, so that the designed widths hold the
+// texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
+// (ColWidthPixels); row heights in pixels.
 #include "grid/SpreadModel.h"
 #include "grid/SpreadTypes.h"
 
 #include <QColor>
 #include <QFont>
 #include <QTableView>
+
+#include <map>
+#include <utility>
 
 #include <vector>
 
@@ -86,6 +91,9 @@ public:
     bool Lock(int col, int row) const { return m_model->effective(col, row).lock; }
     void SetBackColor(int col, int row, const QColor& color) { SetBlockBackColor(col, row, col, row, color); }
     void SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& color);
+    // Takes the back colour set on a block (and on its cells) away again: the
+    // block shows its column's colour or the odd/even row colours once more.
+    void ClearBlockBackColor(int c1, int r1, int c2, int r2);
     void SetForeColor(int col, int row, const QColor& color) { SetBlockForeColor(col, row, col, row, color); }
     void SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color);
     void SetFontBold(int col, int row, bool bold) { SetBlockFontBold(col, row, col, row, bold); }
@@ -161,6 +169,9 @@ public:
     void SetOperationMode(int mode);
     // 0: no block selection; any other value: blocks of cells can be selected.
     int SelectBlockOptions() const { return m_selectBlockOptions; }
+    // Without row mode and without block selection nothing is ever selected:
+    // the active cell keeps its own colours and shows the cell cursor's frame.
+    bool MarksActiveCellOnly() const { return m_operationMode != 3 && m_selectBlockOptions == 0; }
     void SetSelectBlockOptions(int options);
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
@@ -180,6 +191,9 @@ public:
     QColor ShadowColor() const { return m_shadow; }
     void SetShadowText(const QColor& color);
     QColor ShadowText() const { return m_shadowText; }
+    // The text colour of a column-header cell: its own (SetForeColor on it),
+    // else the header's ShadowText.
+    QColor HeaderTextColor(int col, int row) const;
     void SetOddEvenRowColor(const QColor& oddBack, const QColor& oddFore, const QColor& evenBack,
                             const QColor& evenFore);
     void SetGrayAreaBackColor(const QColor& color);
@@ -247,7 +261,7 @@ private:
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
     void applyPalette();
-    int charWidth() const;
+    double charWidth() const;
     void toggleCheck(const QModelIndex& index);
     void headerClicked(int section);
     void shiftSpans(int row, int delta);
@@ -278,6 +292,7 @@ private:
     QColor m_selBack = QColor(254, 254, 186);
     QColor m_shadow = QColor(240, 240, 240);
     QColor m_shadowText = Qt::black;
+    std::map<std::pair<int, int>, QColor> m_headerFore; // (column, header row)
     QColor m_grayArea = Qt::white;
     int m_textTip = 0;
     bool m_redraw = true;

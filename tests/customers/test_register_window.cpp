@@ -57,7 +57,11 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     EXPECT_EQ(grid->CellBackColor(3, 4), QColor(254, 254, 186));
     w->chkAll->click();
     EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
-    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(255, 255, 255));
+    // Unmarked rows get their own odd and even colours back, on screen and in print.
+    const QColor even(243, 249, 251), odd(255, 255, 255);
+    EXPECT_EQ(grid->CellBackColor(3, 4), even);
+    EXPECT_EQ(grid->CellBackColor(3, 3), odd);
+    EXPECT_EQ(grid->Model()->index(3, 2).data(Qt::BackgroundRole).value<QBrush>().color(), even);
 
     // Dragging over rows 2 to 4 toggles exactly those; the same drag again restores them.
     emit grid->BlockSelected(2, 2, 5, 4);
@@ -67,6 +71,8 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     EXPECT_EQ(grid->ActiveRow(), 4);
     emit grid->BlockSelected(2, 2, 5, 4);
     EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->CellBackColor(5, 2), even);
+    EXPECT_EQ(grid->CellBackColor(5, 3), odd);
 
     // Space outside the mark column toggles the active row.
     grid->SetActiveCell(3, 1);
