@@ -64,6 +64,12 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
                                       const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // An editor opened by an input method's composition must not take the
+    // focus as it opens: the focus change would reset the composition. The
+    // grid as its focus proxy keeps the focus where it is; the grid removes
+    // the proxy once the editor is open.
+    if (auto* grid = qobject_cast<fpSpread*>(this->parent()); editor && grid && grid->m_openingComposed)
+        editor->setFocusProxy(grid);
     if (index.data(SpreadModel::CellTypeRole).toInt() == CellTypeNumber) {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]*)?)"));

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
 
@@ -634,10 +636,97 @@ void fpSpread::showEvent(QShowEvent* event)
     }
 }
 
+bool fpSpread::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Hangul:
+    case Qt::Key_Hangul_Hanja:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* fpSpread::composingEditor() const
+{
+    if (!m_composingEditor || state() != EditingState || window()->focusWidget() != this)
+        return nullptr;
+    return m_composingEditor == indexWidget(currentIndex()) ? m_composingEditor.data() : nullptr;
+}
+
+// Qt's own view moves the focus into the editor when the first syllable is
+// committed, and the focus change makes the input method drop the syllable
+// it is already composing (fcitx5 sends the commit and the next pre-edit in
+// one event or in two). Here the grid keeps the focus and hands the input
+// method's events, its queries and the keys to the editor. The editor takes
+// the focus with the first key that reaches the grid: the input method has
+// committed what it composed before it passes a key on, so nothing is lost.
+void fpSpread::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool commit = !event->commitString().isEmpty();
+    const bool composing = !event->preeditString().isEmpty();
+    QWidget* editor = composingEditor();
+    if (!editor && state() != EditingState && (commit || composing) && (editTriggers() & AnyKeyPressed) &&
+        currentIndex().isValid()) {
+        const QModelIndex index = currentIndex();
+        m_openingComposed = true;
+        const bool opened = edit(index, AnyKeyPressed, nullptr);
+        m_openingComposed = false;
+        if (QWidget* w = opened ? indexWidget(index) : nullptr) {
+            w->setFocusProxy(nullptr);
+            // Typing into a cell replaces its text, as a typed key does.
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                line->selectAll();
+            m_composingEditor = w;
+            editor = composingEditor();
+        }
+    }
+    if (!editor) {
+        QTableView::inputMethodEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(editor, event);
+    event->accept();
+}
+
+QVariant fpSpread::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    QWidget* editor = composingEditor();
+    if (!editor)
+        return QTableView::inputMethodQuery(query);
+    const QVariant v = editor->inputMethodQuery(query);
+    const QPoint offset = editor->mapTo(this, QPoint(0, 0));
+    if (v.typeId() == QMetaType::QRect)
+        return v.toRect().translated(offset);
+    if (v.typeId() == QMetaType::QRectF)
+        return v.toRectF().translated(offset);
+    return v;
+}
+
 void fpSpread::keyPressEvent(QKeyEvent* event)
 {
     if (isWindowKey(event->key()) || (event->modifiers() & Qt::AltModifier)) {
         event->ignore();
+        return;
+    }
+    // During a composition the keys belong to the editor; a key it leaves
+    // comes back here (m_forwardingKey) and the grid handles it.
+    if (QWidget* editor = composingEditor(); editor && !m_forwardingKey) {
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(editor, event);
+        m_forwardingKey = false;
+        event->accept();
+        if (!isModifierKey(event->key()) && editor == composingEditor()) {
+            m_composingEditor = nullptr;
+            if (editor->focusPolicy() != Qt::NoFocus)
+                editor->setFocus();
+        }
         return;
     }
     if (event->key() == Qt::Key_Space && state() != EditingState) {
@@ -738,6 +827,8 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();
+    if (editor == m_composingEditor)
+        m_composingEditor = nullptr;
     m_closing = true;
     QTableView::closeEditor(editor, hint);
     m_closing = false;

@@ -30,6 +30,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QTableView>
 
 #include <map>
@@ -216,6 +217,10 @@ public:
 
     void Refresh() { viewport()->update(); }
 
+    // While a cell edit started by an input method's composition is under
+    // way, the grid keeps the focus and answers for the cell's editor.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // --- search; letter case is ignored, an empty text matches nothing ---
     // The column of the first cell of `row` after column `colAfter` up to
     // `colLast` whose text matches, -1 when none. flags: SearchFlagsNone (the
@@ -246,6 +251,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -257,7 +263,10 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    friend class SpreadDelegate;
     static bool isWindowKey(int key);
+    static bool isModifierKey(int key);
+    QWidget* composingEditor() const;
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
     void applyPalette();
@@ -303,6 +312,11 @@ private:
     std::vector<bool> m_printHidden; // index col - 1
     bool m_reportColsLoaded = false;
     bool m_closing = false;
+    // The editor opened by a composition while the grid keeps the focus;
+    // m_openingComposed while it is being opened.
+    QPointer<QWidget> m_composingEditor;
+    bool m_openingComposed = false;
+    bool m_forwardingKey = false;
 };
 
 } // namespace grid
