@@ -60,6 +60,7 @@ private:
     void SetTotalFormula();
     void AddNewRow();
     void syncTotalColumns();
+    void fitAmountColumns();
     void setRowIncomeColor(int row, bool income);
     std::optional<qint64> cellAmount(int col, int row) const;
     int blankRow() const;
@@ -69,6 +70,7 @@ private:
     void spList_EditMode(int col, int row, int mode, bool changeMade, const QString& oldText);
     void spList_LeaveCell(int col, int row, int newCol, int newRow);
     void enterPressed();
+    void spList_EditError(int col, int row);
     bool RecSave(qint64& code, int col, int row, const QString& newText, int mode);
     void RecDelete();
     qint64 GetRowCode(int row) const;

@@ -29,10 +29,15 @@ using grid::fpSpread;
 
 namespace cashbook {
 
+namespace {
+const QString kAmountHelp = QStringLiteral("금액은 999,999,999,999 이하의 숫자로 입력하세요.");
+} // namespace
+
 void FrmCash_save::connectEditing()
 {
     connect(spList, &fpSpread::EditMode, this, &FrmCash_save::spList_EditMode);
     connect(spList, &fpSpread::LeaveCell, this, &FrmCash_save::spList_LeaveCell);
+    connect(spList, &fpSpread::EditError, this, &FrmCash_save::spList_EditError);
     connect(spList, &fpSpread::RightClick, this,
             [this] { modSpread60::SpreadPopupMenu(this, *spList, false, QString(), false, true); });
     connect(btnRecDel, &QPushButton::clicked, this, &FrmCash_save::RecDelete);
@@ -122,7 +127,7 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
     } else if (col == ColOutlay || col == ColIncome) {
         const std::optional<qint64> amount = ParseAmount(t);
         if (!amount || std::abs(*amount) > kMaxAmount) {
-            shell::MsgInfo(QStringLiteral("금액을 숫자로 입력하세요."));
+            shell::MsgInfo(kAmountHelp);
             restore();
             return;
         }
@@ -157,6 +162,14 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
     } else {
         restore();
     }
+}
+
+// An amount the grid refused (not a number, or beyond the largest amount):
+// the cell has kept its old value.
+void FrmCash_save::spList_EditError(int col, int)
+{
+    if (col == ColOutlay || col == ColIncome)
+        shell::MsgInfo(kAmountHelp);
 }
 
 bool FrmCash_save::RecSave(qint64& code, int col, int row, const QString& newText, int mode)

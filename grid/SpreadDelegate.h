@@ -1,6 +1,6 @@
 #pragma once
 // Draws the check-box and button cells of the grid and gives number cells an
-// editor that takes only numbers.
+// editor that takes only numbers; tells when a cell refuses an edited text.
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -13,6 +13,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    // The cell refused the edited text (not a number, or beyond its number range).
+    void valueRefused(const QModelIndex& index) const;
 };
 
 } // namespace grid

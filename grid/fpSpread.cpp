@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 #include <cmath>
@@ -20,7 +22,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
     m_header = new SpreadHeader(this);
     setHorizontalHeader(m_header);
     setModel(m_model);
-    setItemDelegate(new SpreadDelegate(this));
+    auto* delegate = new SpreadDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &SpreadDelegate::valueRefused, this, [this](const QModelIndex& i) { m_refused = i; });
     setWordWrap(false);
     setTabKeyNavigation(true);
     verticalHeader()->setMinimumSectionSize(1);
@@ -45,6 +49,15 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
             [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, last - first + 1); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, -(last - first + 1)); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        // A changed cell can join or split the runs below it and to its right.
+        for (int c = a.column() + 1; c <= MaxCols(); ++c)
+            if (ColMerge(c)) {
+                viewport()->update();
+                return;
+            }
+        Q_UNUSED(b);
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_dataSpans.clear();
         clearSpans();
@@ -379,6 +392,15 @@ void fpSpread::SetColWidthPixels(int col, int pixels)
     }
 }
 
+void fpSpread::FitColWidthToText(int col, const QString& text)
+{
+    // The item's text margins on both sides, the grid line and a pixel of air.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int need = QFontMetrics(font()).horizontalAdvance(text) + margins;
+    if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
+        SetColWidthPixels(col, need);
+}
+
 int fpSpread::RowHeightPixels(int row) const
 {
     if (row == 0 || row <= HeaderRowBase + 100)
@@ -640,6 +662,59 @@ void fpSpread::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void fpSpread::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    paintMergedRuns(painter, event->rect());
+}
+
+// Each run of merged cells is drawn over its cells as one cell: the inner
+// grid lines go, and the text of its first cell stands in the middle of the run.
+void fpSpread::paintMergedRuns(QPainter& painter, const QRect& dirty)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int grid = showGrid() ? 1 : 0;
+    int top = rowAt(dirty.top()), bottom = rowAt(dirty.bottom());
+    top = top < 0 ? 0 : top;
+    bottom = bottom < 0 ? rows - 1 : bottom;
+    painter.setClipRect(dirty);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int col = c + 1;
+        if (!ColMerge(col) || isColumnHidden(c))
+            continue;
+        const int x = columnViewportPosition(c), w = columnWidth(c);
+        if (x + w <= dirty.left() || x > dirty.right())
+            continue;
+        for (int r = top; r <= bottom; ++r) {
+            int first, last;
+            m_model->mergedRun(col, r + 1, &first, &last);
+            r = last - 1;
+            int y1 = -1, y2 = -1, shown = 0;
+            for (int rr = first - 1; rr < last; ++rr) {
+                if (isRowHidden(rr))
+                    continue;
+                if (y1 < 0)
+                    y1 = rowViewportPosition(rr);
+                y2 = rowViewportPosition(rr) + rowHeight(rr);
+                ++shown;
+            }
+            if (shown < 2)
+                continue;
+            const QModelIndex anchor = m_model->index(first - 1, c);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = QRect(x, y1, w - grid, y2 - y1 - grid);
+            if (selectionModel() && selectionModel()->isSelected(anchor))
+                option.state |= QStyle::State_Selected;
+            painter.fillRect(option.rect, option.palette.base());
+            itemDelegateForIndex(anchor)->paint(&painter, option, anchor);
+        }
+    }
+}
+
 void fpSpread::toggleCheck(const QModelIndex& index)
 {
     const int col = index.column() + 1, row = index.row() + 1;
@@ -722,6 +797,11 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (editing.isValid()) {
         const int col = editing.column() + 1, row = editing.row() + 1;
         emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
+    }
+    if (m_refused.isValid()) {
+        const QPersistentModelIndex refused = m_refused;
+        m_refused = QPersistentModelIndex();
+        emit EditError(refused.column() + 1, refused.row() + 1);
     }
     // An editable grid keeps its active cell in edit mode (after the leave is told).
     if (m_editPermanent && hint != QAbstractItemDelegate::RevertModelCache && state() != EditingState && hasFocus() &&
