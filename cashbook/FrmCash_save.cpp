@@ -276,7 +276,12 @@ void FrmCash_save::SetTotalFormula()
 void FrmCash_save::AddNewRow()
 {
     const int row = spList->MaxRows() + 1;
+    // The row that was the blank entry row is an entry now and merges as one.
+    if (row > 2)
+        spList->SetRowApart(row - 1, false);
     spList->SetMaxRows(row);
+    // The blank entry row shows its own date, also when the entry above has the same.
+    spList->SetRowApart(row, true);
     spList->SetText(ColDate, row, m_lastDate);
     SetTotalFormula();
 }

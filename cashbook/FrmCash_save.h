@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -71,6 +73,7 @@ private:
     void spList_LeaveCell(int col, int row, int newCol, int newRow);
     void enterPressed();
     void spList_EditError(int col, int row);
+    void backToAccount(int row);
     bool RecSave(qint64& code, int col, int row, const QString& newText, int mode);
     void RecDelete();
     qint64 GetRowCode(int row) const;
@@ -79,6 +82,7 @@ private:
     void showAccountList();
     void printList();
     void exportList();
+    std::shared_ptr<void> leaveOutBlankRow();
     void showReport();
 
     CashFilter currentFilter() const;

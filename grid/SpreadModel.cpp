@@ -277,6 +277,22 @@ void SpreadModel::setRowPageBreak(int row, bool on)
     }
 }
 
+void SpreadModel::setRowApart(int row, bool apart)
+{
+    Row* r = rowAt(row);
+    if (!r || r->apart == apart)
+        return;
+    r->apart = apart;
+    if (m_maxCols > 0)
+        emit dataChanged(index(row - 1, 0), index(qMin(row, maxRows() - 1), m_maxCols - 1));
+}
+
+bool SpreadModel::rowApart(int row) const
+{
+    const Row* r = rowAt(row);
+    return r && r->apart;
+}
+
 CellAttr& SpreadModel::cellAttr(int col, int row)
 {
     Row& r = m_rows[size_t(row - 1)];
@@ -632,7 +648,7 @@ MergeMode SpreadModel::colMergeMode(int col) const
 bool SpreadModel::mergedWithAbove(int col, int row) const
 {
     const MergeMode mode = colMergeMode(col);
-    if (mode == MergeNone || row <= 1 || row > maxRows())
+    if (mode == MergeNone || row <= 1 || row > maxRows() || rowApart(row) || rowApart(row - 1))
         return false;
     const QString t = text(col, row);
     if (t.isEmpty() || t != text(col, row - 1))

@@ -122,6 +122,9 @@ public:
     MergeMode colMergeMode(int col) const;
     bool colMerge(int col) const { return colMergeMode(col) != MergeNone; }
     bool mergedWithAbove(int col, int row) const;
+    // A row kept apart joins no merged run: its cells show on their own.
+    void setRowApart(int row, bool apart);
+    bool rowApart(int row) const;
     // The first and last row of the merged run that holds the cell (the cell
     // itself when it joins nothing).
     void mergedRun(int col, int row, int* first, int* last) const;
@@ -151,6 +154,7 @@ private:
         CellAttr attr;
         std::unique_ptr<RowExtra> extra;
         bool pageBreak = false;
+        bool apart = false;
     };
 
     Row* rowAt(int row) { return row >= 1 && row <= maxRows() ? &m_rows[size_t(row - 1)] : nullptr; }

@@ -497,6 +497,15 @@ void fpSpread::SetTopRow(int row)
 void fpSpread::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    // The focus that comes back to the grid while its active cell is being
+    // edited (after a dialog, say) belongs to that cell's editor: typing goes
+    // where the highlight is.
+    if (state() == EditingState && currentIndex().isValid()) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            editor->setFocus(event->reason());
+            return;
+        }
+    }
     // An editable grid keeps its active cell in edit mode.
     if (m_editPermanent && !m_closing && state() != EditingState && currentIndex().isValid())
         edit(currentIndex());

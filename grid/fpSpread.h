@@ -125,6 +125,9 @@ public:
     bool ColMerge(int col) const { return m_model->colMerge(col); }
     MergeMode ColMergeMode(int col) const { return m_model->colMergeMode(col); }
     bool IsMergedWithAbove(int col, int row) const { return m_model->mergedWithAbove(col, row); }
+    // A row kept apart joins no merged run: its cells show on their own.
+    void SetRowApart(int row, bool apart) { m_model->setRowApart(row, apart); }
+    bool RowApart(int row) const { return m_model->rowApart(row); }
     // The first and last row of the merged run that holds the cell.
     void MergedRun(int col, int row, int* first, int* last) const { m_model->mergedRun(col, row, first, last); }
 

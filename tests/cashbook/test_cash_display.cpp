@@ -1,12 +1,18 @@
 // What the cash book and the cash report show of what is stored: merged runs
 // of dates and accounts, amounts and balances of twelve and more digits, the
 // blank entry row, and the refusal of amounts a cell cannot take.
+#include "cashbook/FrmCash_AcntSel.h"
 #include "cashbook/FrmCash_Rpt.h"
 #include "cashbook/FrmCash_save.h"
 #include "controls/HCTerm.h"
 #include "grid/fpSpread.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/SpreadPrintEngine.h"
+#include "grid/print/cFpPreview.h"
 #include "shell/rules/Clock.h"
 #include "tests/cashbook/CashTestData.h"
+#include "tests/grid/PrintFixture.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -14,6 +20,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
@@ -176,4 +185,117 @@ TEST_F(CashDisplay, AnAmountBeyondTwelveDigitsOrNotANumberIsRefusedWithAMessage)
         EXPECT_EQ(Column(QStringLiteral("outlay"), code).toLongLong(), 700000) << typed.toStdString();
     }
     EXPECT_TRUE(boxes.texts().last().contains(QStringLiteral("999,999,999,999")));
+}
+
+TEST_F(CashDisplay, TypingInTheBlankRowLandsInTheHighlightedCellAndTheNextBlankRowShowsItsDate)
+{
+    AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 10, 0);
+    open();
+    const int blank = list().MaxRows();
+    ASSERT_EQ(list().ActiveCol(), Col::ColAcnt);
+    // A click on the date cell, a date typed and Enter; then the account.
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
+                      list().visualRect(list().model()->index(blank - 1, Col::ColDate - 1)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().ActiveCol() == Col::ColDate && list().IsEditing(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0310"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(list().Text(Col::ColAcnt, blank), QString());
+    ASSERT_EQ(list().ActiveCol(), Col::ColAcnt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().IsEditing(); }));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor, list().indexWidget(list().currentIndex())) << "the keys go to the highlighted cell";
+    editor->insert(QStringLiteral("임대"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(list().Text(Col::ColAcnt, blank), QStringLiteral("임대료"));
+    EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(shown(list(), Col::ColDate, blank + 1), QStringLiteral("2026-03-10")) << "the new blank row shows its date";
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+TEST_F(CashDisplay, ClosingTheAccountChooserPutsTheCellBackForGood)
+{
+    AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 10, 0);
+    open();
+    const int blank = list().MaxRows();
+    // Every chooser that opens is closed without a choice, and counted.
+    int choosers = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<FrmCash_AcntSel*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            chooser->btnClose->click();
+        }
+    });
+    closer.start(10);
+    auto at = [&](int col, int row) { return list().visualRect(list().model()->index(row - 1, col - 1)).center(); };
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->insert(QStringLiteral("없는계정"));
+    // Leaving the cell by a click opens the chooser once; closing it puts the old text back.
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at(Col::ColDate, blank));
+    EXPECT_EQ(choosers, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().ActiveCol() == Col::ColAcnt; }));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().IsEditing(); }));
+    auto* open = qobject_cast<QLineEdit*>(list().indexWidget(list().currentIndex()));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(QApplication::focusWidget(), open) << "the keys go to the highlighted cell, not to "
+                                                  << QApplication::focusWidget()->metaObject()->className() << " " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(open->text(), QString()) << "the typed text does not stay in the cell";
+    EXPECT_EQ(list().Text(Col::ColAcnt, blank), QString());
+    // Leaving the cell again, and closing the window, ask for no account.
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at(Col::ColDetail, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().ActiveRow() == 2; }));
+    list().SetActiveCell(Col::ColAcnt, blank);
+    QPointer<FrmCash_save> closing = w.release(); // the window deletes itself on close
+    closing->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(shell::CountRows(QStringLiteral("cashbook")), 1);
+}
+
+TEST_F(CashDisplay, TheBlankEntryRowIsNeitherPrintedNorExported)
+{
+    AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 10, 0); // the blank row carries 2026-03-15
+    open();
+    const int blank = list().MaxRows();
+    ASSERT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-15"));
+    const bool made = !grid::g_oFpPreview;
+    if (made)
+        grid::g_oFpPreview = std::make_unique<grid::cFpPreview>();
+    const auto release = qScopeGuard([made] {
+        if (made)
+            grid::g_oFpPreview.reset();
+    });
+    QStringList printed;
+    WhenModalShown<grid::FrmSPPrint_Preview>(w.get(), [&](grid::FrmSPPrint_Preview* preview) {
+        const grid::print::SpreadPrintEngine engine(list(), grid::print::SpreadPrintSettings(), QSizeF(8.27, 11.69));
+        print_fixture::TextDevice device;
+        QPainter painter(&device);
+        engine.RenderPage(painter, 1);
+        painter.end();
+        printed = device.texts();
+        preview->reject();
+    });
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    EXPECT_TRUE(printed.contains(QStringLiteral("2026-03-02"))) << printed.join(u'|').toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("2026-03-15"))) << printed.join(u'|').toStdString();
+    EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-15")) << "the row keeps its date";
+
+    testing_support::RecordingShell launcher;
+    boxes.clear();
+    boxes.answer({shell::vbYes});
+    w->btnExcel->click();
+    ASSERT_EQ(launcher.documents.size(), 1) << boxes.texts().join(u'|').toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), launcher.documents.first(),
+                                          QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    const QString book = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(book.contains(QStringLiteral("2026-03-02")));
+    EXPECT_FALSE(book.contains(QStringLiteral("2026-03-15")));
+    EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-15"));
 }

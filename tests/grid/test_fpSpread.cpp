@@ -428,8 +428,14 @@ TEST(fpSpread, RestrictedMergeJoinsOnlyInsideTheRunsOfTheColumnToItsLeft)
     g.SetColMerge(1, MergeNone);
     EXPECT_EQ(shown(2, 2), "x");
     EXPECT_FALSE(g.IsMergedWithAbove(2, 5));
-    // Changing a cell of the left column splits the runs to its right.
+    // A row kept apart shows its cells on their own; so does the row below it.
     g.SetColMerge(1, MergeAlways);
+    g.SetRowApart(4, true);
+    EXPECT_EQ(shown(1, 4), "나");
+    EXPECT_EQ(shown(1, 5), "나");
+    g.SetRowApart(4, false);
+    EXPECT_EQ(shown(1, 5), "");
+    // Changing a cell of the left column splits the runs to its right.
     g.SetText(1, 5, QStringLiteral("다"));
     EXPECT_EQ(shown(2, 5), "y");
 }
