@@ -515,6 +515,21 @@ void fpSpread::SetOperationMode(int mode)
 {
     m_operationMode = mode;
     applySelectionMode();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel())
+        return;
+    if (mode == 3) {
+        // Row mode highlights the whole active row; no cell is being edited meanwhile.
+        if (QWidget* editor = indexWidget(current)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        if (m_editPermanent && state() != EditingState && hasFocus())
+            edit(current);
+    }
 }
 
 void fpSpread::SetSelectBlockOptions(int options)

@@ -299,3 +299,27 @@ TEST_F(CashDisplay, TheBlankEntryRowIsNeitherPrintedNorExported)
     EXPECT_FALSE(book.contains(QStringLiteral("2026-03-15")));
     EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-15"));
 }
+
+TEST_F(CashDisplay, DeleteAsksWhileTheWholeRowIsHighlighted)
+{
+    AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 10, 0);
+    AddEntry(QStringLiteral("2026-03-03"), QStringLiteral("임대료"), 0, 20);
+    open();
+    list().setFocus();
+    list().SetActiveCell(Col::ColDetail, 3);
+    bool wholeRow = false, otherRows = true;
+    boxes.onShow = [&](const shell::MsgBoxRequest&) {
+        wholeRow = list().selectionModel()->isRowSelected(2, {});
+        otherRows = list().selectionModel()->isRowSelected(1, {}) || list().selectionModel()->isRowSelected(3, {});
+    };
+    boxes.answer({shell::vbNo});
+    w->btnRecDel->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(wholeRow);
+    EXPECT_FALSE(otherRows);
+    // Back to cells afterwards: the active cell alone is selected, in edit mode.
+    EXPECT_FALSE(list().selectionModel()->isRowSelected(2, {}));
+    EXPECT_EQ(list().ActiveCol(), Col::ColDetail);
+    EXPECT_EQ(list().ActiveRow(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list().IsEditing(); }));
+}
