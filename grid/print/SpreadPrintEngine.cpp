@@ -152,13 +152,6 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
             p.setPen(fore);
         p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
     }
-    if (m_s.gridLines) {
-        // Each cell draws its right and bottom edges; the table's top and
-        // left edges come from the headers or the border.
-        p.setPen(QPen(LineColor, 0.75));
-        const QLineF edges[] = {{r.topRight(), r.bottomRight()}, {r.bottomLeft(), r.bottomRight()}};
-        p.drawLines(edges, 2);
-    }
 }
 
 void SpreadPrintEngine::paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
@@ -225,6 +218,13 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
     paintColumnHeaders(p, cols, 0);
 
     std::set<std::pair<int, int>> spansDone;
+    // Cells are painted first and their edges after all of them, so that no
+    // cell's back colour covers the edge of the cell beside or above it.
+    std::vector<QRectF> cells;
+    auto cell = [&](const QRectF& r, int col, int row, const QString& text) {
+        paintCell(p, r, col, row, text);
+        cells.push_back(r);
+    };
     double y = m_bands * m_bandHeight;
     for (int i = rows.first; i <= rows.last; y += m_rowH[size_t(i)], ++i) {
         const int row = m_rows[size_t(i)];
@@ -243,7 +243,7 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                     sw += m_colW[size_t(jj)];
                 for (int ii = i; ii <= rows.last && m_rows[size_t(ii)] < ar + nr; ++ii)
                     sh += m_rowH[size_t(ii)];
-                paintCell(p, QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
+                cell(QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
                 continue;
             }
             if (m_grid.ColMerge(col)) {
@@ -253,11 +253,23 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                 double bh = h;
                 for (int ii = i + 1; ii <= rows.last && m_grid.IsMergedWithAbove(col, m_rows[size_t(ii)]); ++ii)
                     bh += m_rowH[size_t(ii)];
-                paintCell(p, QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
+                cell(QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
                 continue;
             }
-            paintCell(p, QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
+            cell(QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
         }
+    }
+    if (m_s.gridLines) {
+        // Each cell's right and bottom edges; the table's top and left edges
+        // come from the headers or the border.
+        std::vector<QLineF> edges;
+        edges.reserve(cells.size() * 2);
+        for (const QRectF& r : cells) {
+            edges.emplace_back(r.topRight(), r.bottomRight());
+            edges.emplace_back(r.bottomLeft(), r.bottomRight());
+        }
+        p.setPen(QPen(LineColor, 0.75));
+        p.drawLines(edges.data(), int(edges.size()));
     }
     if (m_s.gridLines && !m_s.border) {
         p.setPen(QPen(LineColor, 0.75));
