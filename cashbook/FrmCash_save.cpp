@@ -160,12 +160,12 @@ void FrmCash_save::SetSpreadDesign()
         SpreadNumCell(*spTotal, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
 }
 
-// Whole dates, the largest amount and a balance of thirteen digits show uncut.
+// Whole dates, and amounts, totals and balances of up to thirteen digits, show uncut.
 void FrmCash_save::fitAmountColumns()
 {
     spList->FitColWidthToText(ColDate, QStringLiteral("0000-00-00"));
-    spList->FitColWidthToText(ColOutlay, QStringLiteral("-999,999,999,999"));
-    spList->FitColWidthToText(ColIncome, QStringLiteral("-999,999,999,999"));
+    spList->FitColWidthToText(ColOutlay, QStringLiteral("-9,999,999,999,999"));
+    spList->FitColWidthToText(ColIncome, QStringLiteral("-9,999,999,999,999"));
     spList->FitColWidthToText(ColBaln, QStringLiteral("-9,999,999,999,999"));
 }
 

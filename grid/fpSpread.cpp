@@ -396,7 +396,10 @@ void fpSpread::FitColWidthToText(int col, const QString& text)
 {
     // The item's text margins on both sides, the grid line and a pixel of air.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    const int need = QFontMetrics(font()).horizontalAdvance(text) + margins;
+    QFont bold = font();
+    bold.setBold(true);
+    const int need = qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) +
+                     margins;
     if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
         SetColWidthPixels(col, need);
 }

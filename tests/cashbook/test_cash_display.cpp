@@ -145,6 +145,15 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
     EXPECT_EQ(g.CellFont(FrmCash_Rpt::ColDate, 1).family(), QStringLiteral("DejaVu Sans Mono"));
     for (int r : {1, 2, 5})
         EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColDate, r)) << "row " << r;
+    // Sums of thirteen digits show in full, in the bold of the total rows too.
+    AddEntry(QStringLiteral("2026-03-03"), QStringLiteral("매출"), 999999999999LL, 0);
+    AddEntry(QStringLiteral("2026-03-04"), QStringLiteral("매출"), 999999999999LL, 0);
+    report.QueryList();
+    ASSERT_EQ(g.MaxRows(), 9);
+    EXPECT_EQ(shown(g, FrmCash_Rpt::ColIncome, 4), QStringLiteral("2,000,000,000,008"));
+    EXPECT_TRUE(g.FontBold(FrmCash_Rpt::ColIncome, 4));
+    EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColIncome, 4));
+    EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColIncome, 9));
 }
 
 TEST_F(CashDisplay, TwelveDigitAmountsAndLargerBalancesShowInFull)
@@ -162,6 +171,8 @@ TEST_F(CashDisplay, TwelveDigitAmountsAndLargerBalancesShowInFull)
     }
     EXPECT_EQ(shown(list(), Col::ColIncome, 2), QStringLiteral("999,999,999,999"));
     EXPECT_TRUE(fitsUncut(list(), Col::ColIncome, 2));
+    EXPECT_EQ(shown(*w->spTotal, Col::ColIncome, 1), QStringLiteral("1,000,000,000,004")) << "the totals row";
+    EXPECT_TRUE(fitsUncut(*w->spTotal, Col::ColIncome, 1));
     EXPECT_EQ(shown(list(), Col::ColOutlay, 3), QStringLiteral("10,000,000,000"));
     EXPECT_TRUE(fitsUncut(list(), Col::ColOutlay, 3));
     // A negative amount of twelve digits fits too.
