@@ -1,8 +1,9 @@
 // Customer register benchmark: 100,000 customers listed (query and fill of
 // the register's grid), all marked with "전체선택", and filtered by name,
 // each beside the same work done the plainest way (the same statement read
-// into vectors of strings; a vector of flags). Prints medians, ratios and the
-// peak memory. Aims: open < 0.5 s, check-all < 0.2 s, peak < 300 MB.
+// through the SQLite C API alone, every column as text; a vector of flags).
+// Prints medians, ratios and the peak memory. Aims: open at most 2x the raw
+// read, check-all < 0.2 s, peak < 300 MB.
 #include "bench/BenchTiming.h"
 #include "customers/CustomerMarks.h"
 #include "customers/CustomerQuery.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -76,20 +78,32 @@ bool fillCustomers()
     return tx.commit();
 }
 
-// The plain way: the same statement into rows of strings.
-std::vector<std::vector<QString>> plainList(const customers::Statement& st)
+// The plain way: the same statement stepped through the SQLite C API on the
+// program's own connection, every column read as text. Answers the rows read.
+int rawRead(const customers::Statement& st)
 {
-    std::vector<std::vector<QString>> rows;
-    shell::RecordsetPtr rs = shell::Conn()->query(st.sql, st.params);
-    rows.reserve(size_t(rs->recordCount()));
-    for (const QVector<QVariant>& rec : rs->rows()) {
-        std::vector<QString> row;
-        row.reserve(size_t(rec.size()));
-        for (const QVariant& v : rec)
-            row.push_back(v.toString());
-        rows.push_back(std::move(row));
+    sqlite3* db = shell::Conn()->handle();
+    const QByteArray sql = st.sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    std::vector<QByteArray> params;
+    for (int i = 0; i < st.params.size(); ++i) {
+        params.push_back(st.params.at(i).toString().toUtf8());
+        sqlite3_bind_text(stmt, i + 1, params.back().constData(), int(params.back().size()), SQLITE_STATIC);
     }
-    return rows;
+    const int cols = sqlite3_column_count(stmt);
+    int rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+            sqlite3_column_text(stmt, c);
+            bytes += size_t(sqlite3_column_bytes(stmt, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return bytes > 0 ? rows : 0;
 }
 
 } // namespace
@@ -127,7 +141,7 @@ int main(int argc, char** argv)
     const int filtered = window.spList->MaxRows();
     std::printf("peak memory of the register: %.0f MB\n", peakMb());
 
-    const double openPlain = medianMs([] { plainList(customers::BuildCustomerQuery({})); });
+    const double openPlain = medianMs([] { rawRead(customers::BuildCustomerQuery({})); });
     report("open (query + fill)", open, openPlain);
 
     std::vector<char> flags(Customers, 0);
@@ -139,7 +153,7 @@ int main(int argc, char** argv)
 
     customers::RegisterQuery byName;
     byName.name = QStringLiteral("고객12");
-    const double filterPlain = medianMs([&] { plainList(customers::BuildCustomerQuery(byName)); });
+    const double filterPlain = medianMs([&] { rawRead(customers::BuildCustomerQuery(byName)); });
     report("filter by name", filter, filterPlain);
     std::printf("rows after the filter: %d\n", filtered);
     std::printf("peak memory with the plain runs: %.0f MB\n", peakMb());

@@ -48,10 +48,8 @@ QPrinter* pdfPrinter(const QString& file)
 }
 
 // The same texts on the same number of pages, one drawText per cell.
-double plainLoop(const fpSpread& g, const QString& file, int rowsPerPage)
+void plainLoop(const fpSpread& g, const QString& file, int rowsPerPage)
 {
-    QElapsedTimer t;
-    t.start();
     std::unique_ptr<QPrinter> printer(pdfPrinter(file));
     printer->setFullPage(true);
     QPainter p(printer.get());
@@ -66,7 +64,6 @@ double plainLoop(const fpSpread& g, const QString& file, int rowsPerPage)
                        g.Text(c, r));
     }
     p.end();
-    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -104,17 +101,21 @@ int main(int argc, char** argv)
             << " pages)\n";
     }
 
-    t.restart();
-    std::unique_ptr<QPrinter> printer(pdfPrinter(dir.filePath(QStringLiteral("grid.pdf"))));
+    // Medians of three runs each: the PDF writer's time varies with the machine's load.
     QString error;
-    if (!counted.Print(*printer, &error)) {
+    bool printed = true;
+    const double engineMs = bench::MedianMs(3, [&] {
+        std::unique_ptr<QPrinter> printer(pdfPrinter(dir.filePath(QStringLiteral("grid.pdf"))));
+        printed = counted.Print(*printer, &error) && printed;
+    });
+    if (!printed) {
         out << "print failed: " << error << "\n";
         return 1;
     }
-    const double engineMs = t.nsecsElapsed() / 1e6;
     const int rowsPerPage = counted.FirstRowOfPage(2) - 1;
-    const double plainMs = plainLoop(*g, dir.filePath(QStringLiteral("plain.pdf")), rowsPerPage);
-    out << "print to PDF, " << pages << " pages: engine " << engineMs << " ms, plain QPainter loop " << plainMs
-        << " ms, ratio " << engineMs / plainMs << "\n";
+    const double plainMs =
+        bench::MedianMs(3, [&] { plainLoop(*g, dir.filePath(QStringLiteral("plain.pdf")), rowsPerPage); });
+    out << "print to PDF, " << pages << " pages (median of 3): engine " << engineMs << " ms, plain QPainter loop "
+        << plainMs << " ms, ratio " << engineMs / plainMs << "\n";
     return 0;
 }

@@ -1,6 +1,6 @@
 // Sends one text to 1,000 recipients through the composer's send path
 // (SendToRecipients: the checks, SMS_Send per recipient, and for the half
-// that are registered customers the local log, one transaction for the send)
+// that are registered customers the local log, written in short batches)
 // against a throwaway local SMS server and a fresh office database, beside the
 // same sends with the local rows written the plainest way (autocommit
 // statements, no lookup through the log routine), and prints both rates.
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
 
     if (out.complete && logged == kRecipients / 2) {
         std::printf("%d recipients (%d registered) through the composer's send path\n", kRecipients, kRecipients / 2);
-        std::printf("  SendToRecipients, local log in one transaction per send:    %8.1f messages/s\n", composerRate);
+        std::printf("  SendToRecipients, local log in batches between sends:       %8.1f messages/s\n", composerRate);
         std::printf("  SMS_Send + autocommit local statements, no lookup:          %8.1f messages/s\n", plainRate);
         std::printf("  ratio composer / plain: %.3f (aim: >= 90 messages/s; message ids allow 100/s)\n",
                     plainRate > 0 ? composerRate / plainRate : 0.0);

@@ -1,20 +1,74 @@
 // Start-up benchmark: the whole orvane process, from its start to its first
 // window shown (the login), on the offscreen platform against a fresh
-// installation. Prints the median of the runs; the aim is under 300 ms.
+// installation. Beside it, in the same run, the floor: a bare Qt Widgets
+// process that opens the same keyed database (key derivation and a first
+// read) and shows one Korean label. Prints both medians and their ratio.
 #include "tools/CreateDatabase.h"
 
-#include <QCoreApplication>
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+namespace {
+
+constexpr const char* kPassword = "rk5318";
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The floor process: open the keyed file the plainest way, show a label, write
+// the time it was shown to `shownFile` and end.
+int runFloor(int argc, char** argv, const QString& dbFile, const QString& shownFile)
+{
+    QApplication app(argc, argv);
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(dbFile);
+    const QByteArray key = QByteArrayLiteral("PRAGMA key = '") + kPassword + "'";
+    const bool opened = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!opened)
+        return 2;
+    QLabel label(QStringLiteral("안녕하세요"));
+    label.show();
+    QTimer::singleShot(0, &label, [&] {
+        QFile shown(shownFile);
+        if (shown.open(QIODevice::WriteOnly))
+            shown.write("floor\t" + QByteArray::number(nowNs()));
+        label.close();
+        QApplication::quit();
+    });
+    const int rc = QApplication::exec();
+    sqlite3_close(db);
+    return rc;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--floor") == 0)
+        return runFloor(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
@@ -31,40 +85,64 @@ int main(int argc, char** argv)
         return 1;
     }
     QString error;
-    if (!setup::CreateDatabase(prog + QStringLiteral("/DBS/dbMain.mdb"), QStringLiteral("rk5318"), &error)) {
+    if (!setup::CreateDatabase(prog + QStringLiteral("/DBS/dbMain.mdb"), QString::fromLatin1(kPassword), &error)) {
         out << error << "\n";
         return 1;
     }
 
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
+
+    // Starts `program` and answers the milliseconds from its start to the time
+    // it wrote into `shownFile` (after "name<TAB>"), or -1.
+    auto timeToShown = [&](const QString& program, const QStringList& args, const QProcessEnvironment& e,
+                           const QString& shownFile) -> double {
+        QProcess p;
+        p.setProcessEnvironment(e);
+        const qint64 startNs = nowNs();
+        p.start(program, args);
+        if (!p.waitForFinished(30000))
+            return -1;
+        QFile shown(shownFile);
+        if (!shown.open(QIODevice::ReadOnly))
+            return -1;
+        const qint64 shownNs = QString::fromUtf8(shown.readAll()).section(QLatin1Char('\t'), 1).trimmed().toLongLong();
+        return (shownNs - startNs) / 1e6;
+    };
+
     std::vector<double> millis;
+    std::vector<double> floorMillis;
     for (int i = 0; i < runs; ++i) {
+        const QString floorShown = root.path() + QStringLiteral("/floor%1").arg(i);
+        const double floor = timeToShown(QCoreApplication::applicationFilePath(),
+                                         {QStringLiteral("--floor"), prog + QStringLiteral("/DBS/dbMain.mdb"), floorShown},
+                                         env, floorShown);
+        if (floor < 0) {
+            out << "floor run " << i << " failed\n";
+            return 1;
+        }
+        floorMillis.push_back(floor);
+
         const QString hooks = root.path() + QStringLiteral("/hooks%1").arg(i);
         QDir().mkpath(hooks);
         QFile(hooks + QStringLiteral("/quit-on-show")).open(QIODevice::WriteOnly);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
-        env.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooks);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        const auto started = std::chrono::system_clock::now();
-        p.start(prog + QStringLiteral("/orvane"), {});
-        if (!p.waitForFinished(30000)) {
-            out << "run " << i << " did not finish\n";
-            return 1;
-        }
-        QFile shown(hooks + QStringLiteral("/shown"));
-        if (!shown.open(QIODevice::ReadOnly)) {
+        QProcessEnvironment hooked = env;
+        hooked.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooks);
+        const double ms = timeToShown(prog + QStringLiteral("/orvane"), {}, hooked, hooks + QStringLiteral("/shown"));
+        if (ms < 0) {
             out << "run " << i << " showed no window\n";
             return 1;
         }
-        const qint64 shownNs = QString::fromUtf8(shown.readAll()).section(QLatin1Char('\t'), 1).trimmed().toLongLong();
-        const qint64 startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
-        millis.push_back((shownNs - startNs) / 1e6);
+        millis.push_back(ms);
     }
+    const double ours = median(millis);
+    const double floor = median(floorMillis);
     std::sort(millis.begin(), millis.end());
-    out << "orvane start-up to first window, " << runs << " runs: median " << millis[millis.size() / 2] << " ms (min "
-        << millis.front() << ", max " << millis.back() << "; aim < 300 ms)\n";
+    out << "orvane start-up to first window, " << runs << " runs: median " << ours << " ms (min " << millis.front()
+        << ", max " << millis.back() << ")\n";
+    out << "floor (bare Qt window with a Korean label + keyed database open): median " << floor << " ms\n";
+    out << "ratio " << ours / floor << " (aim <= 1.2)\n";
     return 0;
 }

@@ -7,7 +7,6 @@ namespace customers {
 namespace {
 
 const QColor kMarkedColor(254, 254, 186);
-const QColor kUnmarkedColor(255, 255, 255);
 
 } // namespace
 
@@ -24,8 +23,12 @@ void CustomerMarks::showCount()
 
 void CustomerMarks::paintRows(int first, int last, bool marked)
 {
-    // Whole rows: one attribute per row instead of one per cell.
-    m_grid.SetBlockBackColor(grid::SpreadAll, first, grid::SpreadAll, last, marked ? kMarkedColor : kUnmarkedColor);
+    // Whole rows: one attribute per row instead of one per cell. An unmarked
+    // row shows its own colour again (the grid's odd or even row colour).
+    if (marked)
+        m_grid.SetBlockBackColor(grid::SpreadAll, first, grid::SpreadAll, last, kMarkedColor);
+    else
+        m_grid.ClearBlockBackColor(grid::SpreadAll, first, grid::SpreadAll, last);
 }
 
 void CustomerMarks::MarkChanged(int row, bool marked)

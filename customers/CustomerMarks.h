@@ -1,7 +1,8 @@
 #pragma once
 // The marks in the register grid's first column: "1" marked, "" or "0" not.
 // Every change of a mark goes through one step that keeps the count in the
-// column's header cell and paints the row (light yellow marked, white not).
+// column's header cell and paints the row (light yellow marked; unmarked, the
+// row's own odd or even colour).
 #include <QStringList>
 
 namespace grid {

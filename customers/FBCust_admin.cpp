@@ -393,11 +393,13 @@ void FBCust_admin::ExportList()
     modExcel_sp::ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true);
 }
 
-// The marked customers' mobile numbers (digits only) go to the composer; with
-// nothing marked the composer keeps the recipients it has.
+// The marked customers' mobile numbers (digits only) become the composer's
+// recipients, none when no marked customer has one; with nothing marked the
+// composer keeps the recipients it has.
 void FBCust_admin::SendMessage()
 {
-    sms::OpenComposer(m_marks->AnyMarked() ? m_marks->MarkedMobileNumbers() : QStringList());
+    const bool marked = m_marks->AnyMarked();
+    sms::OpenComposer(marked ? m_marks->MarkedMobileNumbers() : QStringList(), marked);
 }
 
 void FBCust_admin::OpenMonthView(int i)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <sqlcipher/sqlite3.h>
@@ -30,34 +31,59 @@ const char kSchema[] = "CREATE TABLE Post (ZIPCODE TEXT NOT NULL DEFAULT '', SID
 
 const QString kEntryName = QStringLiteral("dbPost.mdb");
 
-// Copies the archive's database entry into `out`; false when there is none or it cannot be read.
-bool ExtractEntry(zip_t* archive, QFile& out, bool* found)
+enum class Extract { Done, NotFound, TooLarge, Failed };
+
+// Copies the archive's database entry into `out`, never more than `maxBytes`.
+Extract ExtractEntry(zip_t* archive, QFile& out, qint64 maxBytes)
 {
-    *found = false;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw || QString::fromUtf8(raw).compare(kEntryName, Qt::CaseInsensitive) != 0)
             continue;
-        *found = true;
+        zip_stat_t st;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            st.size > zip_uint64_t(maxBytes))
+            return Extract::TooLarge;
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry)
-            return false;
+            return Extract::Failed;
         char buffer[64 * 1024];
         zip_int64_t n = 0;
-        bool ok = true;
+        qint64 written = 0;
+        Extract result = Extract::Done;
+        // The size in the archive's directory may lie: the bytes are counted too.
         while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+            written += n;
+            if (written > maxBytes) {
+                result = Extract::TooLarge;
+                break;
+            }
             if (out.write(buffer, n) != n) {
-                ok = false;
+                result = Extract::Failed;
                 break;
             }
         }
-        ok = ok && n == 0;
+        if (result == Extract::Done && n != 0)
+            result = Extract::Failed;
         // A damaged entry fails its CRC check when it is closed.
-        ok = zip_fclose(entry) == 0 && ok;
-        return ok && out.flush();
+        if (zip_fclose(entry) != 0 && result == Extract::Done)
+            result = Extract::Failed;
+        if (result == Extract::Done && (!out.flush() || out.error() != QFileDevice::NoError))
+            result = Extract::Failed;
+        return result;
     }
-    return false;
+    return Extract::NotFound;
+}
+
+// The single text of a one-row, one-column query; empty when it fails.
+QString ScalarText(shell::DbConnection& conn, const QString& sql)
+{
+    const shell::RecordsetPtr rs = conn.query(sql);
+    if (!rs || rs->recordCount() < 1)
+        return {};
+    rs->moveFirst();
+    return rs->text(0);
 }
 
 } // namespace
@@ -127,17 +153,53 @@ QString SamplePostRows()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-bool IsPostDb(const QString& file)
+void QueryDeadline::attach(sqlite3* db)
+{
+    if (db)
+        sqlite3_progress_handler(db, 1000, &QueryDeadline::check, this);
+}
+
+void QueryDeadline::restart(int ms)
+{
+    m_ms = ms;
+    m_clock.start();
+}
+
+int QueryDeadline::check(void* self)
+{
+    const auto* d = static_cast<QueryDeadline*>(self);
+    return d->m_clock.isValid() && d->m_clock.elapsed() > d->m_ms ? 1 : 0;
+}
+
+bool IsPostDb(const QString& file, int checkTimeMs)
 {
     shell::DbConnection conn;
     if (!conn.open(file, QString(), true))
+        return false;
+    QueryDeadline deadline;
+    deadline.attach(conn.handle());
+    deadline.restart(checkTimeMs);
+    // Only tables and indexes: a view or trigger could run anything on a search.
+    if (ScalarText(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index') OR "
+                                        "(name = 'Post' COLLATE NOCASE AND type <> 'table')")) != QLatin1String("0"))
+        return false;
+    const shell::RecordsetPtr columns = conn.query(QStringLiteral("PRAGMA table_info(Post)"));
+    if (!columns)
+        return false;
+    QStringList names;
+    for (columns->moveFirst(); !columns->isEOF(); columns->moveNext())
+        names << columns->text(1).toUpper();
+    for (const char* wanted : {"ZIPCODE", "SIDO", "GUGUN", "DONG", "BUNJI"})
+        if (!names.contains(QLatin1String(wanted)))
+            return false;
+    if (ScalarText(conn, QStringLiteral("PRAGMA quick_check")) != QLatin1String("ok"))
         return false;
     const shell::RecordsetPtr rs =
         conn.query(QStringLiteral("SELECT ZIPCODE, SIDO, GUGUN, DONG, BUNJI FROM Post LIMIT 1"));
     return rs && rs->recordCount() == 1;
 }
 
-PostInstall InstallPostArchive(const QString& zipFile, const QString& targetDb)
+PostInstall InstallPostArchive(const QString& zipFile, const QString& targetDb, const PostalLimits& limits)
 {
     QFile in(zipFile);
     if (!in.open(QIODevice::ReadOnly) || in.read(4) != QByteArrayLiteral("PK\x03\x04"))
@@ -155,15 +217,20 @@ PostInstall InstallPostArchive(const QString& zipFile, const QString& targetDb)
         zip_discard(archive);
         return PostInstall::WriteFailed;
     }
-    bool found = false;
-    const bool extracted = ExtractEntry(archive, temp, &found);
+    const Extract extracted = ExtractEntry(archive, temp, limits.maxDatabaseBytes);
     zip_discard(archive);
     temp.close();
-    if (!found)
+    switch (extracted) {
+    case Extract::NotFound:
         return PostInstall::NoDatabaseEntry;
-    if (!extracted)
+    case Extract::TooLarge:
+        return PostInstall::TooLarge;
+    case Extract::Failed:
         return PostInstall::BadDatabase;
-    if (!IsPostDb(temp.fileName()))
+    case Extract::Done:
+        break;
+    }
+    if (!IsPostDb(temp.fileName(), limits.searchTimeMs))
         return PostInstall::BadDatabase;
     QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(targetDb).constData()) != 0)

@@ -144,7 +144,11 @@ bool frmZipcode::OpenPostDb()
         shell::MsgWarn(QStringLiteral("우편번호 DB를 찾을 수 없습니다.") + QStringLiteral("\r\n") + file);
         return false;
     }
-    return shell::OpenConnection(m_conn, file, QString());
+    if (!shell::OpenConnection(m_conn, file, QString()))
+        return false;
+    // A damaged or hostile file must not keep a search running for good.
+    m_deadline.attach(m_conn.handle());
+    return true;
 }
 
 void frmZipcode::DesignSheet()
@@ -177,6 +181,7 @@ void frmZipcode::RefreshSheet()
     spList->SetMaxRows(0);
     const Statement st = PostalSearch(txtInput->text());
     shell::RecordsetPtr rs;
+    m_deadline.restart(limits.searchTimeMs);
     if (m_conn.isOpen() && shell::OpenConnRS(m_conn, rs, st.sql, st.params)) {
         spList->LoadRecordset(*rs);
         spList->SetMaxRows(rs->recordCount());
@@ -287,15 +292,23 @@ QString frmZipcode::UpdateUrl()
 
 bool frmZipcode::DownloadFile(const QString& url, const QString& localFile)
 {
-    QProgressDialog progress(QStringLiteral("우편번호 DB를 내려받는 중입니다..."), QString(), 0, 0, this);
+    QProgressDialog progress(QStringLiteral("우편번호 DB를 내려받는 중입니다..."), QStringLiteral("취소"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("prgDownload"));
     progress.setWindowTitle(shell::g_sAppTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(0);
+    progress.show();
     DownloadOptions options;
+    options.timeoutMs = limits.idleTimeoutMs;
+    options.totalTimeoutMs = limits.totalTimeoutMs;
+    options.maxBytes = limits.maxDownloadBytes;
     options.progress = [&progress](qint64 received, qint64 total) {
         progress.setMaximum(total > 0 ? int(total / 1024) : 0);
         progress.setValue(int(received / 1024));
     };
+    options.cancelled = [&progress] { return progress.wasCanceled(); };
     return customers::DownloadFile(url, localFile, options);
 }
 
@@ -312,7 +325,7 @@ void frmZipcode::UpdatePostDb()
     const QString archive = shell::ProgramPath(QStringLiteral("DBS/dbPost.zip"));
     bool installed = false;
     if (DownloadFile(UpdateUrl(), archive) && QFile::exists(archive))
-        installed = InstallPostArchive(archive, db) == PostInstall::Installed;
+        installed = InstallPostArchive(archive, db, limits) == PostInstall::Installed;
     QFile::remove(archive);
     if (installed)
         shell::MsgInfo(QStringLiteral("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));

@@ -2,6 +2,7 @@
 // The postal-code search: finds codes and addresses in dbPost.mdb on a
 // connection of its own and hands the chosen one to its caller; it can also
 // replace the database by a newer one downloaded from the web host.
+#include "customers/PostalDb.h"
 #include "shell/db/DbConnection.h"
 
 #include <QDialog>
@@ -43,6 +44,9 @@ public:
     static QString UpdateUrl();
     bool IsDbOpen() const { return m_conn.isOpen(); }
 
+    // The update's and the search's limits (tests lower them).
+    PostalLimits limits;
+
     QLineEdit* txtInput = nullptr;
     grid::fpSpread* spList = nullptr;
     QPushButton* btnSel = nullptr;
@@ -63,6 +67,7 @@ private:
     void DesignSheet();
 
     shell::DbConnection m_conn;
+    QueryDeadline m_deadline;
     QString m_post;
     QString m_addr;
 };

@@ -1,6 +1,7 @@
 #include "grid/SpreadDelegate.h"
 
 #include "grid/SpreadModel.h"
+#include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,12 +58,22 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line) {
+    auto* spread = qobject_cast<SpreadModel*>(model);
+    if (!line || !spread || index.data(SpreadModel::CellTypeRole).toInt() != CellTypeNumber) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (!model->setData(index, line->text(), Qt::EditRole))
+    const QString text = line->text();
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (model->setData(index, text, Qt::EditRole))
+        return;
+    if (!text.contains(digit)) {
         emit valueRefused(index);
+        return;
+    }
+    const NumberFormat& f = spread->effective(index.column() + 1, index.row() + 1).number;
+    shell::MsgInfo(QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(") + QString::number(f.min, 'f', f.decimals) +
+                   QStringLiteral(" ~ ") + QString::number(f.max, 'f', f.decimals) + QStringLiteral(")"));
 }
 
 } // namespace grid

@@ -293,20 +293,69 @@ bool SpreadModel::rowApart(int row) const
     return r && r->apart;
 }
 
-CellAttr& SpreadModel::cellAttr(int col, int row)
+SpreadModel::RowExtra& SpreadModel::rowExtra(int row)
 {
     Row& r = m_rows[size_t(row - 1)];
     if (!r.extra)
         r.extra = std::make_unique<RowExtra>();
-    return r.extra->cells[col];
+    return *r.extra;
+}
+
+CellAttr& SpreadModel::cellAttr(int col, int row)
+{
+    return rowExtra(row).cells[col];
+}
+
+void SpreadModel::clearAttr(int c1, int r1, int c2, int r2, CellAttr::Field field)
+{
+    const bool allCols = c1 == SpreadAll;
+    const bool allRows = r1 == SpreadAll;
+    const int left = allCols ? 0 : qMax(0, c1), right = allCols ? m_maxCols : qMin(c2, m_maxCols);
+    const int top = allRows ? 1 : qMax(1, r1), bottom = allRows ? maxRows() : qMin(r2, maxRows());
+    if (allCols && allRows)
+        m_sheet.stamp[field] = 0;
+    if (allRows)
+        for (int c = left; c <= right; ++c)
+            m_colAttr[size_t(c)].stamp[field] = 0;
+    for (int r = top; r <= bottom; ++r) {
+        Row& row = m_rows[size_t(r - 1)];
+        if (!row.extra)
+            continue;
+        if (allCols)
+            row.extra->attr.stamp[field] = 0;
+        for (auto& [c, a] : row.extra->cells)
+            if (c >= left && c <= right)
+                a.stamp[field] = 0;
+    }
+    if (field == CellAttr::Tag)
+        markDirty();
+    announceBlock(c1, r1, c2, r2);
+}
+
+void SpreadModel::announceBlock(int c1, int r1, int c2, int r2)
+{
+    if (m_batched || maxRows() == 0 || m_maxCols == 0)
+        return;
+    const bool allCols = c1 == SpreadAll, allRows = r1 == SpreadAll;
+    const int top = allRows ? 1 : qMax(1, r1), bottom = allRows ? maxRows() : qMin(r2, maxRows());
+    const int left = allCols ? 1 : qMax(1, c1), right = allCols ? m_maxCols : qMin(c2, m_maxCols);
+    if (top <= bottom && left <= right)
+        emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    if (c1 <= 0 && top <= bottom)
+        emit headerDataChanged(Qt::Vertical, top - 1, bottom - 1);
 }
 
 bool SpreadModel::rowFollowsColumns(int row) const
 {
     const Row* r = rowAt(row);
-    if (!r || (r->extra && !r->extra->cells.empty()))
+    if (!r)
         return false;
-    return std::all_of(std::begin(r->attr.stamp), std::end(r->attr.stamp), [](quint32 s) { return s == 0; });
+    if (!r->extra)
+        return true;
+    if (!r->extra->cells.empty())
+        return false;
+    const CellAttr& a = r->extra->attr;
+    return std::all_of(std::begin(a.stamp), std::end(a.stamp), [](quint32 s) { return s == 0; });
 }
 
 CellAttr SpreadModel::effective(int col, int row) const
@@ -316,8 +365,8 @@ CellAttr SpreadModel::effective(int col, int row) const
     if (col >= 0 && col <= m_maxCols)
         layers[n++] = &m_colAttr[size_t(col)];
     if (const Row* r = rowAt(row)) {
-        layers[n++] = &r->attr;
         if (r->extra) {
+            layers[n++] = &r->extra->attr;
             auto it = r->extra->cells.find(col);
             if (it != r->extra->cells.end())
                 layers[n++] = &it->second;
@@ -550,11 +599,10 @@ bool SpreadModel::setFormula(int col, int row, const QString& formula)
     SumFormula f{col, m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
     if (f.c1 > f.c2)
         std::swap(f.c1, f.c2);
-    if (!r->extra)
-        r->extra = std::make_unique<RowExtra>();
-    if (r->extra->formulas.empty())
+    RowExtra& extra = rowExtra(row);
+    if (extra.formulas.empty())
         ++m_formulaRows;
-    r->extra->formulas.push_back(f);
+    extra.formulas.push_back(f);
     markDirty();
     recalc();
     return true;
@@ -577,8 +625,8 @@ QString SpreadModel::rowTag(int row) const
             best = &a;
     };
     consider(m_colAttr[0]);
-    consider(r.attr);
     if (r.extra) {
+        consider(r.extra->attr);
         auto it = r.extra->cells.find(0);
         if (it != r.extra->cells.end())
             consider(it->second);
@@ -745,10 +793,19 @@ int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& 
             const QVariant& v = rec[f];
             if (v.isNull())
                 continue;
-            if (v.typeId() == QMetaType::Double)
+            switch (v.typeId()) {
+            case QMetaType::QString: // most cells: shared, not copied
+                cells[size_t(c)] = *static_cast<const QString*>(v.constData());
+                break;
+            case QMetaType::LongLong:
+                cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
+                break;
+            case QMetaType::Double:
                 cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
-            else
+                break;
+            default:
                 cells[size_t(c)] = v.toString();
+            }
         }
     }
     endResetModel();

@@ -95,6 +95,9 @@ public:
 
     // Attributes over a block; -1 for the columns or rows means all of them.
     template <typename Setter> void setAttr(int c1, int r1, int c2, int r2, CellAttr::Field field, Setter&& set);
+    // Takes a field's settings off a block and off the cells inside it, so the
+    // block shows what the wider settings and the odd/even colours give it.
+    void clearAttr(int c1, int r1, int c2, int r2, CellAttr::Field field);
     // The attributes in force for one cell (fields never set keep their defaults).
     CellAttr effective(int col, int row) const;
     // True when the row has no settings of its own (its cells look as their columns say).
@@ -143,15 +146,17 @@ signals:
     void formulaChanged(int col, int row);
 
 private:
+    // What few rows carry: attributes of the whole row or of single cells, and
+    // formulas. Kept apart so that a plain row of a long list stays small.
     struct RowExtra
     {
+        CellAttr attr; // the whole row
         std::map<int, CellAttr> cells;
         std::vector<SumFormula> formulas;
     };
     struct Row
     {
         std::vector<QString> cells; // index 0 = row-header cell
-        CellAttr attr;
         std::unique_ptr<RowExtra> extra;
         bool pageBreak = false;
         bool apart = false;
@@ -161,6 +166,7 @@ private:
     const Row* rowAt(int row) const { return row >= 1 && row <= maxRows() ? &m_rows[size_t(row - 1)] : nullptr; }
     std::vector<QString>* headerRow(int row);
     const std::vector<QString>* headerRow(int row) const;
+    RowExtra& rowExtra(int row);
     CellAttr& cellAttr(int col, int row);
     const SumFormula* formulaAt(const Row& r, int col) const;
     void insertRaw(int row, int count);
@@ -169,6 +175,7 @@ private:
     QString rowTag(int row) const;
     void markDirty();
     void announce(int col, int row);
+    void announceBlock(int c1, int r1, int c2, int r2);
     QString formatNumber(const CellAttr& a, const QString& raw) const;
 
     std::vector<Row> m_rows;
@@ -203,7 +210,7 @@ void SpreadModel::setAttr(int c1, int r1, int c2, int r2, CellAttr::Field field,
             apply(m_colAttr[size_t(c)]);
     } else if (allCols) {
         for (int r = qMax(1, r1); r <= qMin(r2, maxRows()); ++r)
-            apply(m_rows[size_t(r - 1)].attr);
+            apply(rowExtra(r).attr);
     } else {
         for (int r = qMax(1, r1); r <= qMin(r2, maxRows()); ++r)
             for (int c = qMax(0, c1); c <= qMin(c2, m_maxCols); ++c)
@@ -211,14 +218,7 @@ void SpreadModel::setAttr(int c1, int r1, int c2, int r2, CellAttr::Field field,
     }
     if (field == CellAttr::Tag)
         markDirty();
-    if (!m_batched && maxRows() > 0 && m_maxCols > 0) {
-        const int top = allRows ? 1 : qMax(1, r1), bottom = allRows ? maxRows() : qMin(r2, maxRows());
-        const int left = allCols ? 1 : qMax(1, c1), right = allCols ? m_maxCols : qMin(c2, m_maxCols);
-        if (top <= bottom && left <= right)
-            emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
-        if (c1 <= 0 && top <= bottom)
-            emit headerDataChanged(Qt::Vertical, top - 1, bottom - 1);
-    }
+    announceBlock(c1, r1, c2, r2);
 }
 
 } // namespace grid

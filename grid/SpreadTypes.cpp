@@ -43,12 +43,13 @@ Decimal Decimal::parseLeading(QStringView text, bool* ok)
     }
     __int128 units = 0;
     bool anyDigit = false;
-    const __int128 limit = __int128(1) << 120;
+    bool tooLong = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c.isDigit() && c.unicode() < 128) {
-            if (units < limit)
+            if (!tooLong)
                 units = units * 10 + (c.unicode() - u'0');
+            tooLong = tooLong || units > MaxWhole;
             anyDigit = true;
         } else if (c != u',' || !anyDigit) {
             break;
@@ -74,8 +75,8 @@ Decimal Decimal::parseLeading(QStringView text, bool* ok)
             units += 1;
     }
     if (ok)
-        *ok = anyDigit;
-    if (!anyDigit)
+        *ok = anyDigit && !tooLong;
+    if (!anyDigit || tooLong)
         return {};
     return fromUnits(negative ? -units : units);
 }

@@ -51,6 +51,9 @@ class Decimal
 {
 public:
     static constexpr int Places = 6;
+    // The largest whole part a text may give: 24 digits, so that sums of many
+    // such numbers stay exact within the 128-bit units.
+    static constexpr __int128 MaxWhole = __int128(999999999999LL) * 1000000000000LL + 999999999999LL;
 
     constexpr Decimal() = default;
     static Decimal fromUnits(__int128 units)
@@ -62,7 +65,8 @@ public:
     static Decimal fromInt(qint64 value) { return fromUnits(__int128(value) * scale()); }
     // Reads the number a text starts with (blanks, sign, digits with or without
     // thousands separators, point, fraction); `ok` is false and the value 0
-    // when the text does not start with a number.
+    // when the text does not start with a number or its whole part is longer
+    // than MaxWhole.
     static Decimal parseLeading(QStringView text, bool* ok = nullptr);
 
     __int128 units() const { return m_units; }

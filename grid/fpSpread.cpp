@@ -148,6 +148,11 @@ void fpSpread::SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& c
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Back, [rgb = color.rgb()](CellAttr& a) { a.back = rgb; });
 }
 
+void fpSpread::ClearBlockBackColor(int c1, int r1, int c2, int r2)
+{
+    m_model->clearAttr(c1, r1, c2, r2, CellAttr::Back);
+}
+
 void fpSpread::SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color)
 {
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Fore, [rgb = color.rgb()](CellAttr& a) { a.fore = rgb; });

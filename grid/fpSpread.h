@@ -86,6 +86,9 @@ public:
     bool Lock(int col, int row) const { return m_model->effective(col, row).lock; }
     void SetBackColor(int col, int row, const QColor& color) { SetBlockBackColor(col, row, col, row, color); }
     void SetBlockBackColor(int c1, int r1, int c2, int r2, const QColor& color);
+    // Takes the back colour set on a block (and on its cells) away again: the
+    // block shows its column's colour or the odd/even row colours once more.
+    void ClearBlockBackColor(int c1, int r1, int c2, int r2);
     void SetForeColor(int col, int row, const QColor& color) { SetBlockForeColor(col, row, col, row, color); }
     void SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color);
     void SetFontBold(int col, int row, bool bold) { SetBlockFontBold(col, row, col, row, bold); }
@@ -237,9 +240,9 @@ signals:
     void ColWidthChange(int col1, int col2);
     void BlockSelected(int col1, int row1, int col2, int row2);
     void LeaveCell(int col, int row, int newCol, int newRow);
-    // The text typed into the cell was refused (a number cell's text that is
-    // not a number or lies beyond its range); the cell keeps its old text.
-    // Told after the end of the edit (EditMode 0).
+    // A number cell refused the typed text without a word, as it holds no
+    // number at all (a number beyond the cell's range the grid tells itself);
+    // the cell keeps its old text. Emitted after the end of the edit (EditMode 0).
     void EditError(int col, int row);
 
 protected:

@@ -3,6 +3,7 @@
 #include "grid/InputBox.h"
 #include "grid/modSpread60.h"
 
+#include "shell/rules/modString.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modMsgBox.h"
@@ -40,7 +41,12 @@ void changeSize(QWidget* form, fpSpread& grid, const QString& suffix, const Size
         return;
     if (number >= q.low)
         apply(number);
-    shell::SaveSpreadIni_Gn(form, &grid, q.key, answer, suffix);
+    // The answer is stored as typed unless the layout file would read it as
+    // another number than the one applied ("8e8" applies 8).
+    const QString typed = answer.trimmed();
+    const bool readsBack = shell::IsNumericText(typed) ? typed.toDouble() == number : number == 0;
+    shell::SaveSpreadIni_Gn(form, &grid, q.key, readsBack ? answer : Decimal::parseLeading(answer).toPlainString(),
+                            suffix);
 }
 
 void changeRowHeight(QWidget* form, fpSpread& grid, const QString& suffix)

@@ -16,9 +16,9 @@ void SetComposerOpener(ComposerOpener opener)
     Opener() = std::move(opener);
 }
 
-bool OpenComposer(const QStringList& mobileNumbers)
+bool OpenComposer(const QStringList& mobileNumbers, bool replaceList)
 {
-    return Opener() ? Opener()(mobileNumbers) : false;
+    return Opener() ? Opener()(mobileNumbers, replaceList) : false;
 }
 
 } // namespace sms

@@ -5,7 +5,8 @@
 // program start (sms_ui: RegisterSmsWindows).
 //
 // OpenComposer brings the composer up (connecting to the SMS service),
-// replaces its recipient list when `mobileNumbers` is not empty, runs the SMS
+// replaces its recipient list by `mobileNumbers` when `replaceList` (customers
+// were marked, even when none of them has a mobile number), runs the SMS
 // login when nobody is logged in yet, and shows the remaining count and the
 // user id in its caption. False when no composer is registered, the
 // composer could not connect, or the login failed or was cancelled (the
@@ -16,9 +17,9 @@
 
 namespace sms {
 
-using ComposerOpener = std::function<bool(const QStringList& mobileNumbers)>;
+using ComposerOpener = std::function<bool(const QStringList& mobileNumbers, bool replaceList)>;
 
 void SetComposerOpener(ComposerOpener opener);
-bool OpenComposer(const QStringList& mobileNumbers);
+bool OpenComposer(const QStringList& mobileNumbers, bool replaceList = true);
 
 } // namespace sms

@@ -1,80 +1,133 @@
 #include "sms/SmsQueue.h"
 
+#include "platform/core/Cp949.h"
 #include "sms/modSMS_SK.h"
-
-#include <optional>
 
 namespace sms {
 namespace {
 
-enum class PairOutcome { Committed, Failed, Lost, LostAtCommit };
+constexpr unsigned kDuplicateKey = 1062;
+
+const QueryOptions kQuiet{false, false, false};
+
+// How far one run of the pair got.
+struct PairRun
+{
+    enum Outcome { Committed, Failed, Duplicate, Lost } outcome = Failed;
+    bool insertSent = false; // the row may be on the server
+};
 
 // One transaction: the queue row and the lowered count. Run without the
 // class's own reconnect, so a lost connection never re-runs half of it.
-PairOutcome QueueInTransaction(cMySQL& m, const QString& insert, const QString& update)
+PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
 {
-    const QueryOptions quiet{false, false, false};
-    const auto step = [&](const QString& sql, bool atCommit) -> std::optional<PairOutcome> {
-        m.query(sql, quiet);
+    const QString insert =
+        QStringLiteral("INSERT INTO dorori_sms (CMP_MSG_ID, WRT_DTTM, SND_DTTM, SND_PHN_ID, RCV_PHN_ID, CALLBACK, "
+                       "SND_MSG) VALUES (") +
+        SMS_QuotedText(msg.id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(msg.userId) +
+        QStringLiteral(", ") + SMS_QuotedText(msg.receiver) + QStringLiteral(", ") + SMS_QuotedText(msg.callback) +
+        QStringLiteral(", ") + SMS_QuotedText(msg.message) + QStringLiteral(")");
+    const QString update =
+        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + SMS_QuotedText(msg.userId);
+    PairRun run;
+    const auto step = [&](const QString& sql) {
+        m.query(sql, kQuiet);
         if (m.affected_rows() >= 0)
-            return std::nullopt;
-        if (m.connectionLost())
-            return atCommit ? PairOutcome::LostAtCommit : PairOutcome::Lost;
-        return PairOutcome::Failed;
+            return true;
+        run.outcome = m.connectionLost() ? PairRun::Lost : PairRun::Failed;
+        return false;
     };
-    if (auto o = step(QStringLiteral("START TRANSACTION"), false))
-        return *o;
-    if (auto o = step(insert, false))
-        return *o;
-    if (m.affected_rows() < 1)
-        return PairOutcome::Failed;
-    if (auto o = step(update, false))
-        return *o;
+    if (!step(QStringLiteral("START TRANSACTION")))
+        return run;
+    run.insertSent = true;
+    if (!step(insert)) {
+        if (run.outcome == PairRun::Failed) {
+            run.insertSent = false; // the server refused it: no row
+            if (m.err_no() == kDuplicateKey)
+                run.outcome = PairRun::Duplicate;
+        }
+        return run;
+    }
+    if (m.affected_rows() < 1) {
+        run.insertSent = false;
+        return run;
+    }
+    if (!step(update))
+        return run;
     if (m.affected_rows() != 1) // the account is gone: its count cannot be lowered
-        return PairOutcome::Failed;
-    if (auto o = step(QStringLiteral("COMMIT"), true))
-        return *o;
-    return PairOutcome::Committed;
+        return run;
+    if (!step(QStringLiteral("COMMIT")))
+        return run;
+    run.outcome = PairRun::Committed;
+    return run;
 }
 
-// After the answer to COMMIT was lost: did the row arrive? The share lock
-// waits for a commit of the old connection that is still under way.
-std::optional<bool> IsQueued(cMySQL& m, const QString& messageId)
+QString Hex(const QString& text)
 {
-    RecordsetPtr rs = m.query(QStringLiteral("SELECT COUNT(*) FROM dorori_sms WHERE CMP_MSG_ID = ") +
-                                  SMS_QuotedText(messageId) + QStringLiteral(" LOCK IN SHARE MODE"),
-                              QueryOptions{false, false, false});
-    if (!rs || rs->isEOF())
-        return std::nullopt;
-    return CountFromText(rs->text(0)) > 0;
+    return QString::fromLatin1(platform::ToAnsi(UpToNul(text)).toHex().toUpper());
 }
 
 } // namespace
 
-bool QueueMessage(cMySQL& m, const QString& messageId, const QString& insert, const QString& update)
+QString UpToNul(const QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul >= 0 ? text.left(nul) : text;
+}
+
+std::optional<bool> IsQueued(cMySQL& m, const QueuedMessage& msg, bool reconnect)
+{
+    // The bytes decide: the server's comparison ignores letter case and trailing blanks.
+    RecordsetPtr rs = m.query(QStringLiteral("SELECT HEX(RCV_PHN_ID), HEX(CALLBACK), HEX(SND_MSG) FROM dorori_sms "
+                                             "WHERE CMP_MSG_ID = ") +
+                                  SMS_QuotedText(msg.id) + QStringLiteral(" LOCK IN SHARE MODE"),
+                              QueryOptions{reconnect, false, false});
+    if (!rs)
+        return std::nullopt;
+    return !rs->isEOF() && rs->text(0) == Hex(msg.receiver) && rs->text(1) == Hex(msg.callback) &&
+           rs->text(2) == Hex(msg.message);
+}
+
+QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
 {
     for (int attempt = 0;; ++attempt) {
-        const PairOutcome outcome = QueueInTransaction(m, insert, update);
-        if (outcome == PairOutcome::Committed)
-            return true;
-        const bool lost = outcome == PairOutcome::Lost || outcome == PairOutcome::LostAtCommit;
-        if (!lost || attempt > 0) {
-            if (m.err_no() != 0)
-                m.showStatementError();
-            if (!lost)
-                m.query(QStringLiteral("ROLLBACK"), QueryOptions{false, false, false});
-            return false;
+        const PairRun run = RunPair(m, msg);
+        switch (run.outcome) {
+        case PairRun::Committed:
+            return QueueResult::Queued;
+        case PairRun::Duplicate:
+            m.query(QStringLiteral("ROLLBACK"), kQuiet);
+            return QueueResult::Duplicate;
+        case PairRun::Failed: {
+            const MySqlError error = m.error();
+            m.query(QStringLiteral("ROLLBACK"), kQuiet);
+            // Without transactions the row stays although the count could not be lowered.
+            const std::optional<bool> kept = run.insertSent ? IsQueued(m, msg, false) : std::optional<bool>(false);
+            if (error.number != 0)
+                cMySQL::ShowStatementError(error);
+            if (!kept)
+                return QueueResult::Unknown;
+            return *kept ? QueueResult::Queued : QueueResult::Failed;
         }
-        if (!m.reconnect()) // ends the old server thread: an open transaction there rolls back
-            return false;
-        if (outcome == PairOutcome::LostAtCommit) {
-            const std::optional<bool> queued = IsQueued(m, messageId);
+        case PairRun::Lost:
+            break;
+        }
+        const MySqlError lostError = m.error();
+        if (!m.reconnect()) // its box has been shown; the old thread lives on until the server ends it
+            return run.insertSent ? QueueResult::Unknown : QueueResult::Failed;
+        // Reconnecting ended the old server thread: a transaction open there has rolled back.
+        if (run.insertSent) {
+            const std::optional<bool> queued = IsQueued(m, msg, false);
             if (!queued) {
                 m.showStatementError();
-                return false;
+                return QueueResult::Unknown;
             }
             if (*queued)
-                return true;
+                return QueueResult::Queued;
+        }
+        if (attempt > 0) {
+            cMySQL::ShowStatementError(lostError);
+            return QueueResult::Failed;
         }
     }
 }

@@ -1,17 +1,44 @@
 #pragma once
 // Queues one message: the queue row and the lowered count of the account in
-// one transaction, both or neither. A connection lost on the way is
-// reconnected once; the pair runs again only when it cannot have committed
-// (after a lost answer to COMMIT the message id is looked up first), so no
-// message is queued or counted twice.
+// one transaction, both or neither where the server's tables keep
+// transactions. A connection lost on the way is reconnected once. Before the
+// pair runs again the message id is looked up, and a row counts as ours only
+// when its receiver, callback and message bytes match too (another PC on the
+// same account may hold the id). A queued row whose count was not lowered
+// (tables without transactions) counts as sent, so no message is queued or
+// charged twice.
 #include "sms/cMySQL.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace sms {
 
-// False after a failure, which has been shown (the server's error, or the
-// connect box of a failed reconnect).
-bool QueueMessage(cMySQL& m, const QString& messageId, const QString& insert, const QString& update);
+struct QueuedMessage
+{
+    QString id; // 20 characters: yymmddhhmmss, account number, "0", counter
+    QString userId;
+    QString receiver;
+    QString callback;
+    QString message;
+};
+
+enum class QueueResult {
+    Queued,    // the row is on the server
+    Failed,    // it is not; the reason has been shown
+    Duplicate, // the id is taken by another message: nothing was written, nothing shown
+    Unknown,   // the connection was lost after the row may have been written and could not be made again
+};
+
+QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg);
+
+// Whether the server holds exactly this message under its id; nullopt when
+// the lookup failed (the connection is lost). Waits for a commit of an older
+// connection that is still under way. Connects again when `reconnect`.
+std::optional<bool> IsQueued(cMySQL& m, const QueuedMessage& msg, bool reconnect);
+
+// The text as it reaches a statement for the service: cut at its first NUL.
+QString UpToNul(const QString& text);
 
 } // namespace sms

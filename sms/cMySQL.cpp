@@ -259,8 +259,13 @@ RecordsetPtr cMySQL::query(const QString& SQL, const QueryOptions& how)
 
 void cMySQL::showStatementError(bool statementIsSecret) const
 {
-    const QString text = statementIsSecret ? WithoutQuotedParts(m_error.description) : m_error.description;
-    shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(m_error.number).arg(text));
+    ShowStatementError(m_error, statementIsSecret);
+}
+
+void cMySQL::ShowStatementError(const MySqlError& error, bool statementIsSecret)
+{
+    const QString text = statementIsSecret ? WithoutQuotedParts(error.description) : error.description;
+    shell::MsgPlain(QStringLiteral("Error %1 (%2)").arg(error.number).arg(text));
 }
 
 bool cMySQL::runStatement(const QByteArray& sql, const QueryOptions& how, RecordsetPtr& out)

@@ -90,6 +90,8 @@ public:
     const MySqlError& error() const { return m_error; }
     // The box query() shows for a failed statement: "Error n (text)".
     void showStatementError(bool statementIsSecret = false) const;
+    // The same box for an error kept from an earlier statement.
+    static void ShowStatementError(const MySqlError& error, bool statementIsSecret = false);
     // The last failure was the loss of the connection (2006 or 2013; 2026 for
     // a statement on an encrypted connection).
     bool connectionLost() const;

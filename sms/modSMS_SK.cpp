@@ -36,12 +36,17 @@ struct LinkState
     // handed out twice, even when more than 100 messages fall into one second.
     QString usedStamp;
     QSet<int> usedSeqs;
+    // Sends whose outcome is still to be looked up; they outlive the connection.
+    QList<UnconfirmedSend> unconfirmed;
 };
+
+// Two states: tests play a second PC on the same account with the second.
+LinkState g_states[2];
+int g_currentPc = 0;
 
 LinkState& State()
 {
-    static LinkState state;
-    return state;
+    return g_states[g_currentPc];
 }
 
 cMySQL* Link(const char* procedure)
@@ -96,6 +101,17 @@ bool WaitForFreshId(LinkState& s, QString& stamp)
             return false;
         QThread::msleep(5);
     }
+}
+
+// Marks the id just tried as used and moves the counter on.
+void UseId(LinkState& s, const QString& stamp)
+{
+    if (stamp != s.usedStamp) {
+        s.usedStamp = stamp;
+        s.usedSeqs.clear();
+    }
+    s.usedSeqs.insert(s.msgSeq);
+    s.msgSeq = s.msgSeq >= 99 ? 0 : s.msgSeq + 1;
 }
 
 } // namespace
@@ -153,6 +169,8 @@ int SMS_LogIn(const QString& userId, const QString& password)
     s.userId.clear();
     s.svrDay.clear();
     s.msgSeq = 0;
+    s.usedStamp.clear(); // an id of this second already on the server is skipped when tried
+    s.usedSeqs.clear();
     s.userSeq = QStringLiteral("00000");
 
     const QString sql = QStringLiteral("SELECT userseq, userid, restcnt, iwolcnt, NOW()+0 AS svrday FROM smsuser") +
@@ -176,40 +194,82 @@ int SMS_LogIn(const QString& userId, const QString& password)
     return SMS_IsCheckTime(true) ? kLoginInMaintenance : kLoginOk;
 }
 
-bool SMS_Send(const QString& receiver, const QString& message, const QString& callback)
+QList<UnconfirmedSend> SMS_Unconfirmed()
+{
+    return State().unconfirmed;
+}
+
+QList<UnconfirmedSend> SMS_ResolveUnconfirmed()
+{
+    LinkState& s = State();
+    QList<UnconfirmedSend> resolved;
+    cMySQL* m = s.mysql.get();
+    if (!m || s.unconfirmed.isEmpty())
+        return resolved;
+    for (qsizetype i = 0; i < s.unconfirmed.size();) {
+        UnconfirmedSend& u = s.unconfirmed[i];
+        const std::optional<bool> queued =
+            IsQueued(*m, QueuedMessage{u.messageId, s.userId, u.receiver, u.callback, u.message}, true);
+        if (!queued) {
+            if (m->isConnected())
+                m->showStatementError();
+            break; // no connection: the rest stay unconfirmed as well
+        }
+        u.queued = *queued;
+        if (u.queued)
+            s.restCnt -= 1;
+        resolved << u;
+        s.unconfirmed.removeAt(i);
+    }
+    return resolved;
+}
+
+SendResult SMS_SendMessage(const QString& receiver, const QString& message, const QString& callback)
 {
     LinkState& s = State();
     cMySQL* m = Link("SMS_Send");
     if (!m)
-        return false;
-    QString stamp;
-    if (!WaitForFreshId(s, stamp)) {
-        ShowSendFailed();
-        return false;
+        return SendResult::Failed;
+    if (!s.unconfirmed.isEmpty()) {
+        SMS_ResolveUnconfirmed();
+        if (!s.unconfirmed.isEmpty()) {
+            ShowSendFailed();
+            return SendResult::Failed;
+        }
     }
-    // yymmddhhmmss of the PC's clock, the account number, "0", the counter
-    const QString id =
-        stamp + s.userSeq + QLatin1Char('0') + shell::LPad(QString::number(s.msgSeq), 2, QStringLiteral("0"));
-    const QString insert =
-        QStringLiteral("INSERT INTO dorori_sms (CMP_MSG_ID, WRT_DTTM, SND_DTTM, SND_PHN_ID, RCV_PHN_ID, CALLBACK, "
-                       "SND_MSG) VALUES (") +
-        SMS_QuotedText(id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(s.userId) + QStringLiteral(", ") +
-        SMS_QuotedText(receiver) + QStringLiteral(", ") + SMS_QuotedText(callback) + QStringLiteral(", ") +
-        SMS_QuotedText(message) + QStringLiteral(")");
-    const QString update =
-        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + SMS_QuotedText(s.userId);
-    if (!QueueMessage(*m, id, insert, update)) {
-        ShowSendFailed();
-        return false;
+    // Another PC on the account may hold ids of this second: each taken one
+    // moves the counter on, the 100th the second.
+    constexpr int kMostTries = 300;
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        QString stamp;
+        if (!WaitForFreshId(s, stamp))
+            break;
+        // yymmddhhmmss of the PC's clock, the account number, "0", the counter
+        const QString id =
+            stamp + s.userSeq + QLatin1Char('0') + shell::LPad(QString::number(s.msgSeq), 2, QStringLiteral("0"));
+        const QueuedMessage msg{id, s.userId, receiver, callback, message};
+        const QueueResult result = QueueMessage(*m, msg);
+        if (result == QueueResult::Failed) {
+            ShowSendFailed();
+            return SendResult::Failed;
+        }
+        UseId(s, stamp);
+        if (result == QueueResult::Duplicate)
+            continue;
+        if (result == QueueResult::Unknown) {
+            s.unconfirmed << UnconfirmedSend{id, UpToNul(receiver), UpToNul(callback), UpToNul(message), s.svrDay};
+            return SendResult::Unconfirmed;
+        }
+        s.restCnt -= 1;
+        return SendResult::Queued;
     }
-    s.restCnt -= 1;
-    if (stamp != s.usedStamp) {
-        s.usedStamp = stamp;
-        s.usedSeqs.clear();
-    }
-    s.usedSeqs.insert(s.msgSeq);
-    s.msgSeq = s.msgSeq >= 99 ? 0 : s.msgSeq + 1;
-    return true;
+    ShowSendFailed();
+    return SendResult::Failed;
+}
+
+bool SMS_Send(const QString& receiver, const QString& message, const QString& callback)
+{
+    return SMS_SendMessage(receiver, message, callback) == SendResult::Queued;
 }
 
 bool SMS_CngPWD(const QString& newPassword)
@@ -227,8 +287,14 @@ bool SMS_IsCheckTime(bool keepServerTime)
 {
     LinkState& s = State();
     const QString title = QStringLiteral("서버점검시간");
-    if (!keepServerTime)
-        s.svrDay = SMS_GetValue(QStringLiteral("SELECT NOW()+0")).left(14);
+    if (!keepServerTime) {
+        const QString now = SMS_GetValue(QStringLiteral("SELECT NOW()+0")).left(14);
+        if (!IsServerTime(now)) {
+            shell::MsgWarn(QStringLiteral("서버의 시각을 확인할 수 없습니다.\n\n잠시후 이용 바랍니다."), title);
+            return true;
+        }
+        s.svrDay = now;
+    }
     if (!IsServerTime(s.svrDay)) {
         shell::MsgWarn(QStringLiteral("서버의 시각을 확인할 수 없습니다.\n\n잠시후 이용 바랍니다."), title);
         return true;
@@ -247,13 +313,13 @@ long SMS_GetRestCnt()
     return State().restCnt;
 }
 
-long SMS_ReadRestCnt()
+std::optional<long> SMS_ReadRestCnt()
 {
     LinkState& s = State();
     const QString value =
         SMS_GetValue(QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") + SMS_QuotedText(s.userId));
     if (value.isEmpty())
-        return -1;
+        return std::nullopt;
     s.restCnt = CountFromText(value);
     return s.restCnt;
 }
@@ -317,8 +383,7 @@ void SMS_CloseRS(RecordsetPtr& rs)
 
 QString SMS_SqlQuote(const QString& text)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QString head = nul >= 0 ? text.left(nul) : text;
+    const QString head = UpToNul(text);
     if (const cMySQL* m = State().mysql.get())
         return m->escape_string(head);
     QString quoted = head;
@@ -335,6 +400,11 @@ QString SMS_QuotedText(const QString& text)
 cMySQL* SMS_Connection()
 {
     return State().mysql.get();
+}
+
+void SMS_SelectPcForTests(int pc)
+{
+    g_currentPc = pc == 1 ? 1 : 0;
 }
 
 } // namespace sms

@@ -5,7 +5,10 @@
 // outlives the connection and is cleared only by the next SMS_LogIn.
 #include "sms/cMySQL.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace sms {
 
@@ -20,17 +23,46 @@ inline constexpr int kLoginInMaintenance = 2;
 bool SMS_Start();
 void SMS_End();
 int SMS_LogIn(const QString& userId, const QString& password);
-// Queues one message and lowers the account's count, both or neither.
+enum class SendResult {
+    Queued,      // queued and counted
+    Failed,      // not queued; the reason has been shown
+    Unconfirmed, // the connection was lost when it may have been queued: kept for SMS_ResolveUnconfirmed
+};
+// Queues one message and lowers the account's count. A message id another PC
+// of the account holds already is not a failure: the next free one is taken.
+// Sends left unconfirmed earlier are resolved first; while one stays
+// unresolved nothing is sent (Failed).
+SendResult SMS_SendMessage(const QString& receiver, const QString& message, const QString& callback);
+// SMS_SendMessage(...) == SendResult::Queued.
 bool SMS_Send(const QString& receiver, const QString& message, const QString& callback);
+
+// A send whose outcome could not be known (its connection was lost and could
+// not be made again): never sent again blindly, looked up on the next connection.
+struct UnconfirmedSend
+{
+    QString messageId;
+    QString receiver;
+    QString callback;
+    QString message;
+    QString serverTime;  // the link's server time when it was sent (14 digits)
+    bool queued = false; // after SMS_ResolveUnconfirmed: it is on the server
+};
+QList<UnconfirmedSend> SMS_Unconfirmed();
+// Looks every unconfirmed send up (connecting again when needed) and gives
+// those it could decide; the others stay unconfirmed. One found queued counts
+// as sent (the remaining count goes down by one).
+QList<UnconfirmedSend> SMS_ResolveUnconfirmed();
 bool SMS_CngPWD(const QString& newPassword);
 // True when the server clock lies in the daily maintenance window (the notice
-// has been shown), or cannot be read (a message has been shown): the caller stops.
+// has been shown), or cannot be read (a message has been shown): the caller
+// stops. A failed reading keeps the server time of the last good one.
 bool SMS_IsCheckTime(bool keepServerTime);
 
 long SMS_GetRestCnt();
 // Reads the account's remaining count afresh from the server (other PCs may
-// have sent since the login) and keeps it; -1 when it cannot be read.
-long SMS_ReadRestCnt();
+// have sent since the login, driving it below 0) and keeps it; nullopt when
+// it cannot be read.
+std::optional<long> SMS_ReadRestCnt();
 QString SMS_GetSvrDay();
 QString SMS_GetUserID();
 QString SMS_GetUserSeq();
@@ -56,5 +88,9 @@ long CountFromText(const QString& text);
 
 // The open connection, nullptr between SMS_End and SMS_Start.
 cMySQL* SMS_Connection();
+
+// Tests play two PCs on one account in one process: 0 (the default) and 1
+// each have a connection and a login state of their own.
+void SMS_SelectPcForTests(int pc);
 
 } // namespace sms

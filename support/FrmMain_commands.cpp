@@ -76,7 +76,12 @@ void FrmMain::btnInstall_Click()
     if (CheckProgramRunning())
         return;
     showMinimized();
-    shell::GoReInst(m_facts.dbFoldName, m_facts.setupFile, shell::ReInstVariant::SupportTool);
+    // Nothing started (a tool missing, or declined): the window comes back.
+    if (!shell::GoReInst(m_facts.dbFoldName, m_facts.setupFile, shell::ReInstVariant::SupportTool)) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        activateWindow();
+    }
 }
 
 void FrmMain::btnAS_Click()

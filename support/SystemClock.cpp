@@ -37,9 +37,28 @@ ClockResult TimedateClock::setLocalDateTime(const QDateTime& local)
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, 120000);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {true, {}};
-    if (reply.errorName() == QLatin1String("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"))
-        return {false, QStringLiteral("자동 시간 동기화(NTP)가 켜져 있어 시간을 바꿀 수 없습니다.")};
-    return {false, reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()};
+    return {false, RefusalText(reply.errorName())};
+}
+
+QString TimedateClock::RefusalText(const QString& errorName)
+{
+    // The service's and the bus's own messages are in English: the user is
+    // told in Korean, the error's name kept only where it is not known.
+    if (errorName == QLatin1String("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"))
+        return QStringLiteral("자동 시간 동기화(NTP)가 켜져 있어 시간을 바꿀 수 없습니다.");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.Disconnected"))
+        return QStringLiteral("시스템 시간 서비스에 연결할 수 없습니다.");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
+        errorName.startsWith(QLatin1String("org.freedesktop.PolicyKit1.Error.")))
+        return QStringLiteral("컴퓨터 시간을 바꿀 권한이 없습니다.");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.TimedOut"))
+        return QStringLiteral("시스템 시간 서비스가 응답하지 않습니다.");
+    return QStringLiteral("시스템 시간 서비스가 시간 변경을 거절하였습니다.") +
+           (errorName.isEmpty() ? QString() : QStringLiteral(" (") + errorName + QLatin1Char(')'));
 }
 #endif
 

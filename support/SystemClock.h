@@ -36,6 +36,8 @@ class TimedateClock final : public SystemClock
 public:
     explicit TimedateClock(const QDBusConnection& bus) : m_bus(bus) {}
     ClockResult setLocalDateTime(const QDateTime& local) override;
+    // What the user is told, in Korean, for an error of the service or the bus.
+    static QString RefusalText(const QString& errorName);
 
 private:
     QDBusConnection m_bus;

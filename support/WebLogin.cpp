@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QUrl>
 
 namespace support {
 
@@ -16,16 +17,27 @@ QString LoginPageURL()
     return QStringLiteral("http://") + shell::Install().webHost + QStringLiteral("/html/program_login.php");
 }
 
-QString LoginFormPage(const QString& action, const QString& id, const QString& password)
+QString LoginAddress(const QString& id, const QString& password)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Velsa</title></head>\n"
-                          "<body onload=\"document.forms[0].submit()\">\n"
-                          "<form method=\"post\" action=\"%1\">\n"
-                          "<input type=\"hidden\" name=\"id\" value=\"%2\">\n"
-                          "<input type=\"hidden\" name=\"passwd\" value=\"%3\">\n"
-                          "<noscript><input type=\"submit\" value=\"접 속\"></noscript>\n"
-                          "</form>\n</body></html>\n")
-        .arg(action.toHtmlEscaped(), id.toHtmlEscaped(), password.toHtmlEscaped());
+    return LoginPageURL() + QStringLiteral("?&id=") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+           QStringLiteral("&passwd=") + QString::fromLatin1(QUrl::toPercentEncoding(password));
+}
+
+QString RedirectPage(const QString& address)
+{
+    // Inside the script's string: no quote, backslash or "</script>" can end it early.
+    QString script;
+    for (const QChar c : address) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            script += c;
+        else
+            script += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Velsa</title>\n"
+                          "<meta http-equiv=\"refresh\" content=\"0;url=%1\">\n"
+                          "<script>location.replace(\"%2\");</script>\n"
+                          "</head><body></body></html>\n")
+        .arg(address.toHtmlEscaped(), script);
 }
 
 bool OpenLoginPage(const QString& id, const QString& password, int keepMs)
@@ -39,7 +51,7 @@ bool OpenLoginPage(const QString& id, const QString& password, int keepMs)
         delete page;
         return false;
     }
-    const QByteArray html = LoginFormPage(LoginPageURL(), id, password).toUtf8();
+    const QByteArray html = RedirectPage(LoginAddress(id, password)).toUtf8();
     if (page->write(html) != html.size() || !page->flush()) {
         delete page;
         return false;

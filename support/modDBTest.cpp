@@ -1,7 +1,6 @@
 #include "support/modDBTest.h"
 
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/ui/modMsgBox.h"
@@ -46,14 +45,13 @@ bool CheckMDAC(const QString& settingsApp)
         return true;
     if (platform::GetSetting(settingsApp, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP")) == QLatin1String("1"))
         return true;
-    const QString question =
-        QStringLiteral("MDAC(Microsoft Data Access Components)가 설치 되어 있지 않거나 버전이 낮습니다.(현재Ver:") +
-        version +
-        QStringLiteral(")\r\n당사 홈페이지 자료실 8번[데이타전송/임대회원용 설치파일]에서 다운로드하여 "
-                       "설치하세요.\r\n지금 다운로드 하시겠습니까?");
-    if (shell::MsgYesNo(question, QStringLiteral("MDAC누락"), true) == shell::vbYes)
-        platform::Shell().openDocument(QStringLiteral("http://") + shell::Install().webHost +
-                                       QStringLiteral("/download/mdac.exe"));
+    // The database engine is a system library here: the box names it, its
+    // version and the least version, and where it comes from.
+    shell::MsgWarn(QStringLiteral("데이터베이스 엔진(SQLCipher)이 설치되어 있지 않거나 버전이 낮습니다.(현재Ver:") +
+                       version + QStringLiteral(", 필요Ver:") + shell::MinimumDataAccessVersion().toString() +
+                       QStringLiteral(" 이상)\r\n운영체제의 패키지 관리자로 SQLCipher 라이브러리(libsqlcipher)를 "
+                                      "설치하거나 업데이트하세요."),
+                   QStringLiteral("MDAC누락"));
     return false;
 }
 

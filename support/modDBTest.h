@@ -15,8 +15,8 @@ bool ProbeDatabase(const QString& file, const QString& table, const QString& pas
 bool TestDBConnect(const QString& file, const QString& table);
 
 // True when the installed database engine is recent enough or the main
-// program's setting "Config"/"MDAC_SKIP" is "1"; otherwise offers the
-// download and gives false.
+// program's setting "Config"/"MDAC_SKIP" is "1"; otherwise tells the
+// engine's version and the least version, and gives false.
 bool CheckMDAC(const QString& settingsApp);
 
 } // namespace support

@@ -1,7 +1,10 @@
 // orvane-setup <programFolder>: creates <programFolder>/DBS/dbMain.mdb, keyed
-// with the database password of that folder's Setup.ini, unless it exists.
+// with the database password of that folder's Setup.ini, unless it exists,
+// and records the installation in the current user's settings store as an
+// installer does (what the support tool reads).
 #include "shell/db/InstallSettings.h"
 #include "tools/CreateDatabase.h"
+#include "tools/InstallRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,17 +33,20 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString file = dbsFolder + QStringLiteral("/dbMain.mdb");
+    QString error;
     if (QFileInfo::exists(file)) {
         out << "orvane-setup: " << file << " exists already; left unchanged\n";
-        return 0;
+    } else {
+        const shell::InstallSettings settings = shell::LoadInstallSettings(folder);
+        if (!setup::CreateDatabase(file, settings.dbPassword, &error)) {
+            err << "orvane-setup: " << error << "\n";
+            return 1;
+        }
+        out << "orvane-setup: created " << file << "\n";
     }
-
-    const shell::InstallSettings settings = shell::LoadInstallSettings(folder);
-    QString error;
-    if (!setup::CreateDatabase(file, settings.dbPassword, &error)) {
+    if (!setup::RecordInstallation(folder, &error)) {
         err << "orvane-setup: " << error << "\n";
         return 1;
     }
-    out << "orvane-setup: created " << file << "\n";
     return 0;
 }

@@ -195,6 +195,7 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
         s.type = print::PrintType::AllPages;
     }
     QPrinter& printer = Printer();
+    printer.setDocName(State().m_sPrintTitle);
     const print::SpreadPrintEngine engine(*grid, s, printer.pageLayout().pageSize().size(QPageSize::Inch));
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -214,11 +215,61 @@ void FrmSPPrint_PrintDlg::printClicked()
     accept();
 }
 
+void FrmSPPrint_PrintDlg::done(int result)
+{
+    // Copies chosen in the system dialog were for this print only.
+    Printer().setCopyCount(1);
+    QDialog::done(result);
+}
+
 void FrmSPPrint_PrintDlg::printerSetup()
 {
-    QPrintDialog dlg(&Printer(), this);
+    QPrinter& printer = Printer();
+    fpSpread* grid = State().m_oPrintGrid;
+    QPrintDialog dlg(&printer, this);
     dlg.setOption(QAbstractPrintDialog::PrintToFile);
-    dlg.exec();
+    if (!grid) {
+        dlg.exec();
+        return;
+    }
+    // The system dialog opens with this print's range and orientation, and
+    // what is chosen there becomes this print's.
+    print::SpreadPrintSettings& s = print::PrintSettingsOf(*grid);
+    const auto shown = s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer.setPageOrientation(shown);
+    const int pageCount = State().preview ? State().preview->View()->pageCount() : 1;
+    dlg.setMinMax(1, qMax(1, pageCount));
+    const int first = qBound(1, Text1[0]->text().toInt(), pageCount);
+    const int last = qBound(1, Text1[1]->text().toInt(), pageCount);
+    const bool pagesShown = Option1[3]->isChecked() && first <= last;
+    if (pagesShown) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(first, last);
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    const QPrinter::PrintRange range = printer.printRange();
+    const int from = printer.fromPage(), to = printer.toPage();
+    // Only the range of this dialog travels to the next print: none of the system dialog's.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    if (!accepted)
+        return;
+    // A range changed there replaces this dialog's; one left as shown keeps it.
+    if (range == QPrinter::PageRange && from > 0 && (!pagesShown || from != first || to != last)) {
+        Option1[3]->setChecked(true);
+        Text1[0]->setText(QString::number(from));
+        Text1[1]->setText(QString::number(to));
+    } else if (range == QPrinter::AllPages && pagesShown) {
+        Option1[0]->setChecked(true);
+    }
+    // An orientation chosen there prints this preview's pages without being
+    // stored for the window; under fit-to-page the grid's width decides, as
+    // the page setup says.
+    const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
+    if (chosen != shown)
+        s.orientation = chosen == QPageLayout::Landscape ? 2 : 1;
 }
 
 void FrmSPPrint_PrintDlg::details()

@@ -1,7 +1,8 @@
 #pragma once
 // The print dialog of the preview: the range to print, the print switches
 // (stored per calling window at each click), the printer set-up and printing.
-// Accepted once the grid has been printed.
+// Accepted once the grid has been printed. The copies chosen in the system
+// print dialog count for this dialog's print only.
 #include <QDialog>
 
 #include <array>
@@ -29,6 +30,8 @@ public:
     std::array<QLineEdit*, 2> Text1;
     std::array<QCheckBox*, 8> Check1;
     QPushButton *Command1, *Command2, *Command3, *Command4;
+
+    void done(int result) override;
 
 private:
     void boxClicked(int box, bool on);

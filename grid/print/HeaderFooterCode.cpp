@@ -6,6 +6,8 @@ namespace grid::print {
 
 namespace {
 
+constexpr double kMaxFontPoints = 1638;
+
 HFToken tok(HFToken::Kind kind, int value = 0)
 {
     HFToken t;
@@ -76,10 +78,14 @@ HFTokens TokenizeCodes(const QString& code)
                     return out;
                 }
                 const QString value = code.mid(i + 4, close - i - 4);
+                i = close + 1;
+                const double number = value.trimmed().toDouble();
+                // A size no printer font can take counts as not set.
+                if (t == QLatin1Char('z') && !(number >= 0 && number <= kMaxFontPoints))
+                    break;
                 tokens.push_back(tok(t == QLatin1Char('n') ? HFToken::FontName : HFToken::FontSize));
                 tokens.back().text = value;
-                tokens.back().number = value.trimmed().toDouble();
-                i = close + 1;
+                tokens.back().number = number;
             } else if (t == QLatin1Char('b') || t == QLatin1Char('i') || t == QLatin1Char('u') ||
                        t == QLatin1Char('k')) {
                 const HFToken::Kind kind = t == QLatin1Char('b')   ? HFToken::Bold

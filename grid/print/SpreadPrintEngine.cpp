@@ -1,10 +1,12 @@
 #include "grid/print/SpreadPrintEngine.h"
 
 #include "grid/fpSpread.h"
+#include "grid/print/PrintJobCheck.h"
 
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -128,11 +130,44 @@ QColor SpreadPrintEngine::printColor(const QColor& c) const
     return QColor(g, g, g);
 }
 
+void SpreadPrintEngine::addCell(const QRectF& r, int col, int row, const QString& text) const
+{
+    m_pageCells.push_back({r, col, row, text});
+}
+
+void SpreadPrintEngine::paintCells(QPainter& p) const
+{
+    // The backs of all cells first, a run of one colour along a row as one
+    // box, then the contents: the pen and brush change a few times per page
+    // rather than at every shaded cell (each change is written into a PDF).
+    p.setPen(Qt::NoPen);
+    QColor brush;
+    for (size_t i = 0; i < m_pageCells.size(); ++i) {
+        const QColor back = printColor(m_grid.CellBackColor(m_pageCells[i].col, m_pageCells[i].row));
+        if (back == Qt::white) // the paper is white already
+            continue;
+        QRectF run = m_pageCells[i].rect;
+        while (i + 1 < m_pageCells.size()) {
+            const PageCell& next = m_pageCells[i + 1];
+            if (!qFuzzyCompare(next.rect.top(), run.top()) || !qFuzzyCompare(next.rect.height(), run.height()) ||
+                qAbs(next.rect.left() - run.right()) > 0.01 ||
+                printColor(m_grid.CellBackColor(next.col, next.row)) != back)
+                break;
+            run.setRight(next.rect.right());
+            ++i;
+        }
+        if (back != brush)
+            p.setBrush(brush = back);
+        p.drawRect(run);
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const PageCell& c : m_pageCells)
+        paintCell(p, c.rect, c.col, c.row, c.text);
+    m_pageCells.clear();
+}
+
 void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
 {
-    const QColor back = printColor(m_grid.CellBackColor(col, row));
-    if (back != Qt::white) // the paper is white already
-        p.fillRect(r, back);
     const QColor fore = printColor(m_grid.CellForeColor(col, row));
     if (m_grid.CellType(col, row) == CellTypeCheckBox) {
         const double s = qMin(12.0, r.height() - 4);
@@ -148,39 +183,87 @@ void SpreadPrintEngine::paintCell(QPainter& p, const QRectF& r, int col, int row
         const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
         if (font != p.font())
             p.setFont(font);
-        if (fore != p.pen().color())
+        if (fore != p.pen().color() || p.pen().style() == Qt::NoPen)
             p.setPen(fore);
         p.drawText(r.adjusted(2, 0, -2, 0), int(m_grid.CellAlignment(col, row)) | Qt::TextSingleLine, text);
     }
-}
-
-void SpreadPrintEngine::paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const
-{
-    p.fillRect(r, printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
-    if (!text.isEmpty()) {
-        const QFont f = m_grid.CellFont(col, row);
-        p.setFont(PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9));
-        p.setPen(printColor(m_grid.ShadowText()));
-        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (m_s.gridLines) {
+        // Each cell gives its right and bottom edges; the table's top and
+        // left edges come from the headers or the border. The page draws
+        // them all at once after its cells.
+        m_pageLines.emplace_back(r.topRight(), r.bottomRight());
+        m_pageLines.emplace_back(r.bottomLeft(), r.bottomRight());
     }
-    p.setPen(QPen(printColor(HeaderLineColor), 0.75));
-    p.drawRect(r);
 }
 
-void SpreadPrintEngine::paintColumnHeaders(QPainter& p, const Range& cols, double top) const
+void SpreadPrintEngine::paintGridLines(QPainter& p) const
+{
+    if (m_pageLines.empty())
+        return;
+    // Edges that continue one another become one line: a column's right
+    // edges run down the page as one stroke, a row's bottom edges across it.
+    auto vertical = [](const QLineF& l) { return qFuzzyCompare(l.x1(), l.x2()); };
+    std::sort(m_pageLines.begin(), m_pageLines.end(), [&](const QLineF& a, const QLineF& b) {
+        const bool va = vertical(a), vb = vertical(b);
+        if (va != vb)
+            return va;
+        return va ? std::pair(a.x1(), a.y1()) < std::pair(b.x1(), b.y1())
+                  : std::pair(a.y1(), a.x1()) < std::pair(b.y1(), b.x1());
+    });
+    std::vector<QLineF> joined;
+    for (const QLineF& l : m_pageLines) {
+        if (!joined.empty()) {
+            QLineF& last = joined.back();
+            const bool v = vertical(l);
+            if (v == vertical(last) && (v ? qFuzzyCompare(l.x1(), last.x1()) && l.y1() <= last.y2() + 0.01
+                                          : qFuzzyCompare(l.y1(), last.y1()) && l.x1() <= last.x2() + 0.01)) {
+                last.setP2(v ? QPointF(last.x2(), qMax(last.y2(), l.y2()))
+                             : QPointF(qMax(last.x2(), l.x2()), last.y2()));
+                continue;
+            }
+        }
+        joined.push_back(l);
+    }
+    m_pageLines.clear();
+    p.setPen(QPen(LineColor, 0.75));
+    p.drawLines(joined.data(), int(joined.size()));
+}
+
+void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<PageCell>& cells) const
+{
+    // All shaded boxes first, then all texts: two pen changes per page
+    // instead of three per header cell (each one written into the PDF).
+    p.setPen(QPen(printColor(HeaderLineColor), 0.75));
+    p.setBrush(printColor(m_s.shadows ? m_grid.ShadowColor() : QColor(Qt::white)));
+    for (const PageCell& c : cells)
+        p.drawRect(c.rect);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(printColor(m_grid.ShadowText()));
+    for (const PageCell& c : cells) {
+        if (c.text.isEmpty())
+            continue;
+        const QFont f = m_grid.CellFont(c.col, c.row);
+        const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+        if (font != p.font())
+            p.setFont(font);
+        p.drawText(c.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, c.text);
+    }
+}
+
+void SpreadPrintEngine::collectColumnHeaders(std::vector<PageCell>& cells, const Range& cols, double top) const
 {
     std::set<std::pair<int, int>> done;
     for (int k = 0; k < m_bands; ++k) {
         const int row = k == 0 ? 0 : HeaderRow(k);
         const double y = top + k * m_bandHeight;
         if (m_rowHeaders && k == 0)
-            paintHeaderCell(p, QRectF(0, top, m_rowHeaderWidth, m_bands * m_bandHeight), 0, 0, {});
+            cells.push_back({QRectF(0, top, m_rowHeaderWidth, m_bands * m_bandHeight), 0, 0, {}});
         double x = m_rowHeaderWidth;
         for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j) {
             const int col = m_cols[size_t(j)];
             int ac, ar, nc, nr;
             if (!m_grid.GetCellSpan(col, row, &ac, &ar, &nc, &nr)) {
-                paintHeaderCell(p, QRectF(x, y, m_colW[size_t(j)], m_bandHeight), col, row, m_grid.Text(col, row));
+                cells.push_back({QRectF(x, y, m_colW[size_t(j)], m_bandHeight), col, row, m_grid.Text(col, row)});
                 continue;
             }
             if (!done.insert({ac, ar}).second)
@@ -190,8 +273,8 @@ void SpreadPrintEngine::paintColumnHeaders(QPainter& p, const Range& cols, doubl
                 w += m_colW[size_t(jj)];
             const int band = ar == 0 ? 0 : ar - HeaderRowBase;
             const int bands = qMin(nr, m_bands - band);
-            paintHeaderCell(p, QRectF(x, top + band * m_bandHeight, w, bands * m_bandHeight), ac, ar,
-                            m_grid.Text(ac, ar));
+            cells.push_back(
+                {QRectF(x, top + band * m_bandHeight, w, bands * m_bandHeight), ac, ar, m_grid.Text(ac, ar)});
         }
     }
 }
@@ -208,29 +291,36 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
     m_footer.draw(p, m_content.left(), m_content.right(), m_content.bottom() - m_footer.height(), page, PageCount());
     p.translate(m_content.left(), m_content.top() + (m_header.height() > 0 ? m_header.height() + Gap : 0));
     p.scale(m_scale, m_scale);
-    p.setClipRect(QRectF(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2));
 
     std::vector<double> xs; // left edge of each page column
     double x = m_rowHeaderWidth;
     for (int j = cols.first; j <= cols.last; x += m_colW[size_t(j)], ++j)
         xs.push_back(x);
     const double tableW = x;
-    paintColumnHeaders(p, cols, 0);
+    double tableH = m_bands * m_bandHeight;
+    for (int i = rows.first; i <= rows.last; ++i)
+        tableH += m_rowH[size_t(i)];
+    // The pages are cut so that the table fits the printable area; only a
+    // column or row larger than a page sticks out and is clipped. A clip in
+    // force costs the PDF writer a copy of it at every clipped cell text.
+    const QRectF area(-1, -1, m_content.width() / m_scale + 2, m_content.height() / m_scale + 2);
+    if (tableW > area.right() || tableH > area.bottom())
+        p.setClipRect(area);
+    std::vector<PageCell> headers;
+    collectColumnHeaders(headers, cols, 0);
+    if (m_rowHeaders) {
+        double hy = m_bands * m_bandHeight;
+        for (int i = rows.first; i <= rows.last; hy += m_rowH[size_t(i)], ++i)
+            headers.push_back({QRectF(0, hy, m_rowHeaderWidth, m_rowH[size_t(i)]), 0, m_rows[size_t(i)],
+                               m_grid.RowHeaderText(m_rows[size_t(i)])});
+    }
+    paintHeaderCells(p, headers);
 
     std::set<std::pair<int, int>> spansDone;
-    // Cells are painted first and their edges after all of them, so that no
-    // cell's back colour covers the edge of the cell beside or above it.
-    std::vector<QRectF> cells;
-    auto cell = [&](const QRectF& r, int col, int row, const QString& text) {
-        paintCell(p, r, col, row, text);
-        cells.push_back(r);
-    };
     double y = m_bands * m_bandHeight;
     for (int i = rows.first; i <= rows.last; y += m_rowH[size_t(i)], ++i) {
         const int row = m_rows[size_t(i)];
         const double h = m_rowH[size_t(i)];
-        if (m_rowHeaders)
-            paintHeaderCell(p, QRectF(0, y, m_rowHeaderWidth, h), 0, row, m_grid.RowHeaderText(row));
         for (int j = cols.first; j <= cols.last; ++j) {
             const int col = m_cols[size_t(j)];
             const double cx = xs[size_t(j - cols.first)], w = m_colW[size_t(j)];
@@ -243,7 +333,7 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                     sw += m_colW[size_t(jj)];
                 for (int ii = i; ii <= rows.last && m_rows[size_t(ii)] < ar + nr; ++ii)
                     sh += m_rowH[size_t(ii)];
-                cell(QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
+                addCell(QRectF(cx, y, sw, sh), ac, ar, m_grid.DisplayText(ac, ar));
                 continue;
             }
             if (m_grid.ColMerge(col)) {
@@ -253,24 +343,14 @@ void SpreadPrintEngine::RenderPage(QPainter& p, int page) const
                 double bh = h;
                 for (int ii = i + 1; ii <= rows.last && m_grid.IsMergedWithAbove(col, m_rows[size_t(ii)]); ++ii)
                     bh += m_rowH[size_t(ii)];
-                cell(QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
+                addCell(QRectF(cx, y, w, bh), col, row, m_grid.DisplayText(col, row));
                 continue;
             }
-            cell(QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
+            addCell(QRectF(cx, y, w, h), col, row, m_grid.DisplayText(col, row));
         }
     }
-    if (m_s.gridLines) {
-        // Each cell's right and bottom edges; the table's top and left edges
-        // come from the headers or the border.
-        std::vector<QLineF> edges;
-        edges.reserve(cells.size() * 2);
-        for (const QRectF& r : cells) {
-            edges.emplace_back(r.topRight(), r.bottomRight());
-            edges.emplace_back(r.bottomLeft(), r.bottomRight());
-        }
-        p.setPen(QPen(LineColor, 0.75));
-        p.drawLines(edges.data(), int(edges.size()));
-    }
+    paintCells(p);
+    paintGridLines(p);
     if (m_s.gridLines && !m_s.border) {
         p.setPen(QPen(LineColor, 0.75));
         p.setBrush(Qt::NoBrush);
@@ -293,7 +373,14 @@ std::vector<int> SpreadPrintEngine::PagesToPrint(QString* error) const
         pages.push_back(qBound(1, m_s.currentPage, count));
         break;
     case PrintType::PageRange:
-        if (m_s.pageStart < 1 || m_s.pageStart > m_s.pageEnd || m_s.pageEnd > count) {
+        if (m_s.pageStart > m_s.pageEnd) {
+            if (error)
+                *error = QStringLiteral("시작 페이지(%1)가 끝 페이지(%2)보다 뒤에 있습니다.")
+                             .arg(m_s.pageStart)
+                             .arg(m_s.pageEnd);
+            return {};
+        }
+        if (m_s.pageStart < 1 || m_s.pageEnd > count) {
             if (error)
                 *error = QStringLiteral("인쇄할 페이지는 1부터 %1 사이로 입력하십시오.").arg(count);
             return {};
@@ -332,7 +419,7 @@ bool SpreadPrintEngine::Print(QPrinter& printer, QString* error) const
         RenderPage(painter, pages[i]);
         painter.restore();
     }
-    ok = painter.end() && ok && printer.printerState() != QPrinter::Error;
+    ok = painter.end() && ok && JobDelivered(printer);
     if (!ok && error)
         *error = QStringLiteral("인쇄하지 못했습니다.");
     return ok;

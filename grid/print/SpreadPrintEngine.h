@@ -7,6 +7,7 @@
 #include "grid/print/HeaderFooterLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -39,10 +40,11 @@ public:
     void RenderPage(QPainter& painter, int page) const;
 
     // The pages the settings' print type asks for; empty with `error` set
-    // when a page range does not lie within 1 .. PageCount.
+    // when a page range is reversed or does not lie within 1 .. PageCount.
     std::vector<int> PagesToPrint(QString* error) const;
     // Prints the pages to the printer (a PDF file when it is set up so);
-    // false with `error` set when the range is wrong or the printer fails.
+    // false with `error` set when the range is wrong, the printer fails or
+    // the job does not arrive (print server or file).
     bool Print(QPrinter& printer, QString* error) const;
 
 private:
@@ -50,9 +52,19 @@ private:
     {
         int first, last; // indexes into m_rows or m_cols
     };
+    // The page's cells are gathered, then painted backs first, then contents.
+    void addCell(const QRectF& r, int col, int row, const QString& text) const;
+    void paintCells(QPainter& p) const;
     void paintCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
-    void paintHeaderCell(QPainter& p, const QRectF& r, int col, int row, const QString& text) const;
-    void paintColumnHeaders(QPainter& p, const Range& cols, double top) const;
+    void paintGridLines(QPainter& p) const;
+    struct PageCell
+    {
+        QRectF rect;
+        int col, row;
+        QString text;
+    };
+    void paintHeaderCells(QPainter& p, const std::vector<PageCell>& cells) const;
+    void collectColumnHeaders(std::vector<PageCell>& cells, const Range& cols, double top) const;
     QColor printColor(const QColor& c) const;
 
     const fpSpread& m_grid;
@@ -69,6 +81,10 @@ private:
     std::vector<int> m_rows, m_cols;    // printed grid rows and columns
     std::vector<double> m_rowH, m_colW; // their sizes in grid units
     std::vector<Range> m_rowPages, m_colPages;
+    // The grid lines of the page being painted: one pen change per page
+    // instead of two per cell, each of them written into a PDF.
+    mutable std::vector<QLineF> m_pageLines;
+    mutable std::vector<PageCell> m_pageCells;
 };
 
 } // namespace grid::print

@@ -45,6 +45,7 @@ void cFpPreview::SpreadPreview(fpSpread* obj, const QString& sRegKey, const QStr
     if (st.m_sPrintApp.isEmpty())
         shell::MsgPlain(QStringLiteral("사용 프로그램이 설정되지 않았습니다."));
     st.m_sPrintSection = sRegKey;
+    st.m_sPrintTitle = sTitle;
     PreviewRequest request{sTitle,  sHeadLeft,  sHeadCenter,         printOT,       fLeft, fRight, fTop,
                            fBottom, bPrintFoot, iPrintScalingMethod, sPrintFootText};
     LoadPrintSettings(*obj, request, shell::Today().toString(QStringLiteral("yyyy.MM.dd")));

@@ -23,6 +23,7 @@ struct PrintState
     short m_iZoomType = 8;
     QString m_sPrintApp;
     QString m_sPrintSection;
+    QString m_sPrintTitle; // the title of the current call: the print job's name
     short m_iPrintScaling = 1;
     QPointer<FrmSPPrint_Preview> preview; // the open preview, if any
     std::unique_ptr<QPrinter> printer;    // made at the first print job
@@ -69,7 +70,8 @@ void LoadPrintSettings(fpSpread& grid, const PreviewRequest& request, const QStr
 void ApplyZoom(short zoomType);
 
 // The printer of the run's print jobs, set up through the system print
-// dialog (which also offers printing into a PDF file).
+// dialog (which also offers printing into a PDF file). The printer and
+// paper chosen there stay for the run; the copies last for one print dialog.
 QPrinter& Printer();
 
 } // namespace grid::modSpreadPrint

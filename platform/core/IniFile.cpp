@@ -82,6 +82,17 @@ bool ReadLines(const QString& file, QList<Line>& lines)
 
 } // namespace
 
+bool CommitWhole(QSaveFile& out)
+{
+    // The buffered rest goes out with flush(); commit() alone may rename a
+    // short file over the old one when that flush fails (a full disk).
+    if (out.error() != QFileDevice::NoError || !out.flush() || out.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                           int bufferSize)
 {
@@ -162,9 +173,13 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    for (const Line& line : lines)
-        out.write(line.raw);
-    return out.commit();
+    for (const Line& line : lines) {
+        if (out.write(line.raw) != line.raw.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return CommitWhole(out);
 }
 
 } // namespace platform

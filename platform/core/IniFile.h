@@ -3,6 +3,8 @@
 // case-insensitively, the file kept in the Korean ANSI code page.
 #include <QString>
 
+class QSaveFile;
+
 namespace platform {
 
 // Like GetPrivateProfileString: the value, cut to bufferSize - 1 characters,
@@ -10,7 +12,13 @@ namespace platform {
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                           int bufferSize);
 // Like WritePrivateProfileString for one key: creates the file (not its
-// folder) when missing and keeps every other line. False when it cannot write.
+// folder) when missing and keeps every other line. False when it cannot
+// write; the old file then stays as it was (a full disk included).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Commits a QSaveFile only when every byte written so far reached the file;
+// otherwise discards the new file, keeps the old one and gives false.
+// Callers still check the result of each write().
+bool CommitWhole(QSaveFile& out);
 
 } // namespace platform

@@ -10,6 +10,12 @@
 namespace shell {
 namespace {
 
+// SQLCipher decrypts a page each time it is read into the page cache. The
+// default cache (2,000 pages of 1 KiB) is smaller than a register of some
+// 100,000 customers, so every full listing decrypted the whole table again.
+// 32 MiB holds such a register; it is filled only as pages are read.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size = -32768";
+
 bool bindAll(sqlite3_stmt* st, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i) {
@@ -57,20 +63,23 @@ bool bindAll(sqlite3_stmt* st, const QVariantList& params)
     return true;
 }
 
+// Reads the column through its value object: one call that takes the
+// connection's lock per cell instead of one per accessor.
 QVariant columnValue(sqlite3_stmt* st, int col)
 {
-    switch (sqlite3_column_type(st, col)) {
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, col)));
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, col));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(p, sqlite3_value_bytes(v)));
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, col)));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(p, sqlite3_value_bytes(v)));
     }
     default:
         return QVariant();
@@ -176,6 +185,8 @@ bool DbConnection::open(const QString& file, const QString& password, bool readO
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !readOnly)
         rc = KeepRollbackJournal(db);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_errcode(db) : rc;
         const QString text = QString::fromUtf8(db && code != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

@@ -28,15 +28,30 @@ QString readValue(const QString& file, const QString& section, const QString& ke
     return platform::ReadProfileString(file, section, key, QString(), kReadBuffer);
 }
 
-// Signed decimal number with optional point and exponent.
-bool readNumber(const QString& file, const QString& section, const QString& key, double& out)
+// Limits of what a layout file may set; a value outside them (a hand-edited
+// or damaged file) counts as not set. Positions and sizes in pixels.
+constexpr double kMaxPlacementPixels = 100000;
+constexpr double kMaxColumnWidth = 32767;
+constexpr double kMaxRowHeight = 1000;
+constexpr double kMaxFontSize = 1000;
+
+// Signed decimal number with optional point and exponent, within [low, high].
+bool readNumber(const QString& file, const QString& section, const QString& key, double& out,
+                double low = -kMaxPlacementPixels, double high = kMaxPlacementPixels)
 {
     const QString text = readValue(file, section, key).trimmed();
     if (!IsNumericText(text))
         return false;
     bool ok = false;
     out = text.toDouble(&ok);
-    return ok && std::isfinite(out);
+    return ok && std::isfinite(out) && out >= low && out <= high;
+}
+
+// A position or size in twips that stays within the pixel limits.
+bool readTwips(const QString& file, const QString& key, double twipsPerPixel, double& out)
+{
+    return readNumber(file, kPosition, key, out, -kMaxPlacementPixels * twipsPerPixel,
+                      kMaxPlacementPixels * twipsPerPixel);
 }
 
 QString numberText(double value)
@@ -45,6 +60,8 @@ QString numberText(double value)
         return QString::number(static_cast<qlonglong>(value));
     return QString::number(value, 'g', 7);
 }
+
+bool g_layoutWriteReported = false;
 
 bool ensureFolder()
 {
@@ -77,6 +94,19 @@ QString sectionOf(QTableView* grid, const char* tail)
 QString FormIniPath(const QString& name, const QString& suffix)
 {
     return ProgramPath(QStringLiteral("FormIni/") + name + suffix + QStringLiteral(".ini"));
+}
+
+void ReportLayoutWriteFailure(const QString& file)
+{
+    if (g_layoutWriteReported)
+        return;
+    g_layoutWriteReported = true;
+    MsgWarn(QStringLiteral("화면 배치를 저장할 수 없습니다.\r\n") + QDir::toNativeSeparators(file));
+}
+
+void ResetLayoutWriteReport()
+{
+    g_layoutWriteReported = false;
 }
 
 FormPlacement CaptureFormPlacement(QWidget* form)
@@ -118,9 +148,9 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
     QWidget* target = placementTarget(form);
     double value = 0;
     QPoint pos = target->pos();
-    if (readNumber(file, kPosition, QStringLiteral("Left"), value) && value > 0)
+    if (readTwips(file, QStringLiteral("Left"), TwipsPerPixelX(), value) && value > 0)
         pos.setX(TwipsToPixelsX(value));
-    if (readNumber(file, kPosition, QStringLiteral("Top"), value) && value > 0)
+    if (readTwips(file, QStringLiteral("Top"), TwipsPerPixelY(), value) && value > 0)
         pos.setY(TwipsToPixelsY(value));
     if (pos != target->pos())
         target->move(pos);
@@ -128,14 +158,14 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
     if (!skipSize) {
         // Negative sizes (a hand-edited file) count as 0; Qt then keeps the minimum size.
         QSize size = target->size();
-        if (readNumber(file, kPosition, QStringLiteral("Width"), value))
+        if (readTwips(file, QStringLiteral("Width"), TwipsPerPixelX(), value))
             size.setWidth(qMax(0, TwipsToPixelsX(value)));
-        if (readNumber(file, kPosition, QStringLiteral("Height"), value))
+        if (readTwips(file, QStringLiteral("Height"), TwipsPerPixelY(), value))
             size.setHeight(qMax(0, TwipsToPixelsY(value)));
         if (size != target->size())
             target->resize(size);
 
-        if (readNumber(file, kPosition, QStringLiteral("WindowState"), value)) {
+        if (readNumber(file, kPosition, QStringLiteral("WindowState"), value, -1, 3)) {
             const long state = std::lround(value);
             if (state >= 0 && state <= 2 && state != stateNumber(target->windowState())) {
                 const Qt::WindowStates keep = target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -160,18 +190,18 @@ void LoadSpreadIni(QTableView* grid, const QString& file)
     const int columns = grid->model() ? grid->model()->columnCount() : 0;
     double value = 0;
     for (int col = 1; col <= columns; ++col) {
-        if (readNumber(file, widths, QString::number(col), value))
+        if (readNumber(file, widths, QString::number(col), value, -kMaxColumnWidth, kMaxColumnWidth))
             grid->setColumnWidth(col - 1, qMax(0, static_cast<int>(std::lround(value))));
     }
 
-    if (readNumber(file, general, QStringLiteral("FontSize"), value) && value > 0) {
+    if (readNumber(file, general, QStringLiteral("FontSize"), value, 0, kMaxFontSize) && value > 0) {
         QFont font = grid->font();
         font.setPointSizeF(value);
         grid->setFont(font);
         grid->horizontalHeader()->setFont(font);
     }
 
-    if (readNumber(file, general, QStringLiteral("RowHeight"), value) && value > 0) {
+    if (readNumber(file, general, QStringLiteral("RowHeight"), value, 0, kMaxRowHeight) && value > 0) {
         const int height = static_cast<int>(std::lround(value));
         QHeaderView* rows = grid->verticalHeader();
         rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), height));
@@ -251,8 +281,8 @@ void FormLayoutKeeper::watchGrid(QTableView* grid)
     QHeaderView* header = grid->horizontalHeader();
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this, grid](int logical) {
-        if (m_form)
-            SaveSpreadIni_ColWidth(m_form, grid, logical + 1, m_suffix);
+        if (m_form && !SaveSpreadIni_ColWidth(m_form, grid, logical + 1, m_suffix))
+            ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
     });
 }
 
@@ -269,8 +299,12 @@ void FormLayoutKeeper::saveColumns(QTableView* grid, const QVector<int>& before)
             last = col;
         }
     }
-    for (int col = first; first >= 0 && col <= last; ++col)
-        SaveSpreadIni_ColWidth(m_form, grid, col + 1, m_suffix);
+    for (int col = first; first >= 0 && col <= last; ++col) {
+        if (!SaveSpreadIni_ColWidth(m_form, grid, col + 1, m_suffix)) {
+            ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
+            break;
+        }
+    }
 }
 
 bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -290,8 +324,9 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
                 this, [this] { m_closing = false; }, Qt::QueuedConnection); // refused
             break;
         case QEvent::Hide:
-            if (m_closing && m_atClose.geometry != m_noted)
-                SaveFormPlacement(m_form->objectName(), m_atClose, m_suffix);
+            if (m_closing && m_atClose.geometry != m_noted &&
+                !SaveFormPlacement(m_form->objectName(), m_atClose, m_suffix))
+                ReportLayoutWriteFailure(FormIniPath(m_form->objectName(), m_suffix));
             m_closing = false;
             break;
         default:

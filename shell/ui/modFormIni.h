@@ -37,6 +37,12 @@ bool DelFormIni(const QString& name);
 // Restores one grid's column widths, font size and row height from `file`.
 void LoadSpreadIni(QTableView* grid, const QString& file);
 
+// Tells the user, once per run, that a window's layout file could not be
+// written (a read-only folder, a full disk); later failures stay silent.
+void ReportLayoutWriteFailure(const QString& file);
+// Lets the next failure be told again (tests).
+void ResetLayoutWriteReport();
+
 // A window's placement as the layout file sees it: for an MDI child the
 // subwindow in the MDI area, for a top-level window its frame position and size.
 struct FormPlacement

@@ -43,6 +43,61 @@ bool DropNonMobile(QStringList& list)
     return true;
 }
 
+void ReportLocalFailures(const SmsLocalLog& localLog)
+{
+    if (localLog.failures() > 0)
+        shell::MsgWarn(QString::number(localLog.failures()) +
+                       QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") +
+                       localLog.lastError());
+}
+
+QString SendDate(const QString& svrDay)
+{
+    return svrDay.left(4) + QLatin1Char('-') + svrDay.mid(4, 2) + QLatin1Char('-') + svrDay.mid(6, 2);
+}
+
+QString SendTime(const QString& svrDay)
+{
+    return svrDay.mid(8, 2) + QLatin1Char(':') + svrDay.mid(10, 2);
+}
+
+// Messages an earlier send left unconfirmed are looked up before anything is
+// sent; those found queued are logged as sent then. False while some cannot
+// be looked up yet (the user has been told which).
+bool ResolveEarlierSends()
+{
+    if (SMS_Unconfirmed().isEmpty())
+        return true;
+    const QList<UnconfirmedSend> resolved = SMS_ResolveUnconfirmed();
+    QStringList queued, notQueued;
+    SmsLocalLog localLog;
+    for (const UnconfirmedSend& u : resolved) {
+        (u.queued ? queued : notQueued) << u.receiver;
+        if (u.queued)
+            localLog.log(u.receiver, SendDate(u.serverTime), SendTime(u.serverTime));
+    }
+    localLog.finish();
+    ReportLocalFailures(localLog);
+    if (!resolved.isEmpty()) {
+        QString text = QStringLiteral("전송 여부를 확인하지 못했던 받는사람을 확인했습니다.");
+        if (!queued.isEmpty())
+            text += QStringLiteral("\r\n\r\n접수됨: ") + queued.join(QStringLiteral(", "));
+        if (!notQueued.isEmpty())
+            text += QStringLiteral("\r\n\r\n접수되지 않음(다시 보내야 함): ") + notQueued.join(QStringLiteral(", "));
+        shell::MsgInfo(text);
+    }
+    const QList<UnconfirmedSend> left = SMS_Unconfirmed();
+    if (left.isEmpty())
+        return true;
+    QStringList numbers;
+    for (const UnconfirmedSend& u : left)
+        numbers << u.receiver;
+    shell::MsgWarn(QStringLiteral("서버 연결이 끊겨 전송 여부를 확인하지 못한 받는사람이 있습니다.\r\n"
+                                  "서버에 다시 연결되어 확인할 때까지 보낼 수 없습니다.\r\n\r\n") +
+                   numbers.join(QStringLiteral(", ")));
+    return false;
+}
+
 } // namespace
 
 QString ToCrLf(const QString& text)
@@ -77,15 +132,17 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
     out.recipients = recipients;
     const QString message = ToCrLf(messageText);
 
+    if (!ResolveEarlierSends())
+        return out;
     if (SMS_IsCheckTime(false))
         return out;
-    // Another PC may have sent on this account since the login: the server's count decides.
-    const long rest = SMS_ReadRestCnt();
-    if (rest < 0) {
+    // Another PC may have sent on this account since the login (even below 0): the server's count decides.
+    const std::optional<long> rest = SMS_ReadRestCnt();
+    if (!rest) {
         shell::MsgInfo(QStringLiteral("잔여건수를 확인할 수 없습니다. 잠시후 다시 시도하세요."));
         return out;
     }
-    if (rest < recipients.size()) {
+    if (*rest < recipients.size()) {
         shell::MsgInfo(QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: ") + LoadContactInfo().telephone);
         return out;
     }
@@ -104,8 +161,8 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
         return out;
     }
     const QString svrDay = SMS_GetSvrDay();
-    const QString sendDate = svrDay.left(4) + QLatin1Char('-') + svrDay.mid(4, 2) + QLatin1Char('-') + svrDay.mid(6, 2);
-    const QString sendTime = svrDay.mid(8, 2) + QLatin1Char(':') + svrDay.mid(10, 2);
+    const QString sendDate = SendDate(svrDay);
+    const QString sendTime = SendTime(svrDay);
     if (!DropNonMobile(out.recipients))
         return out;
     if (out.recipients.isEmpty()) {
@@ -118,7 +175,10 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
     const int total = out.recipients.size();
     SmsLocalLog localLog;
     for (const QString& number : std::as_const(out.recipients)) {
-        if (!SMS_Send(number, message, callback))
+        const SendResult result = SMS_SendMessage(number, message, callback);
+        if (result == SendResult::Unconfirmed)
+            out.unconfirmed << number;
+        if (result != SendResult::Queued)
             break;
         ++out.sent;
         // The message is queued: a local failure is told once at the end, it never stops the send.
@@ -130,17 +190,18 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
     QApplication::restoreOverrideCursor();
 
     out.complete = out.sent == total;
-    if (localLog.failures() > 0)
-        shell::MsgWarn(QString::number(localLog.failures()) +
-                       QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") +
-                       localLog.lastError());
+    ReportLocalFailures(localLog);
     if (out.complete) {
         shell::MsgInfo(QString::number(total) + QStringLiteral("건이 접수되었습니다."));
         AddRecentMsg(message);
         return out;
     }
+    if (!out.unconfirmed.isEmpty())
+        shell::MsgWarn(QStringLiteral("다음 받는사람은 서버 연결이 끊겨 전송 여부를 확인하지 못했습니다.\r\n"
+                                      "두 번 보내지 않도록 목록에서 뺐으며, 다음 전송 때 먼저 확인합니다.\r\n\r\n") +
+                       out.unconfirmed.join(QStringLiteral(", ")));
     shell::MsgInfo(QStringLiteral("전송을 실패하였습니다."));
-    out.recipients = out.recipients.mid(out.sent);
+    out.recipients = out.recipients.mid(out.sent + out.unconfirmed.size());
     out.selectRow = 0;
     return out;
 }

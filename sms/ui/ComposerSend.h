@@ -5,6 +5,9 @@
 // one message per recipient, each logged locally for registered customers.
 // The send stops at the first message the service does not take; the
 // recipients already served leave the list, so a second send never repeats them.
+// A recipient whose message may or may not have been queued (the connection
+// was lost and could not be made again) leaves the list too and is named; the
+// next send looks it up on the server before anything else goes out.
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,7 @@ struct SendOutcome
     int sent = 0;           // messages queued by this send
     QStringList recipients; // the recipient list afterwards
     int selectRow = -1;     // the entry to select afterwards (the failed one)
+    QStringList unconfirmed; // taken off the list: not known whether queued
     SendFocus focus = SendFocus::None;
 };
 

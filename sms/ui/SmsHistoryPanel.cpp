@@ -189,8 +189,15 @@ HistoryTerm SmsHistoryPanel::chosenTerm() const
 
 void SmsHistoryPanel::Query()
 {
+    const QDate today = ServerDate(SMS_GetSvrDay());
+    if (!today.isValid()) { // no server time read yet: without a period key every day would be listed
+        for (grid::fpSpread* g : spList)
+            g->SetMaxRows(0);
+        fraNoData->show();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_period = PeriodFor(chosenTerm(), ServerDate(SMS_GetSvrDay()));
+    m_period = PeriodFor(chosenTerm(), today);
     m_carryOver = SMS_GetPrevRestCnt(m_period.carryDay);
     Refresh_ResultSheet();
     Refresh_ChargeSheet();

@@ -39,12 +39,12 @@ bool RunSmsLogin(QWidget* owner)
     return login.LoginSucc();
 }
 
-bool ShowComposer(const QStringList& mobileNumbers)
+bool ShowComposer(const QStringList& mobileNumbers, bool replaceList)
 {
     QPointer<frmOrvane> composer = BringUpComposer();
     if (!composer)
         return false;
-    if (!mobileNumbers.isEmpty())
+    if (replaceList)
         composer->SetRecipients(mobileNumbers);
     if (shell::g_sSMSLoginID.isEmpty() && !RunSmsLogin(composer)) {
         if (composer)

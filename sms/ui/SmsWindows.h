@@ -12,8 +12,9 @@ class frmOrvane;
 
 void RegisterSmsWindows();
 // The composer's side of OpenComposer: shows the composer (connecting it),
-// hands over the numbers, logs in when nobody has, shows count and user.
-bool ShowComposer(const QStringList& mobileNumbers);
+// hands over the numbers (the list becomes them when `replaceList`), logs in
+// when nobody has, shows count and user.
+bool ShowComposer(const QStringList& mobileNumbers, bool replaceList);
 // Its two steps, for a caller that hands over and logs in itself: the open
 // composer brought to the front (made and connected when needed), nullptr
 // when it could not connect and closed itself; and the SMS login dialog,

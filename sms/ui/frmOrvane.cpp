@@ -17,6 +17,7 @@
 #include "sms/ui/SmsLoginSettings.h"
 #include "sms/ui/SmsLook.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -66,6 +67,14 @@ controls::ImageButton* MakeButton(QWidget* parent, const QString& name, const QS
     b->setPictureClick(QStringLiteral(":/sms/%1_click.png").arg(art));
     b->setHandPointer(true);
     return b;
+}
+
+// The focus has left `from` for another control of `window`; not when the
+// window lost its activation or a popup opened (the focus comes back then).
+bool FocusMovedWithin(const QWidget* window, const QWidget* from)
+{
+    const QWidget* now = QApplication::focusWidget();
+    return now && now != from && now->window() == window;
 }
 
 } // namespace
@@ -363,7 +372,7 @@ bool frmOrvane::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, txtDestAddr, &QLineEdit::selectAll);
         else if (type == QEvent::KeyPress)
             return destKeyPress(static_cast<QKeyEvent*>(event));
-        else if (type == QEvent::FocusOut)
+        else if (type == QEvent::FocusOut && FocusMovedWithin(this, txtDestAddr))
             addTypedNumber();
     } else if (watched == lstTelNo && type == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

@@ -12,14 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <zip.h>
 
 using namespace customers;
@@ -31,13 +34,16 @@ const QString kRows = QStringLiteral("INSERT INTO Post VALUES ('012345', '서울
                                      "INSERT INTO Post VALUES ('135081', '서울', '강남구', '역삼2동', '');"
                                      "INSERT INTO Post VALUES ('121050', '서울', '마포구', '서교동', '');");
 
-// Serves one fixed answer to every request.
+// Serves one fixed answer to every request: at once, without announcing its
+// length, or one byte every `trickleMs`.
 class LocalHttpServer : public QTcpServer
 {
 public:
     int status = 200;
     QByteArray body;
     int requests = 0;
+    bool announceLength = true;
+    int trickleMs = 0;
 
     LocalHttpServer()
     {
@@ -47,8 +53,21 @@ public:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
+                    if (announceLength)
+                        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+                    socket->write(head + "Connection: close\r\n\r\n");
+                    if (trickleMs > 0) {
+                        auto* timer = new QTimer(socket);
+                        auto sent = std::make_shared<qsizetype>(0);
+                        connect(timer, &QTimer::timeout, socket, [this, socket, sent] {
+                            if (*sent < body.size())
+                                socket->write(body.mid((*sent)++, 1));
+                        });
+                        timer->start(trickleMs);
+                        return;
+                    }
+                    socket->write(body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -233,6 +252,136 @@ TEST_F(PostalTest, UpdateInstallsAGoodArchiveAndKeepsTheOldDatabaseOtherwise)
     frm->Load();
     EXPECT_EQ(frm->InitForm(QStringLiteral("999999")), 1);
     EXPECT_EQ(frm->Addr(), QStringLiteral("제주 서귀포시 새동"));
+}
+
+// A postal-code database made by `sql` (after the usual table and rows).
+QByteArray PostDbWith(const QString& folder, const QString& name, const QString& sql)
+{
+    const QString file = folder + QLatin1Char('/') + name;
+    EXPECT_TRUE(CreatePostDb(file, kRows + sql)) << name.toStdString();
+    return FileBytes(file);
+}
+
+TEST_F(PostalTest, HostileDownloadsAreRefusedAndKeepTheOldDatabase)
+{
+    const QString db = shell::ZipDatabasePath();
+    const QByteArray oldDb = FileBytes(db);
+    QTemporaryDir work;
+    const QByteArray goodDb = PostDbWith(work.path(), QStringLiteral("good.mdb"), QString());
+    // A Post view that works through a trillion rows and never yields one.
+    const QString endless = QStringLiteral(
+        "ALTER TABLE Post RENAME TO PostRows;"
+        "CREATE VIEW Post AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000000000) "
+        "SELECT '' AS ZIPCODE, '' AS SIDO, '' AS GUGUN, x AS DONG, '' AS BUNJI FROM c WHERE x < 0;");
+    // The second page's header scribbled over.
+    QByteArray damaged = goodDb;
+    const int pageSize = (quint8(damaged.at(16)) << 8) | quint8(damaged.at(17));
+    ASSERT_GT(damaged.size(), 2 * pageSize);
+    for (qsizetype i = pageSize; i < pageSize + 64; ++i)
+        damaged[i] = char(0xA5);
+
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    useHost(server);
+    frmZipcode* frm = frmZipcode::Instance();
+    ASSERT_TRUE(frm);
+    frm->limits.maxDownloadBytes = 256 * 1024;
+    frm->limits.maxDatabaseBytes = 1024 * 1024;
+    frm->limits.totalTimeoutMs = 1500;
+    frm->limits.searchTimeMs = 2000;
+
+    struct Case
+    {
+        const char* what;
+        QByteArray body;
+        bool announceLength = true;
+        int trickleMs = 0;
+        bool cancel = false;
+    };
+    const Case cases[] = {
+        {"download larger than allowed, announced", QByteArray(300 * 1024, 'z')},
+        {"download larger than allowed, not announced", QByteArray(300 * 1024, 'z'), false},
+        // A small archive that unpacks to three times the allowed size.
+        {"entry larger than allowed", ZipOf({{QStringLiteral("dbPost.mdb"), QByteArray(3 * 1024 * 1024, '\0')}})},
+        {"Post is a view", ZipOf({{QStringLiteral("dbPost.mdb"), PostDbWith(work.path(), "v.mdb", endless)}})},
+        {"a trigger", ZipOf({{QStringLiteral("dbPost.mdb"),
+                              PostDbWith(work.path(), "t.mdb",
+                                         "CREATE TABLE Log (x); CREATE TRIGGER t AFTER INSERT ON Post "
+                                         "BEGIN INSERT INTO Log VALUES (1); END;")}})},
+        {"a column missing",
+         ZipOf({{QStringLiteral("dbPost.mdb"),
+                 PostDbWith(work.path(), "c.mdb",
+                            "CREATE TABLE P2 AS SELECT ZIPCODE, SIDO, GUGUN, DONG FROM Post; DROP TABLE Post;"
+                            "ALTER TABLE P2 RENAME TO Post;")}})},
+        {"damaged pages", ZipOf({{QStringLiteral("dbPost.mdb"), damaged}})},
+        {"one byte at a time past the total time", ZipOf({{QStringLiteral("dbPost.mdb"), goodDb}}), true, 100},
+        {"cancelled", ZipOf({{QStringLiteral("dbPost.mdb"), goodDb}}), true, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.body = c.body;
+        server.announceLength = c.announceLength;
+        server.trickleMs = c.trickleMs;
+        frm->limits.totalTimeoutMs = c.cancel ? 60000 : 1500;
+        bool cancelled = false;
+        QTimer canceller;
+        if (c.cancel) {
+            // Presses the progress window's cancel button once it shows.
+            QObject::connect(&canceller, &QTimer::timeout, [frm, &cancelled] {
+                auto* progress = frm->findChild<QProgressDialog*>(QStringLiteral("prgDownload"));
+                if (!progress || !progress->isVisible() || cancelled)
+                    return;
+                auto* button = progress->findChild<QPushButton*>();
+                if (!button)
+                    return;
+                cancelled = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+            canceller.start(50);
+        }
+        boxes.clear();
+        boxes.answer({shell::vbYes});
+        QElapsedTimer clock;
+        clock.start();
+        frm->btnDBUpdate->click();
+        canceller.stop();
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(cancelled, c.cancel);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("우편번호 최신 업그레이드 실패하였습니다."));
+        EXPECT_EQ(FileBytes(db), oldDb);
+        EXPECT_TRUE(frm->IsDbOpen());
+        EXPECT_EQ(QDir(env.programFolder() + QStringLiteral("/DBS")).entryList(QDir::Files),
+                  QStringList{QStringLiteral("dbPost.mdb")});
+    }
+    // The same archive served whole and at once is installed.
+    server.trickleMs = 0;
+    server.body = ZipOf({{QStringLiteral("dbPost.mdb"), goodDb}});
+    boxes.answer({shell::vbYes});
+    frm->btnDBUpdate->click();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));
+    EXPECT_EQ(FileBytes(db), goodDb);
+}
+
+TEST_F(PostalTest, ASearchInAHostileDatabaseEndsWithinItsLimit)
+{
+    // Already in place (copied by hand, or left by an older program): a Post
+    // view that would keep a search running for hours.
+    const QString db = shell::ZipDatabasePath();
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(CreatePostDb(
+        db, QStringLiteral("DROP TABLE Post; CREATE VIEW Post AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT "
+                           "x + 1 FROM c WHERE x < 1000000000000) SELECT '' AS ZIPCODE, '' AS SIDO, '' AS GUGUN, "
+                           "x AS DONG, '' AS BUNJI FROM c WHERE x < 0;")));
+    frmZipcode* frm = frmZipcode::Instance();
+    ASSERT_TRUE(frm);
+    frm->limits.searchTimeMs = 300;
+    frm->Load();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(frm->InitForm(QStringLiteral("역삼")), 0);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(frm->spList->MaxRows(), 0);
+    EXPECT_FALSE(boxes.shown().isEmpty()); // the database layer told the interrupted search
 }
 
 TEST(PostalSample, TheShippedRowsMakeADatabase)

@@ -57,7 +57,11 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     EXPECT_EQ(grid->CellBackColor(3, 4), QColor(254, 254, 186));
     w->chkAll->click();
     EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
-    EXPECT_EQ(grid->CellBackColor(3, 4), QColor(255, 255, 255));
+    // Unmarked rows get their own odd and even colours back, on screen and in print.
+    const QColor even(243, 249, 251), odd(255, 255, 255);
+    EXPECT_EQ(grid->CellBackColor(3, 4), even);
+    EXPECT_EQ(grid->CellBackColor(3, 3), odd);
+    EXPECT_EQ(grid->Model()->index(3, 2).data(Qt::BackgroundRole).value<QBrush>().color(), even);
 
     // Dragging over rows 2 to 4 toggles exactly those; the same drag again restores them.
     emit grid->BlockSelected(2, 2, 5, 4);
@@ -67,6 +71,8 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     EXPECT_EQ(grid->ActiveRow(), 4);
     emit grid->BlockSelected(2, 2, 5, 4);
     EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid->CellBackColor(5, 2), even);
+    EXPECT_EQ(grid->CellBackColor(5, 3), odd);
 
     // Space outside the mark column toggles the active row.
     grid->SetActiveCell(3, 1);
@@ -84,9 +90,14 @@ TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
     add(QStringLiteral("가"), 1, 1, {}, {}, QStringLiteral("010-1111-2222"));
     add(QStringLiteral("나"));
     add(QStringLiteral("다"), 1, 1, {}, {}, QStringLiteral("011-333-4444"));
-    QList<QStringList> handedOver;
-    sms::SetComposerOpener([&handedOver](const QStringList& numbers) {
-        handedOver << numbers;
+    struct HandOver
+    {
+        QStringList numbers;
+        bool replaceList;
+    };
+    QList<HandOver> handedOver;
+    sms::SetComposerOpener([&handedOver](const QStringList& numbers, bool replaceList) {
+        handedOver << HandOver{numbers, replaceList};
         return true;
     });
     auto w = open();
@@ -96,9 +107,15 @@ TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
     // Two marked rows, one without a mobile number.
     w->Marks().ToggleRows(1, 2);
     w->btnSend->click();
-    ASSERT_EQ(handedOver.size(), 2);
-    EXPECT_EQ(handedOver[0], QStringList());
-    EXPECT_EQ(handedOver[1], QStringList{QStringLiteral("01011112222")});
+    // Only the row without a mobile number marked: the list is emptied.
+    w->Marks().ToggleRows(1, 1);
+    w->btnSend->click();
+    ASSERT_EQ(handedOver.size(), 3);
+    EXPECT_FALSE(handedOver[0].replaceList);
+    EXPECT_TRUE(handedOver[1].replaceList);
+    EXPECT_EQ(handedOver[1].numbers, QStringList{QStringLiteral("01011112222")});
+    EXPECT_TRUE(handedOver[2].replaceList);
+    EXPECT_EQ(handedOver[2].numbers, QStringList());
 }
 
 TEST_F(RegisterWindowTest, FiltersByTypingAndRefusesAReversedRange)

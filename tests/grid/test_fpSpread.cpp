@@ -4,6 +4,7 @@
 #include "platform/core/Recordset.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,18 @@ TEST(Decimal, ParsesLeadingNumbersAndFormats)
         EXPECT_EQ(d.toPlainString(), c.plain) << c.text.toStdString();
         EXPECT_EQ(d.toString(c.decimals, c.sep), c.shown) << c.text.toStdString();
     }
+    // Numbers too long for the exact form are no numbers (34 digits once
+    // overflowed the 128-bit intermediate into a wrong value).
+    for (const char* huge : {"1234567890123456789012345678901234", "-9999999999999999999999999",
+                             "99999999999999999999999999999999999999999.5"}) {
+        bool ok = true;
+        const Decimal d = Decimal::parseLeading(QString::fromLatin1(huge), &ok);
+        EXPECT_FALSE(ok) << huge;
+        EXPECT_TRUE(d.isZero()) << huge;
+    }
+    bool ok = false;
+    EXPECT_EQ(Decimal::parseLeading(u"999999999999999999999999", &ok).toPlainString(), "999999999999999999999999");
+    EXPECT_TRUE(ok);
     // A hundred thousand maximal amounts add up exactly.
     Decimal sum;
     for (int i = 0; i < 100000; ++i)
@@ -139,6 +152,33 @@ TEST(fpSpread, TheLastAttributeSettingWins)
     EXPECT_FALSE(g.FontBold(3, 1));
     g.SetFontSize(SpreadAll, SpreadAll, 15);
     EXPECT_EQ(g.FontSize(1, 1), 15);
+}
+
+TEST(fpSpread, ARowColourTakenBackLeavesTheRowItsOwnColour)
+{
+    fpSpread g;
+    fill(g, 4, 4);
+    const QColor even(243, 249, 251), grey(225, 225, 225), yellow(254, 254, 186);
+    g.SetOddEvenRowColor(Qt::white, Qt::black, even, Qt::black);
+    g.SetBackColor(3, SpreadAll, grey);
+    g.SetBlockBackColor(SpreadAll, 1, SpreadAll, 4, yellow);
+    g.SetBackColor(4, 3, Qt::red);
+    QSignalSpy changed(g.Model(), &QAbstractItemModel::dataChanged);
+    g.ClearBlockBackColor(SpreadAll, 2, SpreadAll, 3);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(g.CellBackColor(1, 2), even);
+    EXPECT_EQ(g.CellBackColor(1, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(3, 2), grey); // the column's colour is the row's own there
+    EXPECT_EQ(g.CellBackColor(4, 3), QColor(Qt::white));
+    EXPECT_EQ(g.CellBackColor(1, 1), yellow);
+    EXPECT_EQ(g.CellBackColor(1, 4), yellow);
+    EXPECT_EQ(g.Model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), even);
+    // One cell returns to its row's colour, a whole column to the rows' own.
+    g.SetBackColor(2, 1, Qt::green);
+    g.ClearBlockBackColor(2, 1, 2, 1);
+    EXPECT_EQ(g.CellBackColor(2, 1), yellow);
+    g.ClearBlockBackColor(3, SpreadAll, 3, SpreadAll);
+    EXPECT_EQ(g.CellBackColor(3, 2), even);
 }
 
 TEST(fpSpread, NumberCellsShowTheirFormatAndKeepTheirValue)
@@ -296,6 +336,48 @@ QList<QVariant> lastLeave(const QSignalSpy& spy)
 }
 
 } // namespace
+
+TEST(fpSpread, ATypedNumberOutOfRangeIsRefusedWithAMessage)
+{
+    testing_support::ScriptedMsgBox boxes;
+    fpSpread g;
+    fill(g, 2, 2);
+    g.SetTypeNumber(2, SpreadAll, NumberFormat());
+    g.SetText(2, 1, "5");
+    g.SetEditModePermanent(true);
+    g.show();
+    g.setFocus();
+    const QString range = QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(-99999999999999 ~ 99999999999999)");
+    struct Case
+    {
+        const char* typed;
+        const char* kept;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"1234567890123456789012345678901234", "5", 1}, // once overflowed into a wrong value
+        {"100000000000000", "5", 1},
+        {"-", "5", 0}, // no number at all: nothing to tell
+        {"77", "77", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        g.SetActiveCell(2, 1);
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.Text(2, 1), QString::fromLatin1(c.kept));
+        ASSERT_EQ(boxes.shown().size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.last().text, range);
+        }
+        g.SetActiveCell(1, 1);
+    }
+}
 
 TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
 {
@@ -479,6 +561,7 @@ TEST(fpSpread, AMergedRunIsDrawnAsOneCellWithItsTextOnce)
 
 TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
 {
+    testing_support::ScriptedMsgBox boxes;
     fpSpread g;
     g.SetMaxCols(1);
     g.SetMaxRows(1);
@@ -494,16 +577,18 @@ TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
     struct Case
     {
         QString typed, stored;
-        bool refused;
+        int told;    // the grid's own message
+        int refused; // EditError: refused without a word, for the window to tell
     };
     const Case cases[] = {
-        {"999999999999", "999999999999", false},   {"-999,999,999,999", "-999999999999", false},
-        {"1000000000000", "-999999999999", true},  {"12345678901234", "-999999999999", true},
-        {"-1000000000000", "-999999999999", true}, {"-", "-999999999999", true},
-        {"7", "7", false},
+        {"999999999999", "999999999999", 0, 0},    {"-999,999,999,999", "-999999999999", 0, 0},
+        {"1000000000000", "-999999999999", 1, 0},  {"12345678901234", "-999999999999", 1, 0},
+        {"-1000000000000", "-999999999999", 1, 0}, {"-", "-999999999999", 0, 1},
+        {"7", "7", 0, 0},
     };
     for (const Case& c : cases) {
         errors.clear();
+        boxes.clear();
         g.SetActiveCell(1, 1);
         auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
         ASSERT_NE(editor, nullptr);
@@ -511,7 +596,8 @@ TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(g.Text(1, 1), c.stored) << c.typed.toStdString();
-        EXPECT_EQ(errors.size(), c.refused ? 1 : 0) << c.typed.toStdString();
+        EXPECT_EQ(boxes.shown().size(), c.told) << c.typed.toStdString();
+        EXPECT_EQ(errors.size(), c.refused) << c.typed.toStdString();
         if (c.refused && !errors.isEmpty()) {
             EXPECT_EQ(errors.first(), (QList<QVariant>{1, 1}));
         }

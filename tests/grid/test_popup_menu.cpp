@@ -108,6 +108,8 @@ TEST_F(MenuTest, RowHeightAsksUntilInRangeAndStoresTheAnswer)
     const Case cases[] = {
         {{"7", "101", "8"}, 3, 8, "8"}, {{"100"}, 1, 100, "100"}, {{"0"}, 1, 20, "0"},
         {{"abc"}, 1, 20, "abc"},        {{""}, 1, 20, "<none>"},  {{"20"}, 1, 20, "<none>"},
+        // Stored as the number applied when the answer would read back as another one.
+        {{"8e8"}, 1, 8, "8"},           {{"12abc"}, 1, 12, "12"}, {{"3e9", "9"}, 2, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers.join(',').toStdString());

@@ -130,6 +130,39 @@ TEST(HeaderFooterCode, UnclosedFontNameOrSizeStopsTheReading)
     EXPECT_EQ(texts(d), QString());
 }
 
+TEST(HeaderFooterCode, FontSizesOutOfRangeAreNotSet)
+{
+    struct Case
+    {
+        const char* code;
+        bool set;
+        double size;
+    };
+    const Case cases[] = {
+        {"/fz\"12\"", true, 12},      {"/fz\"8.5\"", true, 8.5},   {"/fz\"1e300\"", false, 0},
+        {"/fz\"3e9\"", false, 0},     {"/fz\"-4\"", false, 0},     {"/fz\"nan\"", false, 0},
+        {"/fz\"inf\"", false, 0},     {"/fz\"2000\"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const HFTokens t = TokenizeCodes(QString::fromUtf8(c.code) + QStringLiteral("/ltext"));
+        EXPECT_EQ(t.error, HFTokens::None);
+        int sizes = 0;
+        for (const HFToken& token : t.tokens) {
+            if (token.kind == HFToken::FontSize) {
+                ++sizes;
+                EXPECT_DOUBLE_EQ(token.number, c.size);
+            }
+        }
+        EXPECT_EQ(sizes, c.set ? 1 : 0);
+        // A design read from it writes a whole size that fits.
+        HFDesign d;
+        ReadDesign(QString::fromUtf8(c.code) + QStringLiteral("/ltext"), d);
+        EXPECT_EQ(cell(d, 1, 0).text, QStringLiteral("text"));
+        EXPECT_LE(cell(d, 1, 0).font.size, 1638);
+    }
+}
+
 TEST(HeaderFooterCode, WritesCellsWithTheirFontsAlignmentAndPageNumber)
 {
     HFDesign d;

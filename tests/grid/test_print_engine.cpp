@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -213,6 +214,9 @@ TEST(SpreadPrintEngine, PrintsTheChosenPagesToPdfAndRefusesWrongRanges)
         EXPECT_EQ(ok, c.pages > 0) << n;
         if (ok)
             EXPECT_EQ(pdfPages(file), c.pages) << n;
+        else if (c.from > c.to) // a reversed range says so
+            EXPECT_EQ(error,
+                      QStringLiteral("시작 페이지(%1)가 끝 페이지(%2)보다 뒤에 있습니다.").arg(c.from).arg(c.to));
         else
             EXPECT_EQ(error, QStringLiteral("인쇄할 페이지는 1부터 3 사이로 입력하십시오."));
     }
@@ -313,4 +317,55 @@ TEST(SpreadPrintEngine, ARestrictedColumnPrintsARunPerRunOfTheColumnToItsLeft)
     EXPECT_EQ(texts.count(QStringLiteral("2026-03-02")), 2) << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("2026-03-05")), 2) << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("임대료")), 1);
+}
+
+TEST(SpreadPrintEngine, AColumnWiderThanThePageStopsAtTheMarginWhileOthersAreNotCut)
+{
+    // Page units are pixels at 96 dpi: a page image shows what is printed.
+    auto render = [](const fpSpread& g, const SpreadPrintSettings& s, int col, QRectF* content) {
+        const SpreadPrintEngine e(g, s, A4);
+        int pageOfCol = 1;
+        while (pageOfCol < e.PageCount() && e.ColumnsOfPage(pageOfCol).front() != col)
+            ++pageOfCol;
+        QImage page(e.PageSize().toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        e.RenderPage(p, pageOfCol);
+        p.end();
+        *content = QRectF(s.marginLeft / 15, s.marginTop / 15, page.width() - (s.marginLeft + s.marginRight) / 15,
+                          page.height() - (s.marginTop + s.marginBottom) / 15);
+        return page;
+    };
+    auto inkRightOf = [](const QImage& page, int x0) {
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = x0; x < page.width(); ++x)
+                ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
+    };
+    SpreadPrintSettings s = plain();
+    s.marginRight = 1440; // one inch of white paper on the right
+    fpSpread g;
+    FillGrid(g, 10, 3);
+    g.SetBackColor(2, SpreadAll, QColor(224, 240, 224));
+    g.SetColWidthPixels(2, 2000);
+    QRectF content;
+    const QImage wide = render(g, s, 2, &content);
+    EXPECT_EQ(inkRightOf(wide, int(content.right()) + 3), 0);
+    EXPECT_GT(inkRightOf(wide, int(content.right()) - 20), 0); // the shaded column reaches the margin
+
+    // A table that fits draws its right edge whole.
+    g.SetColWidthPixels(2, 100);
+    const QImage fits = render(g, s, 1, &content);
+    const int right = int(content.left()) + 300; // three columns of 100
+    int edge = 0;
+    for (int y = int(content.top()); y < int(content.bottom()); ++y)
+        edge += fits.pixel(right, y) != qRgb(255, 255, 255) || fits.pixel(right - 1, y) != qRgb(255, 255, 255);
+    EXPECT_GT(edge, 200);
+    // The grid line between the first and the shaded second column runs down every row.
+    const int between = int(content.left()) + 100;
+    int line = 0;
+    for (int y = int(content.top()) + 24; y < int(content.top()) + 24 + 10 * 20; ++y) // under the 24-pixel header
+        line += qGray(fits.pixel(between, y)) < 215 || qGray(fits.pixel(between - 1, y)) < 215;
+    EXPECT_GT(line, 190);
 }

@@ -24,9 +24,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,16 @@ int pdfPages(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+bool firstPageIsLandscape(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0 0 ([\\d.]+) ([\\d.]+)"))
+                                          .match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
 }
 
 // ORVANE_SCREENSHOT_DIR keeps a picture of each print window.
@@ -190,7 +202,12 @@ TEST_F(PrintWindowsTest, PrintingAPageRangeWritesThosePagesAndClosesThePreview)
             d->Text1[1]->setText(QStringLiteral("2"));
             QTest::mouseClick(d->Command2, Qt::LeftButton);
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄할 페이지는 1부터 6 사이로 입력하십시오.")});
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("시작 페이지(3)가 끝 페이지(2)보다 뒤에 있습니다.")});
+            // A range past the last page names the pages there are.
+            d->Text1[1]->setText(QStringLiteral("7"));
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(boxes.last().text, QStringLiteral("인쇄할 페이지는 1부터 6 사이로 입력하십시오."));
             d->Text1[1]->setText(QStringLiteral("5"));
             QTest::mouseClick(d->Command2, Qt::LeftButton);
         });
@@ -217,6 +234,130 @@ TEST_F(PrintWindowsTest, PrintingFailureIsReportedAndNothingCloses)
     });
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("프린터로 인쇄를 시작할 수 없습니다."));
+}
+
+TEST_F(PrintWindowsTest, AJobThatNeverReachesItsPrinterIsReportedAndTheDialogStays)
+{
+    // Every write into /dev/full fails, as on a full disk: the pages are
+    // drawn and the painter ends without complaint, yet nothing arrives.
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    PrintToPdf(QStringLiteral("/dev/full"));
+    bool dialogStayed = false, previewStayed = false;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            QTest::keyClick(d, Qt::Key_Return); // "인쇄" is the default button
+            dialogStayed = d->isVisible();
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        previewStayed = p->isVisible();
+        p->reject();
+    });
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_TRUE(previewStayed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄하지 못했습니다.")});
+}
+
+TEST_F(PrintWindowsTest, APrintJobCarriesThePrintTitleAsItsName)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+    });
+    EXPECT_EQ(modSpreadPrint::Printer().docName(), QStringLiteral("고객 명부"));
+    // The PDF's document title (UTF-16, big-endian) is the job's name.
+    QFile pdf(temp.filePath(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QByteArray title;
+    for (const QChar ch : QStringLiteral("고객 명부"))
+        title.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
+    EXPECT_TRUE(pdf.readAll().contains(title));
+}
+
+TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
+{
+    // Copies, range and orientation chosen in the system print dialog.
+    struct Choice
+    {
+        int copies = 1;
+        bool landscape = false;
+        int from = 0, to = 0; // 0: all pages
+    };
+    auto chooseInSystemDialog = [](Choice c) {
+        WhenOpen<QPrintDialog>([c](QPrintDialog* sys) {
+            sys->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(c.copies);
+            if (c.from > 0) {
+                sys->findChild<QRadioButton*>(QStringLiteral("printRange"))->click();
+                sys->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(c.from);
+                sys->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(c.to);
+            }
+            if (c.landscape) {
+                WhenOpen<QDialog>([](QDialog* properties) {
+                    properties->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+                    properties->accept();
+                });
+                QTest::mouseClick(sys->findChild<QPushButton*>(QStringLiteral("properties")), Qt::LeftButton);
+            }
+            sys->accept();
+        });
+    };
+    const QString pdf = temp.filePath(QStringLiteral("out.pdf"));
+    ListWindow w(QStringLiteral("FrmCustList"), 250);
+    int copiesWhilePrinting = 0;
+    QString rangeShown;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        ASSERT_EQ(p->View()->pageCount(), 6);
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            chooseInSystemDialog({2, true, 2, 3});
+            QTest::mouseClick(d->Command4, Qt::LeftButton);
+            copiesWhilePrinting = modSpreadPrint::Printer().copyCount();
+            // The range chosen there is this dialog's range now.
+            rangeShown = QStringLiteral("%1 %2-%3")
+                             .arg(d->Option1[3]->isChecked())
+                             .arg(d->Text1[0]->text(), d->Text1[1]->text());
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+    });
+    EXPECT_EQ(copiesWhilePrinting, 2);
+    EXPECT_EQ(rangeShown, QStringLiteral("1 2-3"));
+    EXPECT_EQ(PrintSettingsOf(*w.grid).orientation, 2);
+    EXPECT_TRUE(firstPageIsLandscape(pdf));
+    EXPECT_EQ(pdfPages(pdf), 2);
+    // The orientation was for that print: the window's stored one is unchanged.
+    EXPECT_EQ(platform::GetSetting(App, QStringLiteral("FrmCustList"), QStringLiteral("PrintOrientation"),
+                                   QStringLiteral("-")),
+              QStringLiteral("-"));
+
+    // The next print of the session, from another window, starts with one
+    // copy and all pages; so does one after choosing copies and closing the
+    // print dialog without printing.
+    EXPECT_EQ(modSpreadPrint::Printer().copyCount(), 1);
+    ListWindow other(QStringLiteral("FrmCashRpt"), 250);
+    int copiesAtOpen = 0;
+    open(other, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            copiesAtOpen = modSpreadPrint::Printer().copyCount();
+            // A range the system dialog leaves alone keeps this dialog's choice.
+            d->Option1[2]->click();
+            chooseInSystemDialog({3});
+            QTest::mouseClick(d->Command4, Qt::LeftButton);
+            EXPECT_TRUE(d->Option1[2]->isChecked());
+            QTest::mouseClick(d->Command3, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            EXPECT_TRUE(d->Option1[0]->isChecked());
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+    });
+    EXPECT_EQ(copiesAtOpen, 1);
+    EXPECT_EQ(modSpreadPrint::Printer().copyCount(), 1);
+    EXPECT_EQ(modSpreadPrint::Printer().printRange(), QPrinter::AllPages);
+    EXPECT_EQ(pdfPages(pdf), 6);
+    EXPECT_FALSE(firstPageIsLandscape(pdf));
 }
 
 TEST_F(PrintWindowsTest, PageSetupShowsItsControlsAndFillsBlankDigits)

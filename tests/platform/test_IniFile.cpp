@@ -1,11 +1,16 @@
 #include "platform/core/Cp949.h"
 #include "platform/core/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using platform::FromAnsi;
 using platform::ReadProfileString;
@@ -138,6 +143,66 @@ TEST_F(IniFileTest, RefusesLineBreaksThatWouldCorruptTheFile)
     EXPECT_FALSE(WriteProfileString(path(), QStringLiteral("FormPosition"), QStringLiteral("Left"),
                                     QStringLiteral("1\r\n[Evil]")));
     EXPECT_EQ(readBytes(), kFixture);
+}
+
+using testing_support::FileSizeLimit;
+
+QByteArray BigFixture()
+{
+    QByteArray bytes = "[Database]\r\nPassword=secret\r\n[SMS]\r\nHost=sms.example\r\nPort=3306\r\n[Notes]\r\n";
+    for (int i = 0; bytes.size() < 6000; ++i)
+        bytes += "Line" + QByteArray::number(i) + "=" + QByteArray(40, 'x') + "\r\n";
+    return bytes;
+}
+
+TEST_F(IniFileTest, AFailedWriteKeepsTheOldFileAndReportsFalse)
+{
+    const QByteArray old = BigFixture();
+    writeBytes(old);
+    {
+        FileSizeLimit limit(1024); // room for a sixth of the file
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(WriteProfileString(path(), QStringLiteral("SMS"), QStringLiteral("Password"),
+                                        QStringLiteral("prot1:abcdef")));
+    }
+    EXPECT_EQ(readBytes(), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("FBCust_admin.ini")});
+    // With room again the same write goes through.
+    EXPECT_TRUE(
+        WriteProfileString(path(), QStringLiteral("SMS"), QStringLiteral("Password"), QStringLiteral("prot1:abcdef")));
+    EXPECT_EQ(ReadProfileString(path(), QStringLiteral("Database"), QStringLiteral("Password"), {}, 255),
+              QStringLiteral("secret"));
+}
+
+// The same on a real full file system: a small tmpfs, which only a user
+// allowed to mount can make.
+TEST_F(IniFileTest, AFullFileSystemKeepsTheOldFile)
+{
+    QTemporaryDir mountPoint;
+    if (geteuid() != 0 || mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0,
+                                "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root and a mount namespace that allows it";
+    const std::unique_ptr<QTemporaryDir, void (*)(QTemporaryDir*)> unmount(
+        &mountPoint, [](QTemporaryDir* d) { umount2(QFile::encodeName(d->path()).constData(), MNT_DETACH); });
+    const QString file = mountPoint.filePath(QStringLiteral("Setup.ini"));
+    const QByteArray old = BigFixture();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    // Fill what is left of the file system.
+    {
+        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    EXPECT_FALSE(WriteProfileString(file, QStringLiteral("SMS"), QStringLiteral("Password"), QStringLiteral("prot1:ab")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
 }
 
 } // namespace

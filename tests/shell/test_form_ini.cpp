@@ -272,7 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  QRect(20, 100, 300, 200),
                  Qt::WindowNoState},
-        LoadCase{"state_rounded", {{"WindowState", "1.6"}}, false, QRect(), Qt::WindowMaximized}),
+        LoadCase{"state_rounded", {{"WindowState", "1.6"}}, false, QRect(), Qt::WindowMaximized},
+        LoadCase{"out_of_range_not_set",
+                 {{"Left", "9e99"}, {"Top", "3e9"}, {"Width", "9e99"}, {"Height", "-1e300"}},
+                 false,
+                 QRect(100, 100, 300, 200),
+                 Qt::WindowNoState},
+        LoadCase{"out_of_range_state_not_set", {{"WindowState", "9e99"}}, false, QRect(100, 100, 300, 200),
+                 Qt::WindowNoState}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormIniTest, NoFileChangesAndCreatesNothing)
@@ -315,6 +322,10 @@ TEST_F(FormIniTest, RowHeightAndFontSize)
     const Case cases[] = {
         {"20", "12", 20, 22, 12},
         {"0", "0", -1, -1, -1},
+        // Out of range: not set (8e8 rows would take gigabytes to lay out).
+        {"8e8", "1e300", -1, -1, -1},
+        {"9e99", "3e9", -1, -1, -1},
+        {"100000", "100000", -1, -1, -1},
     };
     // The same window without a layout file shows the designed look.
     TestWindow designed;
@@ -336,6 +347,20 @@ TEST_F(FormIniTest, RowHeightAndFontSize)
         EXPECT_DOUBLE_EQ(w.spList->horizontalHeader()->font().pointSizeF(), points);
         EXPECT_EQ(w.spTotal->rowHeight(0), designed.spTotal->rowHeight(0)) << "the other grid keeps its look";
     }
+}
+
+TEST_F(FormIniTest, ColumnWidthsOutOfRangeAreNotSet)
+{
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("1"), QStringLiteral("9e99"));
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("2"), QStringLiteral("-3e9"));
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("3"), QStringLiteral("55"));
+    TestWindow w(false);
+    w.spList->setColumnWidth(0, 33);
+    w.spList->setColumnWidth(1, 34);
+    LoadFormIni(&w);
+    EXPECT_EQ(w.spList->columnWidth(0), 33);
+    EXPECT_EQ(w.spList->columnWidth(1), 34);
+    EXPECT_EQ(w.spList->columnWidth(2), 55);
 }
 
 TEST_F(FormIniTest, TwoGridsKeepSeparateSections)
@@ -412,6 +437,27 @@ TEST_F(FormIniTest, GeneralKeyThatCannotBeWrittenIsReported)
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Error 75 (Path/File access error) in procedure SaveSpreadIni_Gn of Module modFormIni"));
     QFile::remove(ProgramPath(QStringLiteral("FormIni")));
+}
+
+TEST_F(FormIniTest, PlacementAndWidthsThatCannotBeWrittenAreReportedOncePerRun)
+{
+    // A folder where the window's file should be: nothing can be written to it.
+    ASSERT_TRUE(QDir().mkpath(file()));
+    ResetLayoutWriteReport();
+    const QString expected = QStringLiteral("화면 배치를 저장할 수 없습니다.\r\n") + QDir::toNativeSeparators(file());
+    for (int round = 0; round < 2; ++round) {
+        TestWindow w;
+        w.resize(500, 400);
+        w.show();
+        w.move(150 + round, 120);
+        QHeaderView* header = w.spList->horizontalHeader();
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, 5));
+        w.close();
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.last().text, expected);
+    QDir(file()).removeRecursively();
 }
 
 TEST_F(FormIniTest, FileThatCannotBeDeletedIsReported)

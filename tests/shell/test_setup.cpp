@@ -130,8 +130,13 @@ TEST(OrvaneSetup, CreatesTheDatabaseWithTheFoldersPassword)
     ini.write("[Database]\r\nPassword=s3cret'x\r\n");
     ini.close();
 
+    // The tool records the installation in the user's settings store: one of the test's own.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     auto run = [&](const QString& folder) {
         QProcess p;
+        p.setProcessEnvironment(environment);
         p.start(tool, {folder});
         EXPECT_TRUE(p.waitForFinished(60000));
         return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));

@@ -14,3 +14,7 @@ foreach(src IN LISTS sms_test_sources)
     set_tests_properties(sms_${stem} PROPERTIES FIXTURES_REQUIRED sms_server RESOURCE_LOCK sms_server)
     set_property(TEST sms_${stem} APPEND PROPERTY ENVIRONMENT ORVANE_SMS_TEST_SERVER=${SMS_TEST_SERVER_DIR})
 endforeach()
+
+# sms-server.sh for trying the program by hand: its demo account and its clean stop.
+add_test(NAME sms_server_demo_account COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sms/server/check-demo-account.sh)
+set_tests_properties(sms_server_demo_account PROPERTIES LABELS sms TIMEOUT 120)

@@ -136,6 +136,7 @@ protected:
               "DROP TRIGGER IF EXISTS fail_insert", "DROP TRIGGER IF EXISTS fail_update", "DELETE FROM dorori_sms",
               "DELETE FROM smsfill", "DELETE FROM smsuser"})
             admin->exec(QLatin1String(sql));
+        lockAccount(false);
         addAccount(42, QLatin1String(kUser), QLatin1String(kUserPw), 1000, 500);
     }
 
@@ -147,6 +148,14 @@ protected:
                         .arg(admin->db().escape_string(id), admin->db().escape_string(pw))
                         .arg(restcnt)
                         .arg(iwolcnt));
+    }
+
+    // While locked, sms_enduser cannot connect: a reconnect fails (error 4151).
+    void lockAccount(bool locked)
+    {
+        for (const char* host : {"127.0.0.1", "localhost"})
+            admin->exec(QStringLiteral("ALTER USER 'sms_enduser'@'%1' ACCOUNT %2")
+                            .arg(QLatin1String(host), locked ? QStringLiteral("LOCK") : QStringLiteral("UNLOCK")));
     }
 
     void writeSettings(const QString& host, int port, const QString& password)

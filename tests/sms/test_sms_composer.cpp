@@ -5,7 +5,11 @@
 
 #include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
+#include "shell/db/DbConnection.h"
+#include "shell/db/InstallSettings.h"
+#include "shell/rules/modVerifyRule.h"
 #include "sms/ComposerHandOff.h"
+#include "sms/SmsLocalLog.h"
 #include "sms/SmsMsgStore.h"
 #include "sms/ui/FrmSMSRecentMsgs.h"
 #include "sms/ui/SmsLoginSettings.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 using namespace sms;
 using sms_testing::SmsWindowTest;
@@ -189,6 +194,9 @@ TEST_F(ComposerTest, EachCheckRefusesTheSendAndSendsNothing)
          [](sms_testing::Admin& a) { a.exec(QStringLiteral("UPDATE smsuser SET restcnt = 2")); },
          QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: 1544-5318"),
          nullptr},
+        {"count driven below 0 by another PC", three, QStringLiteral("hi"), kCallback,
+         [](sms_testing::Admin& a) { a.exec(QStringLiteral("UPDATE smsuser SET restcnt = -3")); },
+         QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: 1544-5318"), nullptr},
         {"account no longer on the server", three, QStringLiteral("hi"), kCallback,
          [](sms_testing::Admin& a) { a.exec(QStringLiteral("DELETE FROM smsuser")); },
          QStringLiteral("잔여건수를 확인할 수 없습니다."), nullptr},
@@ -482,6 +490,141 @@ TEST_F(ComposerTest, AMessagePickedInTheMessageBoxBecomesTheText)
     QTest::mouseClick(part<controls::ImageButton>("cImgTypeSubProc"), Qt::LeftButton);
     EXPECT_EQ(part<QPlainTextEdit>("txtText")->toPlainText(), QStringLiteral("첫 줄\n둘째 줄"));
     EXPECT_EQ(label("lblCountByte"), QString::number(5 + 2 + 7));
+}
+
+TEST_F(ComposerTest, MarkedRowsWithoutMobileNumbersEmptyTheList)
+{
+    open({QStringLiteral("01011112222"), QStringLiteral("01033334444")});
+    // The register's send with marked customers none of whom has a mobile number.
+    EXPECT_TRUE(OpenComposer(QStringList{}));
+    EXPECT_TRUE(list().isEmpty());
+    EXPECT_EQ(label("lblCountTelNo"), QStringLiteral("0명"));
+    // Nothing marked: the list stays.
+    frmOrvane::Instance()->SetRecipients({QStringLiteral("01055556666")});
+    EXPECT_TRUE(OpenComposer({}, false));
+    EXPECT_EQ(list(), QStringList{QStringLiteral("01055556666")});
+}
+
+TEST_F(ComposerTest, ATypedNumberJoinsTheListOnlyWhenTheFocusMovesWithinTheComposer)
+{
+    frmOrvane* composer = open({});
+    activate(composer);
+    auto* entry = part<QLineEdit>("txtDestAddr");
+    entry->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(entry, QStringLiteral("0101234"));
+
+    // Another program's window becomes active, then the composer again.
+    QWidget other;
+    activate(&other);
+    EXPECT_TRUE(list().isEmpty());
+    activate(composer);
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    // A popup menu opens and closes.
+    QMenu popup(composer);
+    popup.addAction(QStringLiteral("x"));
+    popup.popup(composer->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    popup.close();
+    EXPECT_TRUE(list().isEmpty());
+    EXPECT_EQ(entry->text(), QStringLiteral("0101234"));
+
+    // Moving on to another control of the composer adds it.
+    composer->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Tab);
+    EXPECT_EQ(list(), QStringList{QStringLiteral("0101234")});
+    EXPECT_TRUE(entry->text().isEmpty());
+}
+
+TEST_F(ComposerTest, ARecipientWhoseSendCannotBeConfirmedLeavesTheListAndIsLookedUpFirstNextTime)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i) {
+        numbers << QStringLiteral("0101234000%1").arg(i);
+        addCustomer(QStringLiteral("고객%1").arg(i), QStringLiteral("010-1234-000%1").arg(i));
+    }
+    open(numbers);
+    compose(QStringLiteral("예약 안내"));
+    // The second message: its COMMIT runs, the answer is lost and no new connection can be made.
+    cMySQL::SetStatementHookForTests(
+        [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+            if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
+                return true;
+            admin->kill(m.thread_id());
+            lockAccount(true);
+            return false;
+        });
+    pressSend();
+    cMySQL::SetStatementHookForTests({});
+    ASSERT_GE(boxes.shown().size(), 3) << boxTexts().toStdString();
+    EXPECT_TRUE(boxes.shown().first().text.startsWith(QStringLiteral("Error 4151"))) << boxTexts().toStdString();
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral(
+        "다음 받는사람은 서버 연결이 끊겨 전송 여부를 확인하지 못했습니다.\r\n두 번 보내지 않도록 목록에서 "
+        "뺐으며, 다음 전송 때 먼저 확인합니다.\r\n\r\n01012340002")))
+        << boxTexts().toStdString();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("전송을 실패하였습니다."));
+    EXPECT_EQ(list(), numbers.mid(2)); // not sent again by a retry
+    EXPECT_EQ(queuedTo(), numbers.mid(0, 2));
+    EXPECT_EQ(restcnt(), 998);
+
+    // Still no connection: the send stops before anything goes out.
+    boxes.clear();
+    pressSend();
+    EXPECT_TRUE(boxes.texts().join(QLatin1Char('|')).contains(QStringLiteral("01012340002")));
+    EXPECT_EQ(queuedTo(), numbers.mid(0, 2));
+
+    lockAccount(false);
+    boxes.clear();
+    pressSend();
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("전송 여부를 확인하지 못했던 받는사람을 확인했습니다.\r\n\r\n"
+                                                         "접수됨: 01012340002"),
+                                          QStringLiteral("1건이 접수되었습니다.")}));
+    EXPECT_EQ(queuedTo(), numbers); // each once
+    EXPECT_EQ(restcnt(), 997);
+    EXPECT_EQ(label("lblRestCnt"), QStringLiteral("997"));
+    EXPECT_EQ(local(QStringLiteral("SELECT COUNT(DISTINCT hpno) FROM smslist")), 3);
+}
+
+TEST_F(ComposerTest, ALongSendLeavesTheLocalDatabaseToOtherConnectionsBetweenMessages)
+{
+    constexpr int kCount = 60;
+    QStringList numbers;
+    for (int i = 0; i < kCount; ++i) {
+        numbers << QStringLiteral("010555%1").arg(i, 5, 10, QLatin1Char('0'));
+        addCustomer(QStringLiteral("고객%1").arg(i), shell::FormatTelNoEx(numbers.last()));
+    }
+    open(numbers);
+    compose(QStringLiteral("hi"));
+    // Another PC's program on the shared database, waiting a second at most for the write lock.
+    shell::DbConnection otherPc;
+    ASSERT_TRUE(otherPc.open(env->dbFile(), shell::Install().dbPassword, false));
+    ASSERT_TRUE(otherPc.query(QStringLiteral("PRAGMA busy_timeout = 1000")));
+    struct Seen
+    {
+        int written = -1;
+        QString error;
+        long logged = -1;
+    } seen;
+    // While the 45th message travels to the service, the other PC saves and reads.
+    cMySQL::SetStatementHookForTests([&, inserts = 0](cMySQL&, const QByteArray& sql, cMySQL::Stage stage) mutable {
+        if (stage != cMySQL::Stage::Before || !sql.startsWith("INSERT") || ++inserts != 45)
+            return true;
+        seen.written = otherPc.exec(QStringLiteral("UPDATE customer SET name2 = 'saved' WHERE seq = 1"));
+        seen.error = otherPc.lastErrorText();
+        if (RecordsetPtr rs = otherPc.query(QStringLiteral("SELECT COUNT(*) FROM smslist")))
+            seen.logged = rs->value(0).toLongLong();
+        return true;
+    });
+    pressSend();
+    cMySQL::SetStatementHookForTests({});
+    EXPECT_EQ(boxes.last().text, QStringLiteral("%1건이 접수되었습니다.").arg(kCount)) << boxTexts().toStdString();
+    EXPECT_EQ(seen.written, 1) << seen.error.toStdString();
+    // At most the batch under way is not stored yet.
+    EXPECT_GE(seen.logged, 44 - SmsLocalLog::kBatchMessages);
+    EXPECT_EQ(local(QStringLiteral("SELECT COUNT(*) FROM smslist")), kCount);
+    EXPECT_EQ(queued(), kCount);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // account password never lying there in plain text.
 #include "sms/SmsSettings.h"
 #include "sms/modSMS_SK.h"
+#include "platform/core/ProtectedData.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -62,6 +64,26 @@ TEST(SmsSettings, APlainPasswordIsReplacedByItsProtectedForm)
     const SmsSettings again = LoadSmsSettings(env.programFolder());
     EXPECT_EQ(again.password, QStringLiteral("plain9pass0"));
     EXPECT_EQ(again.port, 3306); // an unreadable port falls back to the default
+}
+
+TEST(SmsSettings, AFullDiskKeepsSetupIniAsItWas)
+{
+    testing_support::TestEnv env(false);
+    const QByteArray old = "[Database]\r\nPassword=dbpass\r\n[SMS]\r\nHost=127.0.0.1\r\nPort=3307\r\n"
+                           "Password=plain9pass0\r\n";
+    WriteSetup(env, old);
+    ASSERT_FALSE(platform::ProtectForUser(QStringLiteral("x")).isEmpty()); // the user's key exists beforehand
+    {
+        // No room for the longer protected form.
+        testing_support::FileSizeLimit full(rlim_t(old.size()));
+        ASSERT_TRUE(full.set());
+        EXPECT_EQ(LoadSmsSettings(env.programFolder()).password, QStringLiteral("plain9pass0"));
+        EXPECT_FALSE(SaveSmsPassword(env.programFolder(), QStringLiteral("other")));
+    }
+    EXPECT_EQ(SetupText(env), old);
+    // With room again the plain password is replaced at the next reading.
+    EXPECT_EQ(LoadSmsSettings(env.programFolder()).port, 3307);
+    EXPECT_FALSE(SetupText(env).contains("plain9pass0"));
 }
 
 TEST(SmsSettings, NoServerAddressNoConnection)

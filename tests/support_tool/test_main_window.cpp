@@ -345,9 +345,19 @@ TEST_F(MainWindowTest, UpdateIsRefusedWhileTheProgramRuns)
     EXPECT_FALSE(window->isMinimized());
 
     processes.running.clear();
+    bool minimisedAtTheBox = false;
+    boxes.onShow = [&](const shell::MsgBoxRequest& box) {
+        if (box.text.contains(QStringLiteral("Kestrun.exe")))
+            minimisedAtTheBox = window->isMinimized();
+    };
     QTest::mouseClick(control("btnInstall"), Qt::LeftButton);
+    boxes.onShow = nullptr;
     EXPECT_EQ(boxes.last().text, QStringLiteral("재설치관리자(Kestrun.exe)를 찾을 수 없습니다."));
     EXPECT_TRUE(launcher.programs.isEmpty());
+    // Minimised while the reinstall was prepared; back once nothing could start.
+    EXPECT_TRUE(minimisedAtTheBox);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, DatabaseTestRecordsSuccessOnly)

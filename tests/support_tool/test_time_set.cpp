@@ -160,6 +160,7 @@ class MockTimedate : public QObject, protected QDBusContext
 
 public:
     std::atomic<bool> ntp = false;
+    std::atomic<bool> deny = false;
     std::atomic<qlonglong> lastUsec = 0;
     std::atomic<int> calls = 0;
 
@@ -169,6 +170,10 @@ public slots:
         if (ntp) {
             sendErrorReply(QStringLiteral("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"),
                            QStringLiteral("Automatic time synchronization is enabled"));
+            return;
+        }
+        if (deny) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied"));
             return;
         }
         if (relative || !interactive)
@@ -234,6 +239,10 @@ TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
         EXPECT_FALSE(refused.ok);
         EXPECT_TRUE(refused.error.contains(QStringLiteral("NTP")));
         EXPECT_EQ(mock.calls.load(), 1);
+
+        mock.ntp = false;
+        mock.deny = true;
+        EXPECT_EQ(clock.setLocalDateTime(wanted).error, QStringLiteral("컴퓨터 시간을 바꿀 권한이 없습니다."));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
     service.quit();
@@ -241,6 +250,23 @@ TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
     mock.moveToThread(QThread::currentThread());
     daemon.terminate();
     daemon.waitForFinished(5000);
+}
+
+// Without a bus (a session without D-Bus, a container) the detail is Korean too.
+TEST(TimedateClock, ABusThatIsNotThereIsToldInKorean)
+{
+    QTemporaryDir dir;
+    const QString dead = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+    {
+        support::TimedateClock clock(QDBusConnection::connectToBus(dead, QStringLiteral("dead")));
+        const support::ClockResult r = clock.setLocalDateTime(QDateTime(QDate(2008, 4, 23), QTime(13, 45, 10)));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("시스템 시간 서비스에 연결할 수 없습니다."));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("dead"));
+    // Errors the program does not know keep their name after the Korean text.
+    EXPECT_EQ(support::TimedateClock::RefusalText(QStringLiteral("org.example.Odd")),
+              QStringLiteral("시스템 시간 서비스가 시간 변경을 거절하였습니다. (org.example.Odd)"));
 }
 
 } // namespace

@@ -121,11 +121,12 @@ TEST_F(LoginTest, RemembersTheIdEvenWithoutAPassword)
     EXPECT_EQ(box("txtID")->text(), QStringLiteral("hong"));
 }
 
-TEST_F(LoginTest, EnterPostsTheAccountFromAPrivatePageNotTheAddress)
+TEST_F(LoginTest, EnterOpensTheLoginAddressThroughAPrivatePage)
 {
     open();
     box("txtID")->setText(QStringLiteral("hong&admin=1"));
-    QTest::keyClicks(box("txtPW"), QStringLiteral("p\"w<d>"));
+    QTest::keyClicks(box("txtPW"), QStringLiteral("p\"w<d> %#+"));
+    box("txtPW")->insert(QStringLiteral("가")); // Hangul comes through the input method
     QTest::keyClick(box("txtPW"), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("제품 A/S요청답변 으로 이동하시겠습니까?"));
@@ -133,17 +134,28 @@ TEST_F(LoginTest, EnterPostsTheAccountFromAPrivatePageNotTheAddress)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(storedId(), QStringLiteral("hong&admin=1"));
 
+    // The site's own form of the address, each value percent-encoded.
+    const QString address = QStringLiteral("http://") + shell::Install().webHost +
+                            QStringLiteral("/html/program_login.php?&id=hong%26admin%3D1&passwd=p%22w%3Cd%3E%20%25%23%2B"
+                                           "%EA%B0%80");
+    EXPECT_EQ(support::LoginAddress(QStringLiteral("hong&admin=1"), QStringLiteral("p\"w<d> %#+가")), address);
+
+    // What the browser is started with names a private file, never the password.
     ASSERT_EQ(launcher.documents.size(), 1);
     const QString page = launcher.documents.first();
     EXPECT_FALSE(page.contains(QStringLiteral("p\"w")));
+    EXPECT_FALSE(page.contains(QStringLiteral("passwd")));
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                    QFileDevice::WriteOther),
+              0);
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("method=\"post\" action=\"http://") + shell::Install().webHost +
-                              QStringLiteral("/html/program_login.php\"")));
-    EXPECT_TRUE(html.contains(QStringLiteral("name=\"id\" value=\"hong&amp;admin=1\"")));
-    EXPECT_TRUE(html.contains(QStringLiteral("name=\"passwd\" value=\"p&quot;w&lt;d&gt;\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=") + address.toHtmlEscaped() +
+                              QStringLiteral("\">")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("location.replace(\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<form")));
 }
 
 TEST_F(LoginTest, NoOpensNothingAndThePageIsRemovedAfterwards)

@@ -2,11 +2,14 @@
 # A throwaway SMS service database server on 127.0.0.1, for the tests and for
 # trying the program by hand:
 #   sms-server.sh start DIR   data folder DIR/data, a free port; writes DIR/server.env
+#                             and prints the port and the demo SMS account
 #   sms-server.sh stop DIR    stops the server started in DIR and removes its data
+#                             and every file that holds a password
 # server.env holds SMS_TEST_PORT, SMS_TEST_SOCKET (root's socket),
 # SMS_TEST_PASSWORD (the password of the account sms_enduser), SMS_TEST_CA (the
-# authority of the server's TLS certificate) and SMS_TEST_OTHER_CA (one that
-# did not sign it).
+# authority of the server's TLS certificate), SMS_TEST_OTHER_CA (one that
+# did not sign it) and SMS_DEMO_ID / SMS_DEMO_PASSWORD (an SMS account to log
+# in with by hand: 1,000 messages left, bought by one charge).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:?start or stop}
@@ -94,11 +97,17 @@ start_server() {
     [ -n "${pid:-}" ] || { echo "no free port for the SMS test server" >&2; exit 1; }
     echo "$pid" >"$dir/mariadbd.pid"
 
-    local password
+    local password demo_password
     password=$(LC_ALL=C tr -dc 'a-z0-9' </dev/urandom | head -c 11 || true)
+    demo_password=$(LC_ALL=C tr -dc 'a-z0-9' </dev/urandom | head -c 8 || true)
     mariadb --no-defaults --socket="$socket" -uroot <"$here/sms_sk.sql"
     { echo "SET @enduser_password = '$password';"; cat "$here/enduser.sql"; } |
         mariadb --no-defaults --socket="$socket" -uroot
+    # The demo account: its count agrees with the balance rule (carried over 0 + charged 1,000 - sent 0).
+    mariadb --no-defaults --socket="$socket" -uroot sms_sk <<SQL
+INSERT INTO smsuser (userid, userpw, restcnt, iwolcnt) VALUES ('demo', '$demo_password', 1000, 0);
+INSERT INTO smsfill (userid, regtime, regtype, casecnt, bigo) VALUES ('demo', NOW()+0, '0', 1000, '');
+SQL
     umask 077
     cat >"$dir/server.env" <<ENV
 SMS_TEST_PORT=$port
@@ -106,8 +115,12 @@ SMS_TEST_SOCKET=$socket
 SMS_TEST_PASSWORD=$password
 SMS_TEST_CA=$dir/tls/ca.pem
 SMS_TEST_OTHER_CA=$dir/tls/other-ca.pem
+SMS_DEMO_ID=demo
+SMS_DEMO_PASSWORD=$demo_password
 ENV
     echo "SMS test server on 127.0.0.1:$port (pid $pid, folder $dir)"
+    echo "  Setup.ini [SMS]: Host=127.0.0.1, Port=$port, Password=SMS_TEST_PASSWORD of $dir/server.env"
+    echo "  demo SMS account: id demo, password $demo_password (1000 messages left)"
 }
 
 case "$cmd" in
@@ -115,6 +128,7 @@ start) start_server ;;
 stop)
     stop_server
     rm -rf "$dir/data" "$dir/tls"
+    rm -f "$dir/server.env" # the passwords
     ;;
 *)
     echo "usage: $0 start|stop DIR" >&2
