@@ -403,8 +403,8 @@ void fpSpread::FitColWidthToText(int col, const QString& text)
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     QFont bold = font();
     bold.setBold(true);
-    const int need = qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) +
-                     margins;
+    const int need =
+        qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) + margins;
     if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
         SetColWidthPixels(col, need);
 }

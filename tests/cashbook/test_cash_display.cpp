@@ -103,8 +103,8 @@ TEST_F(CashDisplay, AnAccountIsMergedOnlyWithinADateAndEveryRunShowsItsText)
     AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("임대료"), 0, 40);
     open();
     ASSERT_EQ(list().MaxRows(), 6);
-    const QString expected[][2] = {{"[전기이월]", ""},         {"2026-03-02", "매출"}, {"", ""},
-                                   {"2026-03-05", "매출"}, {"", "임대료"},        {"", ""}};
+    const QString expected[][2] = {{"[전기이월]", ""},     {"2026-03-02", "매출"}, {"", ""},
+                                   {"2026-03-05", "매출"}, {"", "임대료"},         {"", ""}};
     for (int r = 1; r <= 5; ++r) {
         EXPECT_EQ(shown(list(), Col::ColDate, r), expected[r - 1][0]) << "row " << r;
         EXPECT_EQ(shown(list(), Col::ColAcnt, r), expected[r - 1][1]) << "row " << r;
@@ -137,7 +137,7 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
     // 매출, 임대료 x2 with its subtotal, 잡비, the total.
     ASSERT_EQ(g.MaxRows(), 6);
     const QString expected[][2] = {{"매출", "2026-03-02"}, {"임대료", "2026-03-02"}, {"", ""},
-                                   {"", "[소 계]"},         {"잡비", "2026-03-02"},   {"[합 계]", ""}};
+                                   {"", "[소 계]"},        {"잡비", "2026-03-02"},   {"[합 계]", ""}};
     for (int r = 1; r <= 6; ++r) {
         EXPECT_EQ(shown(g, FrmCash_Rpt::ColAcnt, r), expected[r - 1][0]) << "row " << r;
         EXPECT_EQ(shown(g, FrmCash_Rpt::ColDate, r), expected[r - 1][1]) << "row " << r;
@@ -177,8 +177,7 @@ TEST_F(CashDisplay, TwelveDigitAmountsAndLargerBalancesShowInFull)
     EXPECT_TRUE(fitsUncut(list(), Col::ColOutlay, 3));
     // A negative amount of twelve digits fits too.
     type(Col::ColOutlay, 4, QStringLiteral("-999999999999"));
-    EXPECT_EQ(Column(QStringLiteral("outlay"), list().Text(Col::ColKey, 4).toLongLong()).toLongLong(),
-              -999999999999LL);
+    EXPECT_EQ(Column(QStringLiteral("outlay"), list().Text(Col::ColKey, 4).toLongLong()).toLongLong(), -999999999999LL);
     EXPECT_TRUE(fitsUncut(list(), Col::ColOutlay, 4)) << shown(list(), Col::ColOutlay, 4).toStdString();
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
@@ -187,8 +186,8 @@ TEST_F(CashDisplay, AnAmountBeyondTwelveDigitsOrNotANumberIsRefusedWithAMessage)
 {
     const qint64 code = AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("임대료"), 0, 700000);
     open();
-    for (const QString& typed : {QStringLiteral("12345678901234"), QStringLiteral("1000000000000"),
-                                 QStringLiteral("-")}) {
+    for (const QString& typed :
+         {QStringLiteral("12345678901234"), QStringLiteral("1000000000000"), QStringLiteral("-")}) {
         boxes.clear();
         type(Col::ColOutlay, 2, typed);
         EXPECT_EQ(boxes.shown().size(), 1) << typed.toStdString();
@@ -221,7 +220,8 @@ TEST_F(CashDisplay, TypingInTheBlankRowLandsInTheHighlightedCellAndTheNextBlankR
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(list().Text(Col::ColAcnt, blank), QStringLiteral("임대료"));
     EXPECT_EQ(list().Text(Col::ColDate, blank), QStringLiteral("2026-03-10"));
-    EXPECT_EQ(shown(list(), Col::ColDate, blank + 1), QStringLiteral("2026-03-10")) << "the new blank row shows its date";
+    EXPECT_EQ(shown(list(), Col::ColDate, blank + 1), QStringLiteral("2026-03-10"))
+        << "the new blank row shows its date";
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 
@@ -253,8 +253,9 @@ TEST_F(CashDisplay, ClosingTheAccountChooserPutsTheCellBackForGood)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list().IsEditing(); }));
     auto* open = qobject_cast<QLineEdit*>(list().indexWidget(list().currentIndex()));
     ASSERT_TRUE(open);
-    EXPECT_EQ(QApplication::focusWidget(), open) << "the keys go to the highlighted cell, not to "
-                                                  << QApplication::focusWidget()->metaObject()->className() << " " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), open)
+        << "the keys go to the highlighted cell, not to " << QApplication::focusWidget()->metaObject()->className()
+        << " " << QApplication::focusWidget()->objectName().toStdString();
     EXPECT_EQ(open->text(), QString()) << "the typed text does not stay in the cell";
     EXPECT_EQ(list().Text(Col::ColAcnt, blank), QString());
     // Leaving the cell again, and closing the window, ask for no account.
@@ -302,8 +303,9 @@ TEST_F(CashDisplay, TheBlankEntryRowIsNeitherPrintedNorExported)
     w->btnExcel->click();
     ASSERT_EQ(launcher.documents.size(), 1) << boxes.texts().join(u'|').toStdString();
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), launcher.documents.first(),
-                                          QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), launcher.documents.first(), QStringLiteral("xl/worksheets/sheet1.xml"),
+                 QStringLiteral("xl/sharedStrings.xml")});
     ASSERT_TRUE(unzip.waitForFinished(10000));
     const QString book = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(book.contains(QStringLiteral("2026-03-02")));
