@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -120,7 +121,9 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
 {
     // In a font whose hyphen is as wide as a digit a date is as wide as ten digits.
     const QFont appFont = QApplication::font();
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    QApplication::setFont(fixed);
     const auto restoreFont = qScopeGuard([&] { QApplication::setFont(appFont); });
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 10, 0);
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("임대료"), 0, 30); // the same date, another account
@@ -142,7 +145,8 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
         EXPECT_EQ(shown(g, FrmCash_Rpt::ColAcnt, r), expected[r - 1][0]) << "row " << r;
         EXPECT_EQ(shown(g, FrmCash_Rpt::ColDate, r), expected[r - 1][1]) << "row " << r;
     }
-    EXPECT_EQ(g.CellFont(FrmCash_Rpt::ColDate, 1).family(), QStringLiteral("DejaVu Sans Mono"));
+    const QFontMetrics metrics(g.CellFont(FrmCash_Rpt::ColDate, 1));
+    ASSERT_EQ(metrics.horizontalAdvance(u'-'), metrics.horizontalAdvance(u'0')) << "a font of fixed pitch";
     for (int r : {1, 2, 5})
         EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColDate, r)) << "row " << r;
     // Sums of thirteen digits show in full, in the bold of the total rows too.
