@@ -78,7 +78,10 @@ DateBox::DateBox(QWidget* parent, bool framed, bool stepper, const QString& suff
     m_meDate->setInputMask(QStringLiteral("0000-00-00;_"));
     m_meDate->installEventFilter(this);
     setFocusProxy(m_meDate);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the box; a click gives it the focus only on the box itself
+    // or on the calendar button (below). A click on the day stepper moves no
+    // focus, so it neither enters this box nor makes another box leave.
+    setFocusPolicy(Qt::TabFocus);
     if (stepper) {
         m_udMvDay = new UpDown(this);
         m_udMvDay->setObjectName(QStringLiteral("udMvDay") + suffix);
@@ -88,6 +91,7 @@ DateBox::DateBox(QWidget* parent, bool framed, bool stepper, const QString& suff
     m_cmdCaln->setObjectName(QStringLiteral("cmdCaln") + suffix);
     m_cmdCaln->setIcon(CalendarIcon());
     m_cmdCaln->setFocusPolicy(Qt::NoFocus);
+    m_cmdCaln->installEventFilter(this);
     connect(m_cmdCaln, &QToolButton::clicked, this, &DateBox::openCalendar);
     connect(m_meDate, &QLineEdit::textChanged, this, &DateBox::Change);
     resize(shell::TwipsToPixelsX(framed ? 1815 : 1500), shell::TwipsToPixelsY(framed ? 390 : 330));
@@ -265,6 +269,13 @@ bool DateBox::keyPress(QKeyEvent* event)
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_cmdCaln) {
+        // The calendar button asks for validation: pressing it moves the
+        // focus into the box, so that a box that had the focus is checked.
+        if (event->type() == QEvent::MouseButtonPress && m_cmdCaln->isEnabled() && !m_meDate->hasFocus())
+            m_meDate->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
     if (watched != m_meDate)
         return false;
     switch (event->type()) {

@@ -51,6 +51,7 @@ void HCCombo::AddItem(const QString& Item, int Index, const QString& Item2)
 
 void HCCombo::Clear()
 {
+    const QSignalBlocker block(m_cmbMain); // emptying the list is no choice of the user
     m_cmbMain->clear();
     m_codes.clear();
     m_text2.clear();
@@ -184,11 +185,14 @@ void HCCombo::selectionChanged(int index)
 
 bool HCCombo::keyDown(QKeyEvent* event)
 {
-    int keyCode = VbKeyCode(event);
+    const int original = VbKeyCode(event);
+    int keyCode = original;
     int shift = VbShift(event->modifiers());
     emit KeyDown(keyCode, shift);
+    // A host cancels a key by setting its code to 0; a key that has no code
+    // (such as "*") keeps its effect on the list.
     if (keyCode == 0)
-        return true;
+        return original != 0;
     if (!m_autoTab)
         return false;
     if (keyCode == vbKeyRight || keyCode == vbKeyReturn) {

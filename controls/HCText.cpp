@@ -8,6 +8,7 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
+#include "shell/ui/modSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace controls {
 
@@ -51,8 +53,25 @@ protected:
         m_owner->insertFiltered(event->mimeData()->text());
         event->acceptProposedAction();
     }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // A middle click pastes the X11 selection: through the filter as every other paste.
+        if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+            if (!isReadOnly()) {
+                deselect();
+                m_owner->insertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
+            }
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
+        if (isReadOnly()) {
+            event->ignore();
+            return;
+        }
         if (event->commitString().isEmpty()) {
             QLineEdit::inputMethodEvent(event);
             return;
@@ -163,8 +182,11 @@ void HCText::setLocked(bool on)
 
 void HCText::setIMEMode(int mode)
 {
-    // Only a hint here: the platform's input method decides its own mode.
     m_imeMode = m_rememberedIme = mode;
+    // The platform's codes: 10 Hangul, 9 full-width Hangul; 2 off, 3 disabled,
+    // 7 and 8 alphanumeric. Qt has only a hint, which the input method may follow.
+    const bool latin = mode == 2 || mode == 3 || mode == 7 || mode == 8;
+    shell::SetHanEngHint(m_txtBox, !latin);
 }
 
 void HCText::setPasswordChar(const QString& c)
@@ -266,7 +288,8 @@ bool HCText::keyPress(QKeyEvent* event)
             shell::PostTabKey(true);
         return true;
     }
-    if (key == original)
+    // A locked box takes no character; the field itself ignores the key.
+    if (key == original || m_txtBox->isReadOnly())
         return false;
     m_txtBox->insert(QString(QChar(static_cast<char16_t>(key))));
     return true;

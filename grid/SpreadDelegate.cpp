@@ -1,6 +1,7 @@
 #include "grid/SpreadDelegate.h"
 
 #include "grid/SpreadModel.h"
+#include "grid/fpSpread.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
@@ -10,7 +11,25 @@
 
 namespace grid {
 
-void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const
+{
+    QStyleOptionViewItem option = given;
+    const auto* grid = qobject_cast<const fpSpread*>(option.widget);
+    const bool cursorOnly = grid && grid->MarksActiveCellOnly();
+    if (cursorOnly)
+        option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus); // the frame below marks it
+    paintCell(painter, option, index);
+    if (cursorOnly && index == grid->currentIndex()) {
+        // The cell cursor: a frame over the cell's own colours.
+        painter->save();
+        painter->setPen(QPen(QColor(64, 64, 64), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+        painter->restore();
+    }
+}
+
+void SpreadDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int type = index.data(SpreadModel::CellTypeRole).toInt();
     if (type != CellTypeCheckBox && type != CellTypeButton) {
@@ -45,6 +64,12 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
                                       const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // An editor opened by an input method's composition must not take the
+    // focus as it opens: the focus change would reset the composition. The
+    // grid as its focus proxy keeps the focus where it is; the grid removes
+    // the proxy once the editor is open.
+    if (auto* grid = qobject_cast<fpSpread*>(this->parent()); editor && grid && grid->m_openingComposed)
+        editor->setFocusProxy(grid);
     if (index.data(SpreadModel::CellTypeRole).toInt() == CellTypeNumber) {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]*)?)"));

@@ -21,6 +21,9 @@ public:
 
 signals:
     void valueRefused(const QModelIndex& index) const;
+
+private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 } // namespace grid

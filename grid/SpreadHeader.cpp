@@ -38,7 +38,6 @@ void SpreadHeader::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     const QColor back = m_grid->ShadowColor();
-    const QColor fore = m_grid->ShadowText();
     const QColor line = back.darker(130);
     p.fillRect(event->rect(), back);
     const int first = visualIndexAt(event->rect().left());
@@ -80,7 +79,7 @@ void SpreadHeader::paintEvent(QPaintEvent* event)
             p.setPen(line);
             p.drawLine(rect.topRight(), rect.bottomRight());
             p.drawLine(rect.bottomLeft(), rect.bottomRight());
-            p.setPen(fore);
+            p.setPen(m_grid->HeaderTextColor(anchorCol, anchorRow));
             p.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                        m_grid->Model()->text(anchorCol, anchorRow));
         }

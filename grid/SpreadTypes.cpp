@@ -104,6 +104,17 @@ QString Decimal::toString(int decimals, bool separators) const
     return out;
 }
 
+double Decimal::toDouble() const
+{
+    // Dividing the units in floating point is off in the last place for large
+    // values (999999999999 became 999999999999.0001): whole numbers convert
+    // exactly, others through their exact text, which rounds once.
+    constexpr __int128 exactLimit = __int128(1) << 53;
+    if (m_units % scale() == 0 && m_units / scale() < exactLimit && m_units / scale() > -exactLimit)
+        return double(qint64(m_units / scale()));
+    return toPlainString().toDouble();
+}
+
 QString Decimal::toPlainString() const
 {
     QString text = toString(Places);

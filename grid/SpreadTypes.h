@@ -72,7 +72,8 @@ public:
     __int128 units() const { return m_units; }
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
-    double toDouble() const { return double(m_units) / double(scale()); }
+    // The double nearest to the value (whole numbers up to 2^53 exactly).
+    double toDouble() const;
     // Rounded half away from zero to `decimals` places (0..6).
     QString toString(int decimals, bool separators = false) const;
     // Shortest exact text: no separators, no trailing zeros after the point.

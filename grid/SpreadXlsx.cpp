@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <vector>
@@ -79,6 +80,20 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
         result.error = QString::fromUtf8(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
         return result;
     }
+    // Every write is checked: the first one the sheet refuses (a text over
+    // Excel's 32,767 characters, a row past the sheet's last) stops the
+    // export, and the file is removed rather than left with data missing.
+    lxw_error failed = LXW_NO_ERROR;
+    QString failedAt;
+    auto check = [&](lxw_error err, lxw_row_t row, int col) {
+        if (err == LXW_NO_ERROR || failed != LXW_NO_ERROR)
+            return err == LXW_NO_ERROR;
+        failed = err;
+        failedAt = col > 0 ? QStringLiteral(" (row %1, column %2)").arg(quint64(row) + 1).arg(col)
+                           : QStringLiteral(" (row %1)").arg(quint64(row) + 1);
+        return false;
+    };
+
     const QByteArray sheet = (sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName).toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.constData());
     if (!ws)
@@ -86,20 +101,29 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
     Formats formats(book);
 
     const int cols = grid.MaxCols();
-    for (int c = 1; c <= cols; ++c) {
+    if (!ws) {
+        failed = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    } else if (cols > LXW_COL_MAX) {
+        check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE, 0, LXW_COL_MAX + 1);
+    }
+    for (int c = 1; c <= cols && failed == LXW_NO_ERROR; ++c) {
         lxw_row_col_options colOptions{};
         colOptions.hidden = grid.ColHidden(c);
-        worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), qMax(1.0, grid.ColWidth(c)), nullptr,
-                                 &colOptions);
+        check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), qMax(1.0, grid.ColWidth(c)), nullptr,
+                                       &colOptions),
+              0, c);
     }
 
     lxw_row_t out = 0;
-    if (headerRows) {
-        for (int k = 0; k < grid.ColHeaderRows(); ++k, ++out) {
+    if (headerRows && failed == LXW_NO_ERROR) {
+        for (int k = 0; k < grid.ColHeaderRows() && failed == LXW_NO_ERROR; ++k, ++out) {
             const int row = HeaderRow(k);
             for (int c = 1; c <= cols; ++c) {
                 const QString text = grid.Text(c, row);
-                worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(), formats.header());
+                if (!check(
+                        worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(), formats.header()),
+                        out, c))
+                    break;
             }
         }
     }
@@ -107,13 +131,16 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
     std::vector<CellAttr> byColumn(size_t(cols + 1));
     for (int c = 1; c <= cols; ++c)
         byColumn[size_t(c)] = grid.Model()->effective(c, 0);
-    const int rows = grid.DataRowCnt();
-    for (int r = 1; r <= rows; ++r, ++out) {
+    const int rows = failed == LXW_NO_ERROR ? grid.DataRowCnt() : 0;
+    if (rows > 0 && quint64(out) + quint64(rows) > quint64(LXW_ROW_MAX))
+        check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE, lxw_row_t(LXW_ROW_MAX), 0);
+    for (int r = 1; r <= rows && failed == LXW_NO_ERROR; ++r, ++out) {
         const bool plainRow = grid.Model()->rowFollowsColumns(r);
         if (grid.RowHidden(r)) {
             lxw_row_col_options rowOptions{};
             rowOptions.hidden = LXW_TRUE;
-            worksheet_set_row_opt(ws, out, LXW_DEF_ROW_HEIGHT, nullptr, &rowOptions);
+            if (!check(worksheet_set_row_opt(ws, out, LXW_DEF_ROW_HEIGHT, nullptr, &rowOptions), out, 0))
+                break;
         }
         for (int c = 1; c <= cols; ++c) {
             const QString text = grid.Text(c, r);
@@ -123,21 +150,23 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             const bool bold = a.has(CellAttr::Bold) && a.bold;
             bool ok = false;
             const Decimal value = a.cellType == CellTypeNumber ? Decimal::parseLeading(text, &ok) : Decimal();
-            if (ok) {
-                worksheet_write_number(ws, out, lxw_col_t(c - 1), value.toDouble(),
-                                       formats.cell(true, a.number, bold, HAlign(a.hAlign)));
-            } else {
-                worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(),
-                                       formats.cell(false, a.number, bold, HAlign(a.hAlign)));
-            }
+            const lxw_error err = ok ? worksheet_write_number(ws, out, lxw_col_t(c - 1), value.toDouble(),
+                                                              formats.cell(true, a.number, bold, HAlign(a.hAlign)))
+                                     : worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(),
+                                                              formats.cell(false, a.number, bold, HAlign(a.hAlign)));
+            if (!check(err, out, c))
+                break;
         }
     }
-    const lxw_error err = workbook_close(book);
-    result.ok = err == LXW_NO_ERROR;
-    result.errorNumber = int(err);
-    if (!result.ok)
-        result.error = QString::fromUtf8(lxw_strerror(err));
+    const lxw_error closed = workbook_close(book);
+    result.errorNumber = int(failed != LXW_NO_ERROR ? failed : closed);
+    result.ok = result.errorNumber == LXW_NO_ERROR;
     result.rowsWritten = int(out);
+    if (!result.ok) {
+        result.error = QString::fromUtf8(lxw_strerror(lxw_error(result.errorNumber))) + failedAt;
+        result.rowsWritten = 0;
+        QFile::remove(file);
+    }
     return result;
 }
 

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -156,6 +158,19 @@ void fpSpread::ClearBlockBackColor(int c1, int r1, int c2, int r2)
 void fpSpread::SetBlockForeColor(int c1, int r1, int c2, int r2, const QColor& color)
 {
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Fore, [rgb = color.rgb()](CellAttr& a) { a.fore = rgb; });
+    // Column-header cells (row 0 and the header bands) keep their own text colour.
+    if (r1 != SpreadAll && r1 <= 0 && c1 != SpreadAll) {
+        for (int r = r1; r <= qMin(r2, 0); ++r)
+            for (int c = qMax(1, c1); c <= qMin(c2, MaxCols()); ++c)
+                m_headerFore[{c, r}] = color;
+        m_header->viewport()->update();
+    }
+}
+
+QColor fpSpread::HeaderTextColor(int col, int row) const
+{
+    const auto it = m_headerFore.find({col, row});
+    return it != m_headerFore.end() ? it->second : m_shadowText;
 }
 
 void fpSpread::SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold)
@@ -363,14 +378,18 @@ bool fpSpread::RowHidden(int row) const
     return row >= 1 && row <= MaxRows() && isRowHidden(row - 1);
 }
 
-int fpSpread::charWidth() const
+double fpSpread::charWidth() const
 {
-    return qMax(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+    // The designed widths were measured on a Korean Windows font whose digits
+    // are narrow for its size; the average digit of the font in use, times one
+    // and a half, gives the same room for numbers with their separators.
+    const double digit = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    return qMax(1.0, 1.5 * digit);
 }
 
 double fpSpread::ColWidth(int col) const
 {
-    return ColWidthPixels(col) / double(charWidth());
+    return ColWidthPixels(col) / charWidth();
 }
 
 void fpSpread::SetColWidth(int col, double chars)
@@ -507,9 +526,10 @@ void fpSpread::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     // The focus that comes back to the grid while its active cell is being
     // edited (after a dialog, say) belongs to that cell's editor: typing goes
-    // where the highlight is.
+    // where the highlight is. An editor that composes input keeps the focus
+    // on the grid until the next key (see inputMethodEvent).
     if (state() == EditingState && currentIndex().isValid()) {
-        if (QWidget* editor = indexWidget(currentIndex())) {
+        if (QWidget* editor = indexWidget(currentIndex()); editor && editor != m_composingEditor) {
             editor->setFocus(event->reason());
             return;
         }
@@ -666,10 +686,97 @@ void fpSpread::showEvent(QShowEvent* event)
     }
 }
 
+bool fpSpread::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Hangul:
+    case Qt::Key_Hangul_Hanja:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* fpSpread::composingEditor() const
+{
+    if (!m_composingEditor || state() != EditingState || window()->focusWidget() != this)
+        return nullptr;
+    return m_composingEditor == indexWidget(currentIndex()) ? m_composingEditor.data() : nullptr;
+}
+
+// Qt's own view moves the focus into the editor when the first syllable is
+// committed, and the focus change makes the input method drop the syllable
+// it is already composing (fcitx5 sends the commit and the next pre-edit in
+// one event or in two). Here the grid keeps the focus and hands the input
+// method's events, its queries and the keys to the editor. The editor takes
+// the focus with the first key that reaches the grid: the input method has
+// committed what it composed before it passes a key on, so nothing is lost.
+void fpSpread::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool commit = !event->commitString().isEmpty();
+    const bool composing = !event->preeditString().isEmpty();
+    QWidget* editor = composingEditor();
+    if (!editor && state() != EditingState && (commit || composing) && (editTriggers() & AnyKeyPressed) &&
+        currentIndex().isValid()) {
+        const QModelIndex index = currentIndex();
+        m_openingComposed = true;
+        const bool opened = edit(index, AnyKeyPressed, nullptr);
+        m_openingComposed = false;
+        if (QWidget* w = opened ? indexWidget(index) : nullptr) {
+            w->setFocusProxy(nullptr);
+            // Typing into a cell replaces its text, as a typed key does.
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                line->selectAll();
+            m_composingEditor = w;
+            editor = composingEditor();
+        }
+    }
+    if (!editor) {
+        QTableView::inputMethodEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(editor, event);
+    event->accept();
+}
+
+QVariant fpSpread::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    QWidget* editor = composingEditor();
+    if (!editor)
+        return QTableView::inputMethodQuery(query);
+    const QVariant v = editor->inputMethodQuery(query);
+    const QPoint offset = editor->mapTo(this, QPoint(0, 0));
+    if (v.typeId() == QMetaType::QRect)
+        return v.toRect().translated(offset);
+    if (v.typeId() == QMetaType::QRectF)
+        return v.toRectF().translated(offset);
+    return v;
+}
+
 void fpSpread::keyPressEvent(QKeyEvent* event)
 {
     if (isWindowKey(event->key()) || (event->modifiers() & Qt::AltModifier)) {
         event->ignore();
+        return;
+    }
+    // During a composition the keys belong to the editor; a key it leaves
+    // comes back here (m_forwardingKey) and the grid handles it.
+    if (QWidget* editor = composingEditor(); editor && !m_forwardingKey) {
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(editor, event);
+        m_forwardingKey = false;
+        event->accept();
+        if (!isModifierKey(event->key()) && editor == composingEditor()) {
+            m_composingEditor = nullptr;
+            if (editor->focusPolicy() != Qt::NoFocus)
+                editor->setFocus();
+        }
         return;
     }
     if (event->key() == Qt::Key_Space && state() != EditingState) {
@@ -823,6 +930,8 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();
+    if (editor == m_composingEditor)
+        m_composingEditor = nullptr;
     m_closing = true;
     QTableView::closeEditor(editor, hint);
     m_closing = false;

@@ -21,14 +21,20 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
-// Sizes: column widths are given in character units (ColWidth, the width of
-// a digit of the grid's font) or pixels (ColWidthPixels); row heights in pixels.
+// Sizes: column widths are given in character units (ColWidth: one unit is one
+// and a half digits of the grid's font, so that the designed widths hold the
+// texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
+// (ColWidthPixels); row heights in pixels.
 #include "grid/SpreadModel.h"
 #include "grid/SpreadTypes.h"
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QTableView>
+
+#include <map>
+#include <utility>
 
 #include <vector>
 
@@ -175,6 +181,9 @@ public:
     void SetOperationMode(int mode);
     // 0: no block selection; any other value: blocks of cells can be selected.
     int SelectBlockOptions() const { return m_selectBlockOptions; }
+    // Without row mode and without block selection nothing is ever selected:
+    // the active cell keeps its own colours and shows the cell cursor's frame.
+    bool MarksActiveCellOnly() const { return m_operationMode != 3 && m_selectBlockOptions == 0; }
     void SetSelectBlockOptions(int options);
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
@@ -194,6 +203,9 @@ public:
     QColor ShadowColor() const { return m_shadow; }
     void SetShadowText(const QColor& color);
     QColor ShadowText() const { return m_shadowText; }
+    // The text colour of a column-header cell: its own (SetForeColor on it),
+    // else the header's ShadowText.
+    QColor HeaderTextColor(int col, int row) const;
     void SetOddEvenRowColor(const QColor& oddBack, const QColor& oddFore, const QColor& evenBack,
                             const QColor& evenFore);
     void SetGrayAreaBackColor(const QColor& color);
@@ -215,6 +227,10 @@ public:
     void SetActionKey(int action, bool shift, bool ctrl, int key);
 
     void Refresh() { viewport()->update(); }
+
+    // While a cell edit started by an input method's composition is under
+    // way, the grid keeps the focus and answers for the cell's editor.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // --- search; letter case is ignored, an empty text matches nothing ---
     // The column of the first cell of `row` after column `colAfter` up to
@@ -251,6 +267,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -262,11 +279,14 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    friend class SpreadDelegate;
     static bool isWindowKey(int key);
+    static bool isModifierKey(int key);
+    QWidget* composingEditor() const;
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
     void applyPalette();
-    int charWidth() const;
+    double charWidth() const;
     void toggleCheck(const QModelIndex& index);
     void headerClicked(int section);
     void shiftSpans(int row, int delta);
@@ -299,6 +319,7 @@ private:
     QColor m_selBack = QColor(254, 254, 186);
     QColor m_shadow = QColor(240, 240, 240);
     QColor m_shadowText = Qt::black;
+    std::map<std::pair<int, int>, QColor> m_headerFore; // (column, header row)
     QColor m_grayArea = Qt::white;
     int m_textTip = 0;
     bool m_redraw = true;
@@ -309,6 +330,11 @@ private:
     std::vector<bool> m_printHidden; // index col - 1
     bool m_reportColsLoaded = false;
     bool m_closing = false;
+    // The editor opened by a composition while the grid keeps the focus;
+    // m_openingComposed while it is being opened.
+    QPointer<QWidget> m_composingEditor;
+    bool m_openingComposed = false;
+    bool m_forwardingKey = false;
 };
 
 } // namespace grid

@@ -3,6 +3,7 @@
 #include "grid/fpSpread.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
+#include "grid/print/cFpPreview.h"
 
 #include "platform/core/SettingsStore.h"
 #include "shell/db/modMDB_Func.h"
@@ -92,6 +93,7 @@ frmCommSprEdit::frmCommSprEdit(QWidget* parent) : QDialog(parent)
     chkEditLock->setChecked(lockSetting());
 
     connect(btnRecDel, &QPushButton::clicked, this, &frmCommSprEdit::RecDelete);
+    connect(btnPrint, &QPushButton::clicked, this, &frmCommSprEdit::PrintPreview);
     connect(btnExcel, &QPushButton::clicked, this, &frmCommSprEdit::ExcelExport);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(chkEditLock, &QCheckBox::clicked, this, &frmCommSprEdit::chkEditLock_Click);
@@ -112,8 +114,16 @@ bool frmCommSprEdit::SetFormMode(const QString& sTitle, const QString& sTblName,
 void frmCommSprEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (spList->MaxRows() == 0)
-        QueryList();
+    if (spList->MaxRows() != 0)
+        return;
+    QueryList();
+    // What is typed before any click goes into the list: the grid (or the
+    // cell editor it opened) has the focus, on the new-entry row when no name
+    // is listed.
+    if (spList->ActiveRow() == 0)
+        spList->SetActiveCell(ColName, spList->MaxRows());
+    if (QWidget* focus = focusWidget(); !focus || (focus != spList && !spList->isAncestorOf(focus)))
+        spList->setFocus();
 }
 
 void frmCommSprEdit::keyPressEvent(QKeyEvent* event)
@@ -124,6 +134,9 @@ void frmCommSprEdit::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_F5:
         QueryList();
+        return;
+    case Qt::Key_F7:
+        PrintPreview();
         return;
     case Qt::Key_F8:
         ExcelExport();
@@ -226,6 +239,12 @@ void frmCommSprEdit::RecDelete()
         }
     }
     spList->setFocus();
+}
+
+void frmCommSprEdit::PrintPreview()
+{
+    if (g_oFpPreview)
+        g_oFpPreview->SpreadPreview(spList, objectName(), windowTitle(), {}, {}, 1, 0.8, 0.1, 0.5, 0.5, true, 1, {});
 }
 
 void frmCommSprEdit::ExcelExport()

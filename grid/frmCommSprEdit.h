@@ -34,6 +34,7 @@ private:
     void QueryList();
     void spList_EditMode(int col, int row, int mode, bool changeMade, const QString& oldText);
     void RecDelete();
+    void PrintPreview();
     void ExcelExport();
     void chkEditLock_Click();
     void appendEmptyRow();

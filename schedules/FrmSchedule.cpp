@@ -198,7 +198,6 @@ void FrmSchedule::buildGrid()
                               "목요일(木)", "금요일(\uF90A)", "토요일(土)"};
     for (int c = 1; c <= 7; ++c) {
         spList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
-        spList->SetColWidth(c, 16);
         spList->SetFontSize(c, 0, 11);
         spList->SetFontBold(c, 0, true);
     }
@@ -232,6 +231,7 @@ void FrmSchedule::buildGrid()
         }
     }
     m_sixWeeksShown = true;
+    fitGrid();
 
     spList->installEventFilter(this);
     connect(spList, &fpSpread::LeaveCell, this, &FrmSchedule::cursorMoved);
@@ -432,6 +432,27 @@ void FrmSchedule::tick()
                       locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(") ") +
                       (t.hour() < 12 ? locale.amText() : locale.pmText()) + QLatin1Char(' ') + TwoDigits(hour12) +
                       QLatin1Char(':') + TwoDigits(t.minute()) + QLatin1Char(':') + TwoDigits(t.second()));
+}
+
+void FrmSchedule::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitGrid();
+}
+
+// The strip and the month take the window's width; the seven days share the
+// grid's width, the last one taking what the division leaves.
+void FrmSchedule::fitGrid()
+{
+    if (!spList)
+        return;
+    Picture1->resize(width(), Picture1->height());
+    const int top = Picture1->geometry().bottom() + 1;
+    spList->setGeometry(0, top, width(), qMax(0, height() - top));
+    const int room = spList->contentsRect().width();
+    const int day = room / 7;
+    for (int c = 1; c <= 7; ++c)
+        spList->SetColWidthPixels(c, c < 7 ? day : room - 6 * day);
 }
 
 void FrmSchedule::closeEvent(QCloseEvent* event)

@@ -45,7 +45,7 @@ public:
     QPushButton* btnList;
     QPushButton* btnRecDel;
     QPushButton* btnClose;
-    grid::fpSpread* spList;
+    grid::fpSpread* spList = nullptr;
     QTimer* Timer1;
 
     // The month on the grid.
@@ -57,10 +57,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildStrip();
     void buildGrid();
+    void fitGrid();
 
     void DrawMonth(int year, int month);
     void RefreshSheet(const QDate& from, const QDate& to);

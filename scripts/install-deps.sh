@@ -9,7 +9,7 @@ packages=(
     libsqlcipher-dev libsodium-dev libxlsxwriter-dev libzip-dev
     libmariadb-dev mariadb-server openssl libsmbclient-dev samba
     libgtest-dev
-    qt6-translations-l10n fonts-nanum xvfb xauth
+    qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
     dbus-daemon
     poppler-utils
 )

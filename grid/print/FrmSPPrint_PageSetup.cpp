@@ -6,6 +6,7 @@
 #include "grid/print/PrintWindowLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 #include "grid/print/modSpreadPrint.h"
+#include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 
 #include <QComboBox>
@@ -79,7 +80,10 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
         box->setObjectName(QStringLiteral("pagemargin_%1").arg(i));
         box->setInputMask(QStringLiteral("0.00;_"));
         Place(box, boxPlaces[i][0], boxPlaces[i][1], 495, 255);
-        box->setFixedWidth(qMax(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("0.000")) + 12));
+        // The designed width, widened only as far as a margin text needs
+        // (a line edit's own size hint would reach over the captions beside it).
+        box->setFixedWidth(
+            qMax(shell::TwipsToPixelsX(495), box->fontMetrics().horizontalAdvance(QStringLiteral("0.000")) + 12));
         connect(box, &QLineEdit::editingFinished, this, [this, i] { marginLeft(i); });
         Label2[size_t(i)] = new QLabel(QString::fromUtf8(names[i]), Frame2[1]);
         Label2[size_t(i)]->setObjectName(QStringLiteral("Label2_%1").arg(i));

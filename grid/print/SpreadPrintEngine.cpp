@@ -246,6 +246,10 @@ void SpreadPrintEngine::paintHeaderCells(QPainter& p, const std::vector<PageCell
         const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
         if (font != p.font())
             p.setFont(font);
+        // A header cell may carry its own text colour (the pen changes only then).
+        const QColor fore = printColor(m_grid.HeaderTextColor(c.col, c.row));
+        if (fore != p.pen().color())
+            p.setPen(fore);
         p.drawText(c.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, c.text);
     }
 }

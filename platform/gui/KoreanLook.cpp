@@ -1,5 +1,6 @@
 #include "platform/gui/KoreanLook.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -58,11 +59,13 @@ QStringList WindowsFontNames()
 QString SubstituteWindowsFonts()
 {
     const QStringList installed = QFontDatabase::families();
+    // Noto first: Qt's PDF writer gives its glyphs their own characters in the
+    // text layer, while it turns every space of the Nanum fonts into U+0001.
     const QString proportional =
-        firstInstalled(installed, {"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR", "UnDotum"});
+        firstInstalled(installed, {"Noto Sans CJK KR", "NanumGothic", "NanumBarunGothic", "UnDotum"});
     if (proportional.isEmpty())
         return {};
-    QString fixed = firstInstalled(installed, {"NanumGothicCoding", "Noto Sans Mono CJK KR"});
+    QString fixed = firstInstalled(installed, {"Noto Sans Mono CJK KR", "NanumGothicCoding"});
     if (fixed.isEmpty())
         fixed = proportional;
     for (const FontName& f : kWindowsFonts) {
@@ -75,10 +78,22 @@ QString SubstituteWindowsFonts()
     return proportional;
 }
 
+QFont ProgramFont()
+{
+    QFont font(QStringLiteral("굴림"));
+    font.setPointSize(9);
+    // Unshaped text keeps the glyphs that the font's character map names, so
+    // a PDF's text layer reads back what was printed (shaped Latin runs of
+    // Noto Sans CJK take alternate digit glyphs that the PDF writer cannot name).
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
 void SetUpKoreanLook()
 {
     LoadQtKoreanTexts();
     SubstituteWindowsFonts();
+    QApplication::setFont(ProgramFont());
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // What both programs set up once at start so that their windows read and
 // measure as designed on a Linux desktop: Qt's own texts in Korean, and the
 // Windows font names the windows ask for mapped onto an installed Korean font.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,12 @@ QStringList WindowsFontNames();
 // names stay as they are and Qt falls back on its own).
 QString SubstituteWindowsFonts();
 
-// Both of the above; called once by each program right after QApplication.
+// The font every window and list starts from: "굴림" 9 point, the font the
+// windows were designed with, drawn by its substitute.
+QFont ProgramFont();
+
+// All of the above (ProgramFont as the application's font); called once by
+// each program right after QApplication.
 void SetUpKoreanLook();
 
 } // namespace platform

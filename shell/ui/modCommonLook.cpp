@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVariant>
 
 namespace shell {
@@ -167,6 +168,20 @@ int ShowModalOwned(QDialog* frm, QWidget* owner)
         parent = g_mainWindow;
     if (parent && frm->parentWidget() != parent)
         frm->setParent(parent, frm->windowFlags() | Qt::Dialog);
+    if (owner && owner->isVisible() && !frm->testAttribute(Qt::WA_Moved)) {
+        // Centred on its owner, not on the main frame that holds the owner;
+        // kept on the owner's screen.
+        if (!frm->testAttribute(Qt::WA_Resized))
+            frm->adjustSize();
+        QRect place(QPoint(), frm->size());
+        place.moveCenter(QRect(owner->mapToGlobal(QPoint()), owner->size()).center());
+        if (const QScreen* screen = owner->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - place.width())));
+            place.moveTop(qMax(room.top(), qMin(place.top(), room.bottom() + 1 - place.height())));
+        }
+        frm->move(place.topLeft());
+    }
     return frm->exec();
 }
 

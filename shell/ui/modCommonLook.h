@@ -53,8 +53,9 @@ bool ZipSearch(const QString& sWord, QString& sPost, QString& sAddr);
 // read and written through their "text" property.
 bool FillZipAddr(QWidget* txtZip, QWidget* txtAddr, QWidget* ctlNext);
 
-// Shows frm modally; a child window of the main frame hands the ownership to
-// the main window. Returns the dialog's result.
+// Shows frm modally, centred on its owner unless it placed itself; a child
+// window of the main frame hands the ownership to the main window. Returns the
+// dialog's result.
 int ShowModalOwned(QDialog* frm, QWidget* owner);
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -121,17 +122,24 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
     // A single fixed border and the caption, as window managers draw them.
     constexpr int kBorder = 6;
     constexpr int kCaption = 26;
-    QRect controls;
+    // A picture placed at the window's corner is its background: covered up
+    // to its edges, without a margin beyond them.
+    QRect controls, fromCorner;
     for (QObject* child : window->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow() && !w->isHidden())
-            controls |= w->geometry();
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        const auto* picture = qobject_cast<const QLabel*>(w);
+        const bool background = picture && !picture->pixmap().isNull() && w->pos() == QPoint(0, 0);
+        (background ? fromCorner : controls) |= w->geometry();
     }
     QSize size(TwipsToPixelsX(outerWidthTwips) - kBorder, TwipsToPixelsY(outerHeightTwips) - kCaption);
     if (controls.isValid()) {
         const int margin = std::clamp(std::min(controls.left(), controls.top()), 4, 8);
         size = size.expandedTo(QSize(controls.right() + 1 + margin, controls.bottom() + 1 + margin));
     }
+    if (fromCorner.isValid())
+        size = size.expandedTo(QSize(fromCorner.right() + 1, fromCorner.bottom() + 1));
     window->setFixedSize(size);
 }
 

@@ -3,11 +3,25 @@
 #include "shell/startup/modMain.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace shell {
 namespace {
+
+// Makes the box wide enough for its whole title beside the title bar's icon
+// and buttons, however short its text (the window manager's title font taken
+// as a fifth wider than the box's). Called once the box's layout is complete.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int room = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + 120;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class QtMsgBoxPresenter final : public MsgBoxPresenter
 {
@@ -39,10 +53,12 @@ public:
             QPushButton* no = box.addButton(QMessageBox::No);
             box.setDefaultButton(r.defaultButton == vbYes ? yes : no);
             box.setEscapeButton(no);
+            keepTitleWhole(box);
             box.exec();
             return box.clickedButton() == yes ? vbYes : vbNo;
         }
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
+        keepTitleWhole(box);
         box.exec();
         return vbOK;
     }

@@ -15,11 +15,16 @@ void ShellOpen(QWidget*, const QString& path)
 
 void SetHanEngMode(bool hangul)
 {
-    QWidget* w = QApplication::focusWidget();
+    SetHanEngHint(QApplication::focusWidget(), hangul);
+}
+
+void SetHanEngHint(QWidget* w, bool hangul)
+{
     if (!w)
         return;
     w->setInputMethodHints(w->inputMethodHints().setFlag(Qt::ImhPreferLatin, !hangul));
-    QGuiApplication::inputMethod()->update(Qt::ImHints);
+    if (w->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImHints);
 }
 
 } // namespace shell

@@ -6,11 +6,18 @@
 #include "sms/SmsMsgStore.h"
 #include "sms/ui/SmsLook.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QtMath>
 
 namespace sms {
 namespace {
@@ -20,7 +27,33 @@ constexpr int kTileW = 1485, kTileH = 945, kGap = 100;
 const QColor kGrey(224, 224, 224);
 const QColor kChosen(255, 255, 192);
 
-void Paint(QPlainTextEdit* tile, const QColor& color)
+// A tile was sized for the five lines of a message in the designed font;
+// the lines are spaced to fit five into it (the program's font has a taller
+// line than its glyphs need).
+void fitFiveLines(QTextEdit* tile)
+{
+    constexpr int kLines = 5;
+    QTextDocument* doc = tile->document();
+    doc->setDocumentMargin(0);
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setLeftMargin(2);
+    frame.setRightMargin(2);
+    doc->rootFrame()->setFrameFormat(frame);
+    const int room = TwipsRect(0, 0, kTileW, kTileH).height() - 2 * tile->frameWidth();
+    // A line's own height as laid out: the font's ascent and descent, rounded up.
+    const int full = qCeil(QFontMetricsF(tile->font()).height());
+    // Lines keep their own ascent; only the step down to the next line
+    // shrinks, to a fifth of the tile, so that the fifth line's glyphs (which
+    // stand on its base line) end inside the tile.
+    const int step = qMin(full, room / kLines);
+    QTextBlockFormat format;
+    format.setLineHeight(step - full, QTextBlockFormat::LineDistanceHeight);
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(format);
+}
+
+void Paint(QTextEdit* tile, const QColor& color)
 {
     SetColor(tile, QPalette::Base, color);
 }
@@ -117,7 +150,8 @@ void FrmSMSRecentMsgs::LoadMsgList()
         return;
     }
     for (int i = 0; i < n; ++i) {
-        auto* tile = new QPlainTextEdit(Picture1);
+        auto* tile = new QTextEdit(Picture1);
+        tile->setAcceptRichText(false);
         tile->setObjectName(QStringLiteral("txtText_%1").arg(i));
         tile->setReadOnly(true);
         tile->setFrameShape(QFrame::NoFrame);
@@ -125,6 +159,7 @@ void FrmSMSRecentMsgs::LoadMsgList()
         tile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         tile->setPlainText(QString(m_texts.at(i)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         tile->resize(TwipsRect(0, 0, kTileW, kTileH).size());
+        fitFiveLines(tile);
         tile->setProperty("tileIndex", i);
         Paint(tile, kGrey);
         tile->installEventFilter(this);
@@ -141,7 +176,7 @@ void FrmSMSRecentMsgs::placeTiles()
 {
     const int value = VScroll1->value();
     for (int i = 0; i < m_tiles.size(); ++i) {
-        QPlainTextEdit* tile = m_tiles[i];
+        QTextEdit* tile = m_tiles[i];
         tile->move(TwipsRect((kTileW + kGap) * (i % 3), (kTileH + kGap) * (i / 3 - value + 1), 0, 0).topLeft());
         // Rows scrolled out of the panel are hidden, not left to be clipped.
         tile->setVisible(tile->y() >= 0 && tile->y() + tile->height() <= Picture1->height());
@@ -153,7 +188,7 @@ void FrmSMSRecentMsgs::selectTile(int index)
     if (m_selected >= 0 && m_selected < m_tiles.size())
         Paint(m_tiles[m_selected], kGrey);
     m_selected = index;
-    QPlainTextEdit* tile = m_tiles[index];
+    QTextEdit* tile = m_tiles[index];
     Paint(tile, kChosen);
     if (tile->y() < 0 && VScroll1->value() >= 2)
         VScroll1->setValue(VScroll1->value() - 1);

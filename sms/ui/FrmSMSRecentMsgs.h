@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QList>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QScrollBar;
 
@@ -21,7 +21,7 @@ public:
     // The text picked with 확인 or a double click (as stored, line breaks CR LF).
     QString ChosenText() const { return m_chosen; }
     // The tiles shown, in order; -1 or the index of the selected one.
-    const QList<QPlainTextEdit*>& tiles() const { return m_tiles; }
+    const QList<QTextEdit*>& tiles() const { return m_tiles; }
     int selectedTile() const { return m_selected; }
 
 protected:
@@ -46,7 +46,7 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    QList<QPlainTextEdit*> m_tiles;
+    QList<QTextEdit*> m_tiles;
     QStringList m_texts;
     int m_selected = -1;
     QString m_chosen;

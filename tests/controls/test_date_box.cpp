@@ -1,6 +1,7 @@
 // The date boxes (HCDate, HCDateAdv) driven offscreen with a fixed today.
 #include "controls/FrmCalendar.h"
 #include "controls/HCDate.h"
+#include "controls/HCTerm.h"
 #include "controls/PropBag.h"
 #include "shell/rules/Clock.h"
 #include "shell/ui/Twips.h"
@@ -340,7 +341,7 @@ TEST(DateBox, ARefusalEndsWhenTheMessageTookTheWindowsFocus)
         // A real message box activates its own window while it is open.
         other.show();
         other.activateWindow();
-        QTest::qWaitForWindowActive(&other);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
     };
     f.focus(f.a);
     f.a->meDate()->setText(QStringLiteral("2007-02-29"));
@@ -357,4 +358,45 @@ TEST(DateBox, ARefusalEndsWhenTheMessageTookTheWindowsFocus)
     f.b->meDate()->setText(QStringLiteral("2008-04-31"));
     f.tabFrom(f.b);
     EXPECT_EQ(f.boxes.shown().size(), 2);
+}
+
+TEST(DateBox, AClickOnTheStepperLeavesTheFocusWhereItIs)
+{
+    // Mouse clicks on the stepper's arrows of every date box that carries one,
+    // while another date box holding a wrong date has the focus.
+    Form f;
+    HCTerm term(&f.w);
+    term.move(0, f.w.height() - term.height());
+    term.show();
+    term.dateBox(0)->setText({});
+    term.dateBox(1)->setText(QStringLiteral("2026-01-31"));
+    struct Case
+    {
+        const char* what;
+        DateBox* box;
+        bool up;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"HCDateAdv, empty, back", f.b, false, "2026-12-17"},
+        {"HCTerm's first box, empty, forward", term.dateBox(0), true, "2026-12-17"},
+        {"HCTerm's second box, back", term.dateBox(1), false, "2026-01-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.box == f.b)
+            f.b->setText({});
+        f.focus(f.a);
+        f.a->meDate()->setText(QStringLiteral("2007-02-29")); // fails the leave check
+        f.boxes.clear();
+        QSignalSpy changes(c.box, &DateBox::Change);
+        QToolButton* arrow = c.up ? c.box->udMvDay()->upButton() : c.box->udMvDay()->downButton();
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QCoreApplication::processEvents(); // a leave check shows its message once the focus has settled
+        EXPECT_EQ(c.box->Text(), c.expected);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(f.a->meDate()->hasFocus()) << "the focus stays in the other box";
+        EXPECT_TRUE(f.boxes.shown().isEmpty()) << "the other box is not checked";
+        f.a->meDate()->setText(QStringLiteral("2026-12-01"));
+    }
 }

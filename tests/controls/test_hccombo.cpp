@@ -198,3 +198,31 @@ TEST(HCCombo, StoredPropertiesLeaveDefaultsOut)
     EXPECT_TRUE(loaded.FocusEffect());
     EXPECT_TRUE(loaded.AutoShowItem());
 }
+
+TEST(HCCombo, ClearRaisesNoClick)
+{
+    HCCombo cmb;
+    cmb.AddItem(QStringLiteral("one"), -1, QStringLiteral("A01"));
+    cmb.setListIndex(0);
+    QSignalSpy clicks(&cmb, &HCCombo::Click);
+    cmb.Clear();
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(cmb.ListIndex(), -1);
+    EXPECT_EQ(cmb.Text2(), QString());
+}
+
+TEST(HCCombo, KeysWithoutAKeyCodeKeepTheirEffectOnTheList)
+{
+    for (const char key : {'*', '#'}) {
+        SCOPED_TRACE(key);
+        Form f;
+        f.cmb->AddItem(QStringLiteral("*전체"), -1, QStringLiteral("ALL"));
+        f.cmb->AddItem(QStringLiteral("#기타"), -1, QStringLiteral("ETC"));
+        QList<int> pressed;
+        QObject::connect(f.cmb, &HCCombo::KeyPress, [&](int& ascii) { pressed << ascii; });
+        QTest::keyClick(f.cmb->cmbMain(), key);
+        EXPECT_EQ(f.cmb->Text2(), key == '*' ? QStringLiteral("ALL") : QStringLiteral("ETC"));
+        EXPECT_EQ(pressed, QList<int>{key}) << "the host sees it";
+        EXPECT_TRUE(f.cmb->cmbMain()->hasFocus());
+    }
+}

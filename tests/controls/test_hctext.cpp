@@ -385,3 +385,54 @@ TEST(HCText, TopMarginOnlyWhereItFits)
     QCoreApplication::processEvents();
     EXPECT_EQ(txt.txtBox()->geometry(), QRect(0, 0, 100, shell::TwipsToPixelsY(60)));
 }
+
+TEST(HCText, ALockedBoxTakesNoTypedCharacter)
+{
+    for (const int convertCase : {0, 1, 2}) {
+        SCOPED_TRACE(convertCase);
+        Form f;
+        f.txt->setConvertCase(convertCase);
+        f.txt->setText(QStringLiteral("Fixed"));
+        f.txt->setLocked(true);
+        f.enter();
+        QTest::keyClicks(f.box(), QStringLiteral("abC1"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("가b"));
+        QApplication::sendEvent(f.box(), &commit);
+        EXPECT_EQ(f.txt->Text(), QStringLiteral("Fixed"));
+    }
+}
+
+TEST(HCText, AMiddleClickPastesTheSelectionThroughTheFilter)
+{
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform has no selection to paste (try under X11: QT_QPA_PLATFORM=xcb)";
+    Form f(1);
+    f.enter();
+    f.box()->clear();
+    QApplication::clipboard()->setText(QStringLiteral("12abc3"), QClipboard::Selection);
+    QTest::mouseClick(f.box(), Qt::MiddleButton, {}, QPoint(5, f.box()->height() / 2));
+    EXPECT_EQ(f.box()->text(), QStringLiteral("123"));
+    EXPECT_EQ(f.beeps, 1);
+    f.txt->setLocked(true);
+    QTest::mouseClick(f.box(), Qt::MiddleButton, {}, QPoint(5, f.box()->height() / 2));
+    EXPECT_EQ(f.box()->text(), QStringLiteral("123"));
+}
+
+TEST(HCText, IMEModeAsksTheInputMethodForHangulOrLatin)
+{
+    Form f;
+    struct Case
+    {
+        int mode;
+        bool latin;
+    };
+    // 10 Hangul, 9 full-width Hangul; 8 and 7 alphanumeric, 2 off, 3 disabled; 0 no control.
+    const Case cases[] = {{8, true}, {10, false}, {2, true}, {9, false}, {3, true}, {0, false}, {7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        f.txt->setIMEMode(c.mode);
+        EXPECT_EQ(f.txt->IMEMode(), c.mode);
+        EXPECT_EQ(f.box()->inputMethodHints().testFlag(Qt::ImhPreferLatin), c.latin);
+    }
+}

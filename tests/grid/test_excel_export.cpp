@@ -193,3 +193,58 @@ TEST_F(ExportTest, AFailedWriteIsReported)
     EXPECT_EQ(boxes.last().text, "엑셀로 내보내기에 실패했습니다.");
     EXPECT_TRUE(shell.opened.isEmpty());
 }
+
+TEST_F(ExportTest, NumbersAreWrittenExactly)
+{
+    const QStringList values{"999999999999",   "-999999999999", "12345678901", "98765432109",
+                             "123456789012.5", "0.1",           "2000.25",     "-0.5"};
+    grid.SetMaxRows(int(values.size()));
+    for (int r = 1; r <= int(values.size()); ++r) {
+        grid.SetText(1, r, QStringLiteral("행%1").arg(r));
+        grid.SetText(2, r, values[r - 1]);
+    }
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, false);
+    ASSERT_FALSE(file.isEmpty());
+    const QStringList rows = sheetRows(readZipEntry(file, "xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(rows.size(), values.size());
+    for (int r = 1; r <= int(values.size()); ++r)
+        EXPECT_EQ(rows[r - 1], QStringLiteral("A%1=행%1 B%1=#%2b").arg(r).arg(values[r - 1]));
+}
+
+TEST_F(ExportTest, DataBeyondTheSheetsLimitsStopsTheExportWithoutAFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(fpSpread&)> fill;
+    };
+    const Case cases[] = {
+        {"a cell over 32,767 characters", [](fpSpread& g) { g.SetText(3, 4, QString(32768, u'가')); }},
+        {"more rows than a sheet holds (with the header rows)",
+         [](fpSpread& g) {
+             g.SetMaxRows(1048576);
+             g.SetText(1, 1048576, "마지막");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.SetMaxRows(0);
+        SetUp();
+        c.fill(grid);
+        const int rowsBefore = grid.MaxRows();
+        boxes.clear();
+        EXPECT_TRUE(ExportToExcelFile(grid, "Sheet1", true, true, false, true, true).isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 2) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.shown()[0].text.contains("in procedure ExportToExcelFile of Module modExcel_sp"));
+        EXPECT_EQ(boxes.last().text, "엑셀로 내보내기에 실패했습니다.");
+        EXPECT_TRUE(exportedFiles().isEmpty()) << "no file, not even a partial one";
+        EXPECT_TRUE(shell.opened.isEmpty());
+        EXPECT_EQ(grid.MaxRows(), rowsBefore);
+        EXPECT_EQ(grid.Text(1, 1), "홍길동");
+    }
+    // Exactly at the limits the export succeeds.
+    grid.SetMaxRows(0);
+    SetUp();
+    grid.SetText(3, 4, QString(32767, u'가'));
+    EXPECT_FALSE(ExportToExcelFile(grid, "Sheet1", true, true, false, false, true).isEmpty());
+}

@@ -1,6 +1,13 @@
 // The code-table editor against a real database file.
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/SpreadPreviewView.h"
+#include "grid/print/SpreadPrintSettings.h"
+#include "grid/print/cFpPreview.h"
+#include "tests/grid/PrintTestSupport.h"
+#include "tests/support/HangulTyping.h"
+#include "tests/support/HangulWords.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -12,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace grid;
 
@@ -37,6 +46,14 @@ struct EditorTest : ::testing::Test
         ASSERT_TRUE(frm->SetFormMode("거래처 그룹(1) 관리", "group1", "seq", "name", "seq>1"));
         frm->show();
         QApplication::processEvents();
+    }
+
+    // Shown and active as a modal window, before any click.
+    void openActive()
+    {
+        open();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     }
 
     fpSpread& grid() { return *frm->spList; }
@@ -195,4 +212,91 @@ TEST_F(EditorTest, TheWindowShowsItsControls)
             EXPECT_GE(b->width(), b->sizeHint().width() - 2) << b->objectName().toStdString();
         }
     }
+}
+
+TEST_F(EditorTest, KeysTypedBeforeAnyClickReachTheGrid)
+{
+    // Opened by its owner as the customer editor does, with the focus on one of the owner's boxes.
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "no group listed" : "groups listed");
+        if (empty) {
+            ASSERT_EQ(shell::ExecSQL("DELETE FROM group1 WHERE seq > 1"), 2);
+        }
+        QWidget owner;
+        auto* box = new QLineEdit(&owner);
+        owner.show();
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        box->setFocus();
+        frmCommSprEdit editor(&owner);
+        ASSERT_TRUE(editor.SetFormMode("거래처 그룹(1) 관리", "group1", "seq", "name", "seq>1"));
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &editor || !editor.isActiveWindow() ||
+                editor.spList->MaxRows() == 0)
+                return;
+            poll.stop();
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (focus == editor.spList || editor.spList->isAncestorOf(focus)))
+                << (focus ? focus->objectName().toStdString() : "no focus");
+            QTest::keyClicks(QApplication::focusWidget(), "Group A");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            editor.close();
+        });
+        poll.start(20);
+        editor.exec();
+        EXPECT_TRUE(names().contains("Group A")) << names().join(',').toStdString();
+    }
+}
+
+TEST_F(EditorTest, NamesComposedThroughAnInputMethodAreStoredWhole)
+{
+    openActive();
+    QStringList typed;
+    for (const bool split : {false, true})
+        for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
+            SCOPED_TRACE(word.text.toStdString() + (split ? ", commit apart from the next pre-edit" : ""));
+            // The new-entry row, selected but not being edited.
+            grid().SetActiveCell(1, grid().MaxRows());
+            if (grid().IsEditing())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(grid().IsEditing());
+            ASSERT_EQ(QApplication::focusWidget(), &grid());
+            testing_support::HangulTyping ime(split);
+            ime.type(word.syllables);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(names().last(), word.text);
+            EXPECT_EQ(ime.resets(), 0);
+            typed << word.text;
+        }
+    EXPECT_EQ(names(), QStringList({"나 그룹", "가 그룹"}) + typed);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, F7PreviewsTheListUnderTheWindowsTitle)
+{
+    const QString title = shell::g_sAppTitle;
+    shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+    CreateFpPreview();
+    open();
+    bool shown = false;
+    print_fixture::WhenOpen<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
+        shown = true;
+        EXPECT_EQ(p->View()->pageCount(), 1);
+        p->reject();
+    });
+    QTest::keyClick(frm.get(), Qt::Key_F7);
+    ReleaseFpPreview();
+    shell::g_sAppTitle = title;
+    ASSERT_TRUE(shown);
+    const print::SpreadPrintSettings& s = print::PrintSettingsOf(grid());
+    EXPECT_EQ(s.orientation, 1);
+    EXPECT_EQ(s.marginLeft, 0.8 * 1440);
+    EXPECT_EQ(s.marginRight, 0.1 * 1440);
+    EXPECT_EQ(s.marginTop, 0.5 * 1440);
+    EXPECT_EQ(s.marginBottom, 0.5 * 1440);
+    EXPECT_TRUE(s.headerCode.contains("거래처 그룹(1) 관리")) << s.headerCode.toStdString();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }

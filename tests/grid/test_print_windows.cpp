@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -216,6 +217,30 @@ TEST_F(PrintWindowsTest, PrintingAPageRangeWritesThosePagesAndClosesThePreview)
     });
     EXPECT_TRUE(previewClosed);
     EXPECT_EQ(pdfPages(temp.filePath(QStringLiteral("out.pdf"))), 3);
+}
+
+// The PDF's text layer reads as printed: words keep their spaces and digits
+// after letters stay (a viewer's search and copy rely on it).
+TEST_F(PrintWindowsTest, PrintedPdfTextReadsTheWordsWithTheirSpaces)
+{
+    const QStringList texts{QStringLiteral("서울 종로구 관훈동 12-3"), QStringLiteral("E-mail: hong@example.com"),
+                            QStringLiteral("Tel 010-1234-5678"), QStringLiteral("잔액 999,999,999,999 원")};
+    ListWindow w(QStringLiteral("FrmCustList"), 3, 4);
+    w.grid->SetColWidthPixels(-1, 240);
+    for (int c = 1; c <= texts.size(); ++c)
+        w.grid->SetText(c, 1, texts[c - 1]);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+    });
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), temp.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("고객 명부"))) << text.toStdString();
+    for (const QString& t : texts)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in:\n" << text.toStdString();
 }
 
 TEST_F(PrintWindowsTest, PrintingFailureIsReportedAndNothingCloses)
@@ -466,4 +491,27 @@ TEST_F(PrintWindowsTest, DesignerSwitchesToTheFooterAndResetsIt)
     });
     EXPECT_FALSE(footerBefore.isEmpty());
     EXPECT_TRUE(PrintSettingsOf(*w.grid).footerCode.isEmpty());
+}
+
+// The margin boxes sit beside their captions: no box covers a caption, and
+// each box shows a margin such as "0.50" whole.
+TEST_F(PrintWindowsTest, PageSetupMarginBoxesLeaveTheirCaptionsFree)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PageSetup>([&](FrmSPPrint_PageSetup* d) {
+            for (QLineEdit* box : d->pagemargin) {
+                const QMargins m = box->textMargins();
+                EXPECT_GE(box->width() - 8 - m.left() - m.right(),
+                          box->fontMetrics().horizontalAdvance(QStringLiteral("0.00")))
+                    << box->objectName().toStdString();
+                for (QLabel* caption : d->Label2)
+                    EXPECT_FALSE(box->geometry().intersects(caption->geometry()))
+                        << box->objectName().toStdString() << " covers " << caption->text().toStdString();
+            }
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdSetup, Qt::LeftButton);
+        p->reject();
+    });
 }

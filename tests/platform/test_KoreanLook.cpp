@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <pwd.h>
 #include <unistd.h>
@@ -40,12 +42,27 @@ TEST(KoreanLookTest, WindowsFontNamesRenderWithAnInstalledKoreanFont)
             continue; // a real Windows font is installed here
         const QFont font(name, 9);
         const QString family = QFontInfo(font).family();
-        EXPECT_TRUE(family == chosen || family.startsWith(QStringLiteral("NanumGothicCoding"))) << family.toStdString();
+        EXPECT_TRUE(family == chosen || family == QStringLiteral("Noto Sans Mono CJK KR") ||
+                    family.startsWith(QStringLiteral("NanumGothicCoding")))
+            << family.toStdString();
         EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'암')));
     }
     // Proportional names measure exactly as the chosen font does.
     EXPECT_EQ(QFontMetrics(QFont(QStringLiteral("굴림"), 9)).horizontalAdvance(sample),
               QFontMetrics(reference).horizontalAdvance(sample));
+}
+
+// Every window starts from one font that holds Hangul, digits and signs alike,
+// so no line of a text falls back on another font.
+TEST(KoreanLookTest, ProgramFontHoldsEveryCharacterOfItsTexts)
+{
+    ASSERT_FALSE(platform::SubstituteWindowsFonts().isEmpty());
+    const QFont font = platform::ProgramFont();
+    EXPECT_EQ(font.pointSize(), 9);
+    const QRawFont raw = QRawFont::fromFont(font);
+    for (const QChar ch : QStringLiteral("고객명 0123456789-,.:*()@ ABCxyz 월세 관리비"))
+        EXPECT_TRUE(ch.isSpace() || raw.supportsCharacter(ch)) << QString(ch).toStdString();
+    EXPECT_EQ(QApplication::font().family(), font.family());
 }
 
 TEST(TestHomeTest, TestsNeverWriteIntoTheRealHome)

@@ -12,12 +12,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -299,6 +303,79 @@ TEST_F(MonthViewTest, IsTheMainFramesScheduleWindowPlacedAndKeepingItsLayout)
     auto* again = shell::ShowChildWindow(&area, QStringLiteral("FrmSchedule"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(area.subWindowList().value(0)->pos(), QPoint(40, 30));
+}
+
+// In the main frame the month fills its window's width, a day's longest line
+// fits its cell, the cursor's empty day stays white beside a day with entries,
+// the weekend captions are red and blue, and the day editor opens centred on
+// the month view.
+TEST_F(MonthViewTest, FillsItsWidthAndKeepsCursorEntriesAndWeekendsApart)
+{
+    add("2008-07-22", "14:00", "세금계산서 발행 준비");
+    schedules::RegisterScheduleWindows();
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto* w = qobject_cast<FrmSchedule*>(shell::ShowChildWindow(&area, QStringLiteral("FrmSchedule")));
+    ASSERT_NE(w, nullptr);
+    QMdiSubWindow* sub = area.subWindowList().value(0);
+    grid::fpSpread* g = w->spList;
+    const auto daysWidth = [g] {
+        int sum = 0;
+        for (int c = 1; c <= 7; ++c)
+            sum += g->ColWidthPixels(c);
+        return sum;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daysWidth() == g->viewport()->width(); }))
+        << daysWidth() << " vs " << g->viewport()->width();
+    EXPECT_GE(g->geometry().right(), w->width() - 1);
+    sub->resize(sub->width() + 140, sub->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daysWidth() == g->viewport()->width(); }))
+        << daysWidth() << " vs " << g->viewport()->width();
+
+    int col = 0, row = 0;
+    for (int r = 2; r <= 12 && !col; r += 2)
+        for (int c = 1; c <= 7; ++c)
+            if (w->CellToDate(c, r) == QDate(2008, 7, 22))
+                col = c, row = r;
+    ASSERT_GT(col, 0);
+    const QString line = g->Text(col, row).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_EQ(line, QStringLiteral("+14:00 세금계산서 발")); // cut to its 19 bytes
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    EXPECT_LE(QFontMetrics(g->CellFont(col, row)).horizontalAdvance(line) + margins, g->ColWidthPixels(col));
+
+    // The cursor rests on today's empty day (18 July).
+    ASSERT_EQ(w->CellToDate(g->ActiveCol(), g->ActiveRow()), QDate(2008, 7, 18));
+    const QImage cells = g->viewport()->grab().toImage();
+    const auto colourAt = [&](int c, int r) {
+        return QColor(cells.pixel(g->visualRect(g->model()->index(r - 1, c - 1)).center()));
+    };
+    EXPECT_EQ(colourAt(g->ActiveCol(), g->ActiveRow()), QColor(Qt::white));
+    EXPECT_EQ(colourAt(col, row), kEntries);
+
+    const QImage header = g->horizontalHeader()->grab().toImage();
+    const auto captionHas = [&](int c, auto isColour) {
+        const int left = g->horizontalHeader()->sectionViewportPosition(c - 1);
+        for (int x = left; x < left + g->ColWidthPixels(c); ++x)
+            for (int y = 0; y < header.height(); ++y)
+                if (isColour(QColor(header.pixel(x, y))))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(captionHas(1, [](const QColor& p) { return p.red() > 200 && p.green() < 90 && p.blue() < 90; }));
+    EXPECT_TRUE(captionHas(7, [](const QColor& p) { return p.blue() > 200 && p.red() < 90 && p.green() < 90; }));
+    EXPECT_FALSE(captionHas(4, [](const QColor& p) { return p.red() > 200 && p.green() < 90 && p.blue() < 90; }));
+
+    // On a month view small enough for the dialog to sit centred on it
+    // within the screen.
+    sub->setGeometry(60, 20, 640, 480);
+    QPoint editorCentre;
+    whenEditorOpens([&](FrmSchedule_sub& dlg) { editorCentre = dlg.geometry().center(); });
+    QTest::mouseClick(w->btnList, Qt::LeftButton);
+    const QPoint monthCentre = QRect(w->mapToGlobal(QPoint()), w->size()).center();
+    EXPECT_LE((editorCentre - monthCentre).manhattanLength(), 4)
+        << editorCentre.x() << "," << editorCentre.y() << " vs " << monthCentre.x() << "," << monthCentre.y();
 }
 
 } // namespace

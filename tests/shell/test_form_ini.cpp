@@ -287,11 +287,11 @@ TEST_F(FormIniTest, NoFileChangesAndCreatesNothing)
     TestWindow w;
     w.move(100, 100);
     w.resize(300, 200);
-    w.spList->setColumnWidth(0, 33);
+    w.spList->setColumnWidth(0, 63);
     w.show();
     LoadFormIni(&w);
     EXPECT_EQ(QRect(w.pos(), w.size()), QRect(100, 100, 300, 200));
-    EXPECT_EQ(w.spList->columnWidth(0), 33);
+    EXPECT_EQ(w.spList->columnWidth(0), 63);
     EXPECT_FALSE(QDir(ProgramPath(QStringLiteral("FormIni"))).exists());
 }
 
@@ -355,11 +355,11 @@ TEST_F(FormIniTest, ColumnWidthsOutOfRangeAreNotSet)
     write(QStringLiteral("spList_ColsWidth"), QStringLiteral("2"), QStringLiteral("-3e9"));
     write(QStringLiteral("spList_ColsWidth"), QStringLiteral("3"), QStringLiteral("55"));
     TestWindow w(false);
-    w.spList->setColumnWidth(0, 33);
-    w.spList->setColumnWidth(1, 34);
+    w.spList->setColumnWidth(0, 63);
+    w.spList->setColumnWidth(1, 64);
     LoadFormIni(&w);
-    EXPECT_EQ(w.spList->columnWidth(0), 33);
-    EXPECT_EQ(w.spList->columnWidth(1), 34);
+    EXPECT_EQ(w.spList->columnWidth(0), 63);
+    EXPECT_EQ(w.spList->columnWidth(1), 64);
     EXPECT_EQ(w.spList->columnWidth(2), 55);
 }
 

@@ -1,10 +1,10 @@
 // The login window against a real temporary database and settings folder.
+#include "frame/FrmLogin.h"
 #include "platform/core/ProtectedData.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
-#include "frame/FrmLogin.h"
 #include "shell/rules/modRadix64.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -321,6 +322,20 @@ TEST_F(LoginTest, CloseBoxEndsWithoutSuccessOnce)
     login.expectFinished(false);
     login.w->close();
     EXPECT_EQ(login.finished.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The login picture covers the whole window: no strip of bare window shows
+// to its right or below it.
+TEST_F(LoginTest, ThePictureCoversTheWholeWindow)
+{
+    Login login;
+    const auto* picture = login.w->findChild<QLabel*>(QStringLiteral("picLogin"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), login.w->rect());
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRawFont>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -109,6 +112,8 @@ struct SeenBox
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString missing; // characters of the text that the text's font does not hold
+    int width = 0;
 };
 
 // Once the next modal message box is up, records it and presses `key` on its focused button.
@@ -125,6 +130,15 @@ void pressInNextBox(Qt::Key key, SeenBox* out, int triesLeft = 300)
         out->title = box->windowTitle();
         out->text = box->text();
         out->icon = box->icon();
+        out->width = box->width();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QRawFont font = QRawFont::fromFont(label->font());
+            for (const QChar ch : label->text())
+                if (ch.isPrint() && !ch.isSpace() && !font.supportsCharacter(ch) && !out->missing.contains(ch))
+                    out->missing += ch;
+            if (!out->missing.isEmpty())
+                out->missing += QStringLiteral(" (") + label->font().toString() + QStringLiteral(")");
+        }
         QWidget* target = QApplication::focusWidget();
         if (!target || target->window() != box)
             target = box;
@@ -165,6 +179,32 @@ TEST_F(MsgBoxTest, RealErrorBoxShowsFixedTitle)
     EXPECT_EQ(seen.title, QStringLiteral("오류"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("\r\n오류번호 : 7")));
+}
+
+// A text of Hangul lines and lines of digits and signs only draws in one font:
+// every character comes from the box's font, none from a fallback font.
+TEST_F(MsgBoxTest, RealBoxDrawsEveryLineInItsOwnFont)
+{
+    SeenBox seen;
+    pressInNextBox(Qt::Key_Return, &seen);
+    MsgInfo(QStringLiteral("입력 예)\r\n   * 01-05\r\n   * 1-5\r\n   * 105 (10월5일은 1005)"),
+            QStringLiteral("도움말"));
+    ASSERT_TRUE(seen.seen);
+    EXPECT_FALSE(seen.stuck);
+    EXPECT_TRUE(seen.missing.isEmpty()) << seen.missing.toStdString();
+}
+
+// A box with a short text is still wide enough for its whole title, beside
+// the title bar's icon and buttons.
+TEST_F(MsgBoxTest, RealBoxShowsItsWholeTitle)
+{
+    const QString title = QStringLiteral("금일 스케줄");
+    SeenBox seen;
+    pressInNextBox(Qt::Key_Return, &seen);
+    MsgInfo(QStringLiteral("- 회의"), title);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_FALSE(seen.stuck);
+    EXPECT_GE(seen.width, QFontMetrics(QApplication::font()).horizontalAdvance(title) * 6 / 5 + 120);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -123,6 +124,16 @@ TEST(FixWindowSize, DesignedSizeGrownOnlyWhereAControlWouldBeCutOff)
         EXPECT_EQ(window.size(), c.expected);
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
     }
+    // A background picture at the corner is covered to its edges, no further.
+    QWidget window;
+    QPixmap art(300, 120);
+    art.fill(Qt::blue);
+    auto* picture = new QLabel(&window);
+    picture->setPixmap(art);
+    picture->setGeometry(0, 0, 300, 120);
+    (new QWidget(&window))->setGeometry(20, 20, 100, 30);
+    FixWindowSize(&window, 3765, 1785);
+    EXPECT_EQ(window.size(), QSize(300, 120));
 }
 
 // ---- PlacePopup ----------------------------------------------------------------

@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 using namespace sms;
 
@@ -33,7 +35,7 @@ protected:
     static QStringList tileTexts(const FrmSMSRecentMsgs& d)
     {
         QStringList texts;
-        for (const QPlainTextEdit* t : d.tiles())
+        for (const QTextEdit* t : d.tiles())
             texts << t->toPlainText();
         return texts;
     }
@@ -202,6 +204,24 @@ TEST_F(MsgBoxesTest, ADoubleClickTakesTheText)
     QTest::mouseDClick(dialog.tiles().first()->viewport(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ChosenText(), QStringLiteral("가져갈 문자\r\n둘째 줄"));
+}
+
+// A tile shows the five lines of a message whole.
+TEST_F(MsgBoxesTest, ATileShowsAllFiveLinesOfAMessage)
+{
+    AddMyMsg(QStringLiteral("첫째 줄\r\n둘째 줄\r\n셋째 줄\r\n넷째 줄\r\n다섯째 줄"));
+    AddMyMsg(QStringLiteral("010-1234-5678\r\n(주)한빛 gyj\r\n3\r\n4\r\n5 yg"));
+    FrmSMSRecentMsgs dialog;
+    activate(&dialog);
+    ASSERT_EQ(dialog.tiles().size(), 2);
+    for (QTextEdit* tile : dialog.tiles()) {
+        QTextCursor end(tile->document());
+        end.movePosition(QTextCursor::End);
+        // Hangul and digits stand on the base line: the last line's base line
+        // lies inside the tile.
+        EXPECT_LE(tile->cursorRect(end).top() + tile->fontMetrics().ascent(), tile->viewport()->height())
+            << tile->toPlainText().toStdString();
+    }
 }
 
 } // namespace

@@ -12,6 +12,11 @@
 #include "customers/FBCust_save.h"
 #include "customers/PostalDb.h"
 #include "customers/frmZipcode.h"
+#include "frame/FrmLogin.h"
+#include "frame/frmAbout.h"
+#include "frame/frmCngPwd.h"
+#include "frame/frmMain.h"
+#include "frame/frmMsgBackUp.h"
 #include "grid/FrmFindFldList.h"
 #include "grid/FrmFindInSpread.h"
 #include "grid/FrmSprRPTCol.h"
@@ -26,15 +31,11 @@
 #include "grid/print/modSpreadPrint.h"
 #include "schedules/FrmSchedule.h"
 #include "schedules/FrmSchedule_sub.h"
-#include "frame/FrmLogin.h"
-#include "frame/frmAbout.h"
-#include "frame/frmCngPwd.h"
-#include "frame/frmMain.h"
-#include "frame/frmMsgBackUp.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmFloatMsg.h"
+#include "shell/ui/modCommonLook.h"
 #include "sms/SmsMsgStore.h"
 #include "sms/ui/FrmSMSDetail.h"
 #include "sms/ui/FrmSMSRecentMsgs.h"
@@ -42,11 +43,13 @@
 #include "sms/ui/SmsWindows.h"
 #include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
-#include "shell/ui/modCommonLook.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
+#include "tests/windows/TextFit.h"
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -242,7 +245,8 @@ const ProgramWindow kWindows[] = {
      }},
     {"FrmSMSRecentMsgs",
      [] {
-         for (int i = 1; i <= 16; ++i)
+         sms::AddMyMsg(QStringLiteral("첫째 줄\r\n둘째 줄\r\n셋째 줄\r\n넷째 줄\r\n다섯째 줄"));
+         for (int i = 2; i <= 16; ++i)
              sms::AddMyMsg(QStringLiteral("저장한 문자 %1번입니다.\r\n내일 뵙겠습니다.").arg(i));
          return new sms::FrmSMSRecentMsgs;
      }},
@@ -286,6 +290,19 @@ TEST_P(EveryWindowTest, ShowsAllItsControlsInside)
     saveScreenshot(window.get(), GetParam().name);
 }
 
+// At its design size each window shows its captions whole: labels, buttons,
+// check boxes, option buttons and grid column headers.
+TEST_P(EveryWindowTest, ShowsEveryCaptionWhole)
+{
+    std::unique_ptr<QWidget> window(GetParam().make());
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(50); // layouts settle after the first show
+    const QStringList cut = text_fit::TextsCutOff(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << GetParam().name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<ProgramWindow>& info) {
                              return std::string(info.param.name);
@@ -320,6 +337,46 @@ TEST(ControlsOutsideTest, NamesACutOffControlAndLeavesScrolledContentAlone)
     ASSERT_EQ(outside.size(), 1) << outside.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(outside[0].startsWith(QStringLiteral("QWidget cut (60,30 30x20) lies outside QWidget inside")))
         << outside[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextsCutOffTest, NamesEachCutCaptionAndPassesTheWholeOnes)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* whole = new QLabel(QStringLiteral("고객명:"), &window);
+    whole->setGeometry(0, 0, 200, 20);
+    auto* narrow = new QLabel(QStringLiteral("금일 스케줄"), &window);
+    narrow->setObjectName(QStringLiteral("narrow"));
+    narrow->setGeometry(0, 30, 20, 20);
+    auto* low = new QLabel(QStringLiteral("받는사람:"), &window);
+    low->setObjectName(QStringLiteral("low"));
+    low->setGeometry(0, 60, 200, 5);
+    auto* button = new QPushButton(QStringLiteral("닫기(&C)"), &window);
+    button->setObjectName(QStringLiteral("button"));
+    button->setGeometry(0, 90, 20, 24);
+    auto* check = new QCheckBox(QStringLiteral("시작시 알림"), &window);
+    check->setObjectName(QStringLiteral("check"));
+    check->setGeometry(0, 120, 40, 20);
+    auto* list = new grid::fpSpread(&window);
+    list->setObjectName(QStringLiteral("list"));
+    list->setGeometry(0, 150, 400, 150);
+    list->SetMaxCols(2);
+    list->SetText(1, 0, QStringLiteral("주민번호"));
+    list->SetText(2, 0, QStringLiteral("전화"));
+    list->SetColWidthPixels(1, 20);
+    list->SetColWidthPixels(2, 100);
+    window.show();
+
+    const QStringList cut = text_fit::TextsCutOff(&window);
+    const QString all = cut.join(QLatin1Char('\n'));
+    EXPECT_EQ(cut.size(), 5) << all.toStdString();
+    for (const char* name : {"QLabel narrow \"금일 스케줄\"", "QLabel low", "QPushButton button \"닫기(C)\"",
+                             "QCheckBox check", "column 1 \"주민번호\""})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(name))) << name << " not in:\n" << all.toStdString();
 }
 
 } // namespace

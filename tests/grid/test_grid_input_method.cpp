@@ -1,0 +1,104 @@
+// Hangul typed through an input method into a grid cell that is not yet being
+// edited: the composition must survive the opening of the cell's editor.
+#include "grid/fpSpread.h"
+#include "tests/support/HangulTyping.h"
+#include "tests/support/HangulWords.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace grid;
+using testing_support::HangulTyping;
+using testing_support::HangulWord;
+using testing_support::HangulWords;
+
+namespace {
+
+struct GridWindow
+{
+    QWidget window;
+    fpSpread* grid = new fpSpread(&window);
+
+    explicit GridWindow(bool permanent)
+    {
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->SetMaxCols(2);
+        grid->SetMaxRows(3);
+        grid->SetText(1, 1, "old text");
+        grid->SetEditModePermanent(permanent);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        grid->SetActiveCell(1, 1);
+        // The cell is selected, not being edited (an editable grid after Escape).
+        if (grid->IsEditing())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+    }
+};
+
+} // namespace
+
+TEST(GridInputMethod, AWordComposedIntoASelectedCellArrivesWhole)
+{
+    for (const bool split : {false, true}) {
+        for (const bool permanent : {false, true}) {
+            for (const HangulWord& word : HangulWords()) {
+                SCOPED_TRACE((word.text + (permanent ? " (editable grid)" : " (list grid)") +
+                              (split ? ", commit apart from the next pre-edit" : ""))
+                                 .toStdString());
+                GridWindow w(permanent);
+                QSignalSpy edits(w.grid, &fpSpread::EditMode);
+                HangulTyping ime(split);
+                ime.type(word.syllables);
+                EXPECT_EQ(ime.resets(), 0) << "no focus change reset the composition";
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents(); // the delegate commits queued
+                EXPECT_EQ(w.grid->Text(1, 1), word.text);
+                ASSERT_GE(edits.size(), 2);
+                EXPECT_EQ(edits.at(0).at(2).toInt(), 1);
+                EXPECT_EQ(edits.at(1).at(2).toInt(), 0);
+                EXPECT_TRUE(edits.at(1).at(3).toBool());
+                EXPECT_EQ(edits.at(1).at(4).toString(), "old text");
+            }
+        }
+    }
+}
+
+TEST(GridInputMethod, WhileComposingTheEditorAnswersQueriesAndTakesKeys)
+{
+    GridWindow w(false);
+    HangulTyping ime;
+    ime.compose({{"ㄱ", "가"}, {"ㄴ", "나"}}); // 가 committed, 나 in pre-edit
+    ASSERT_TRUE(w.grid->IsEditing());
+    auto* editor = qobject_cast<QLineEdit*>(w.grid->indexWidget(w.grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ime.resets(), 0);
+    EXPECT_EQ(editor->text(), "가") << "the old text was replaced by the typed word";
+
+    // The input method places its window at the editor's cursor, asked of the focus object.
+    QObject* focus = QGuiApplication::focusObject();
+    ASSERT_NE(focus, nullptr);
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle | Qt::ImSurroundingText | Qt::ImCursorPosition);
+    QCoreApplication::sendEvent(focus, &query);
+    const QRect inEditor = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect asked = query.value(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(asked, inEditor.translated(editor->mapTo(qobject_cast<QWidget*>(focus), QPoint(0, 0))));
+    EXPECT_EQ(query.value(Qt::ImSurroundingText).toString(), "가");
+    EXPECT_EQ(query.value(Qt::ImCursorPosition).toInt(), 1);
+
+    // A key that arrives at the focus object while a syllable is in pre-edit
+    // reaches the editor: Enter ends the edit with the text committed so far.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.grid->IsEditing());
+    EXPECT_EQ(w.grid->Text(1, 1), "가");
+}

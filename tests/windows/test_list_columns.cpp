@@ -1,0 +1,250 @@
+// The lists' designed column widths hold the texts they were designed for, in
+// the program's font: telephone and resident numbers in the customer register,
+// the largest amount in the cash book and the cash report, on screen (the
+// text's width plus the cell's margins) and on the printed page (every text
+// drawn between the grid lines of its column); and header captions print in
+// their own colours.
+#include "cashbook/FrmCash_Rpt.h"
+#include "cashbook/FrmCash_save.h"
+#include "customers/CustomerTables.h"
+#include "customers/FBCust_admin.h"
+#include "grid/fpSpread.h"
+#include "grid/print/SpreadPrintEngine.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QTest>
+#include <QTextItem>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kPhone = QStringLiteral("010-1234-5678");
+const QString kResident = QStringLiteral("800101-1234567");
+const QString kAmount = QStringLiteral("999,999,999,999");
+
+struct ColumnText
+{
+    int col;
+    QString text;
+};
+
+class ListColumnsTest : public ::testing::Test
+{
+protected:
+    ListColumnsTest()
+    {
+        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+        shell::SetTodayForTests(QDate(2026, 3, 15));
+        EXPECT_TRUE(env.openDatabase());
+        shell::g_sDBFile = env.dbFile();
+    }
+    ~ListColumnsTest() override { shell::SetTodayForTests(QDate()); }
+
+    // Each text, drawn in its column's font, fits the column with the margins
+    // the grid's cells leave on both sides.
+    static void expectFitOnScreen(const grid::fpSpread& grid, const std::vector<ColumnText>& cases)
+    {
+        const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        for (const ColumnText& c : cases) {
+            const QString header = grid.Text(c.col, 0);
+            const int text = QFontMetrics(grid.CellFont(c.col, 1)).horizontalAdvance(c.text);
+            EXPECT_LE(text + margins, grid.ColWidthPixels(c.col))
+                << header.toStdString() << ": \"" << c.text.toStdString() << "\" in "
+                << grid.CellFont(c.col, 1).toString().toStdString();
+        }
+    }
+
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+};
+
+// Records each text drawn (its left end and width) and each vertical line.
+class PageRecorder : public QPaintEngine
+{
+public:
+    PageRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
+        if (state.state() & DirtyPen)
+            m_pen = state.pen().color();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            const QLineF l = m_transform.map(lines[i]);
+            if (qFuzzyCompare(l.x1(), l.x2()))
+                verticals.push_back(l.x1());
+        }
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QPointF left = m_transform.map(at);
+        texts.push_back({item.text(), left.x(), item.width() * m_transform.m11(), m_pen});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    struct Drawn
+    {
+        QString text;
+        double left, width;
+        QColor pen;
+    };
+    std::vector<Drawn> texts;
+    std::vector<double> verticals;
+
+private:
+    QTransform m_transform;
+    QColor m_pen;
+};
+
+class PageDevice : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &recorder; }
+    mutable PageRecorder recorder;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return 1000;
+        }
+    }
+};
+
+// Prints page 1 of `grid` and checks that each text lies inside the column
+// whose grid lines enclose its left end.
+void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts)
+{
+    grid::print::SpreadPrintSettings settings;
+    settings.gridLines = true;
+    settings.scalingMethod = 1; // fit to the page: every column on page 1
+    const grid::print::SpreadPrintEngine engine(grid, settings, QSizeF(8.27, 11.69));
+    PageDevice device;
+    QPainter painter(&device);
+    engine.RenderPage(painter, 1);
+    painter.end();
+    std::vector<double> lines = device.recorder.verticals;
+    std::sort(lines.begin(), lines.end());
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        const auto drawn = std::find_if(device.recorder.texts.begin(), device.recorder.texts.end(),
+                                        [&](const PageRecorder::Drawn& d) { return d.text == t; });
+        ASSERT_NE(drawn, device.recorder.texts.end()) << "not printed";
+        const auto right = std::upper_bound(lines.begin(), lines.end(), drawn->left);
+        ASSERT_NE(right, lines.end());
+        ASSERT_NE(right, lines.begin()) << "starts left of its column";
+        EXPECT_GE(drawn->left, *(right - 1));
+        EXPECT_LE(drawn->left + drawn->width, *right) << "cut at the column's right edge";
+    }
+}
+
+TEST_F(ListColumnsTest, RegisterShowsAndPrintsTelephoneAndResidentNumbersWhole)
+{
+    customers::Customer c;
+    c.name1 = QStringLiteral("홍길동");
+    c.pserial = kResident;
+    c.hpno = kPhone;
+    c.tel1 = QStringLiteral("010-2345-6789");
+    c.tel2 = QStringLiteral("010-3456-7890");
+    c.fax = QStringLiteral("010-4567-8901");
+    customers::SaveCustomer(c);
+    auto window = std::make_unique<customers::FBCust_admin>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    grid::fpSpread& list = *window->spList;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Text(8, 1) == kPhone; }));
+    ASSERT_EQ(list.Text(7, 1), kResident);
+    expectFitOnScreen(list, {{7, kResident}, {8, kPhone}, {9, kPhone}, {10, kPhone}, {11, kPhone}});
+    expectFitInPrint(list, {kResident, kPhone, c.tel1, c.tel2, c.fax});
+}
+
+TEST_F(ListColumnsTest, CashBookShowsAndPrintsTheLargestAmountsWhole)
+{
+    using Book = cashbook::FrmCash_save;
+    auto book = std::make_unique<Book>();
+    book->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+    grid::fpSpread& list = *book->spList;
+    expectFitOnScreen(list, {{Book::ColOutlay, kAmount}, {Book::ColIncome, kAmount}, {Book::ColBaln, kAmount}});
+    list.SetMaxRows(1);
+    for (int col : {Book::ColOutlay, Book::ColIncome, Book::ColBaln})
+        list.SetText(col, 1, QStringLiteral("999999999999"));
+    ASSERT_EQ(list.model()->index(0, Book::ColBaln - 1).data().toString(), kAmount);
+    expectFitInPrint(list, {kAmount});
+
+    using Report = cashbook::FrmCash_Rpt;
+    auto report = std::make_unique<Report>();
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    expectFitOnScreen(*report->spList, {{Report::ColIncome, kAmount}, {Report::ColOutlay, kAmount}});
+}
+
+// A column-header cell given its own text colour prints its caption in it;
+// the other captions keep the header's text colour.
+TEST(ListPrintTest, HeaderCaptionsPrintInTheirOwnColours)
+{
+    grid::fpSpread list;
+    list.SetMaxCols(3);
+    list.SetMaxRows(1);
+    list.SetText(1, 0, QStringLiteral("일요일"));
+    list.SetText(2, 0, QStringLiteral("월요일"));
+    list.SetText(3, 0, QStringLiteral("토요일"));
+    list.SetShadowText(QColor(3, 55, 6));
+    list.SetForeColor(1, 0, QColor(255, 0, 0));
+    list.SetForeColor(3, 0, QColor(0, 0, 255));
+    grid::print::SpreadPrintSettings settings;
+    settings.color = true;
+    const grid::print::SpreadPrintEngine engine(list, settings, QSizeF(8.27, 11.69));
+    PageDevice device;
+    QPainter painter(&device);
+    engine.RenderPage(painter, 1);
+    painter.end();
+    const auto penOf = [&](const QString& text) {
+        for (const PageRecorder::Drawn& d : device.recorder.texts)
+            if (d.text == text)
+                return d.pen;
+        ADD_FAILURE() << text.toStdString() << " not printed";
+        return QColor();
+    };
+    EXPECT_EQ(penOf(QStringLiteral("일요일")), QColor(255, 0, 0));
+    EXPECT_EQ(penOf(QStringLiteral("월요일")), QColor(3, 55, 6));
+    EXPECT_EQ(penOf(QStringLiteral("토요일")), QColor(0, 0, 255));
+}
+
+} // namespace
