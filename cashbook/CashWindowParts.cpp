@@ -51,12 +51,4 @@ void SetRedCaption(QPushButton* button)
     button->setPalette(red);
 }
 
-void CloseCashWindow(QWidget* window)
-{
-    if (QWidget* sub = window->parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-        sub->close();
-    else
-        window->close();
-}
-
 } // namespace cashbook

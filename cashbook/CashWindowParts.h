@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the cash book windows share: placement, the filter they query with,
-// function keys, the red delete caption and closing a child window.
+// function keys and the red delete caption.
 #include "cashbook/CashBookRules.h"
 
 #include <QList>
@@ -27,7 +27,5 @@ CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* accou
 // Each key clicks its button while the focus is anywhere in the window.
 void BindFunctionKeys(QWidget* window, const QList<std::pair<int, QPushButton*>>& keys);
 void SetRedCaption(QPushButton* button);
-// Closes the window, or the child window of the main frame that holds it.
-void CloseCashWindow(QWidget* window);
 
 } // namespace cashbook

@@ -84,7 +84,10 @@ void FrmCash_AcntSave::SetFormMode(int Mode, FrmCash_AcntSel* Frm, const QString
         setWindowTitle(QStringLiteral("계정 - 『신규입력』"));
     } else if (Mode == 2) {
         setWindowTitle(QStringLiteral("계정 - 『수정』"));
-        DispRec(param.toLongLong());
+        // The account being edited, also when another PC has deleted it meanwhile:
+        // its save then finds no row to update.
+        m_code = param.toLongLong();
+        DispRec(m_code);
     }
 }
 
@@ -133,7 +136,9 @@ bool FrmCash_AcntSave::SaveRecord()
                         edit ? QStringLiteral("code <> ?") : QString(), edit ? QVariantList{m_code} : QVariantList{},
                         true, QStringLiteral("계정명")))
         return false;
-    const std::optional<qint64> stored = StoreAccount({edit ? m_code : 0, name, cboGubun->currentIndex()});
+    // An edit updates its own account only; it never turns into an insert.
+    const std::optional<qint64> stored =
+        edit && m_code <= 0 ? std::nullopt : StoreAccount({edit ? m_code : 0, name, cboGubun->currentIndex()});
     if (!stored) {
         shell::MsgInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         return false;

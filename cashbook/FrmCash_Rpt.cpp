@@ -96,7 +96,7 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
         if (spList->MaxRows() > 0)
             spList->setFocus();
     });
-    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnPrint, &QPushButton::clicked, this, &FrmCash_Rpt::printReport);
     connect(btnExcel, &QPushButton::clicked, this, [this] {
         modExcel_sp::ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true);
@@ -130,9 +130,13 @@ void FrmCash_Rpt::SetSpreadDesign()
     }
     for (int c : {ColIncome, ColOutlay})
         SpreadNumCell(*spList, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
-    // Column 2 merges too; the grid has no merge restricted to column 1's runs.
-    spList->SetColMerge(ColAcnt, true);
-    spList->SetColMerge(ColDate, true);
+    // Whole dates, and amounts and sums of up to thirteen digits, show uncut.
+    spList->FitColWidthToText(ColDate, QStringLiteral("0000-00-00"));
+    spList->FitColWidthToText(ColIncome, QStringLiteral("-9,999,999,999,999"));
+    spList->FitColWidthToText(ColOutlay, QStringLiteral("-9,999,999,999,999"));
+    // A date is shown once per run of its account only.
+    spList->SetColMerge(ColAcnt, grid::MergeAlways);
+    spList->SetColMerge(ColDate, grid::MergeRestricted);
 }
 
 CashFilter FrmCash_Rpt::currentFilter() const

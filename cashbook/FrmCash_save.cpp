@@ -129,7 +129,7 @@ void FrmCash_save::buildControls()
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
     connect(spList, &fpSpread::ColWidthChange, this, &FrmCash_save::syncTotalColumns);
-    connect(btnClose, &QPushButton::clicked, this, [this] { CloseCashWindow(this); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FrmCash_save::SetSpreadDesign()
@@ -146,17 +146,27 @@ void FrmCash_save::SetSpreadDesign()
     for (int c : {ColIncome, ColOutlay, ColBaln, ColIncomeSum, ColOutlaySum})
         SpreadNumCell(*spList, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
     SpreadLockCol(*spList, ColBaln, false, true);
+    fitAmountColumns();
     spList->SetColHidden(ColKey, true);
     spList->SetColHidden(ColIncomeSum, true);
     spList->SetColHidden(ColOutlaySum, true);
-    // Column 3 merges too; the grid has no merge restricted to column 2's runs.
-    spList->SetColMerge(ColDate, true);
-    spList->SetColMerge(ColAcnt, true);
+    // An account is shown once per run of its date only.
+    spList->SetColMerge(ColDate, grid::MergeAlways);
+    spList->SetColMerge(ColAcnt, grid::MergeRestricted);
 
     TotalSpreadDesign(*spTotal, *spList, ColDate);
     spTotal->SetColHeadersShow(false);
     for (int c : {ColIncome, ColOutlay})
         SpreadNumCell(*spTotal, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
+}
+
+// Whole dates, and amounts, totals and balances of up to thirteen digits, show uncut.
+void FrmCash_save::fitAmountColumns()
+{
+    spList->FitColWidthToText(ColDate, QStringLiteral("0000-00-00"));
+    spList->FitColWidthToText(ColOutlay, QStringLiteral("-9,999,999,999,999"));
+    spList->FitColWidthToText(ColIncome, QStringLiteral("-9,999,999,999,999"));
+    spList->FitColWidthToText(ColBaln, QStringLiteral("-9,999,999,999,999"));
 }
 
 CashFilter FrmCash_save::currentFilter() const
@@ -226,8 +236,9 @@ void FrmCash_save::CalcBalance(int firstRow)
     const int last = blankRow() - 1;
     if (firstRow < 2 || firstRow > last)
         return;
-    const std::optional<qint64> start = ParseAmount(spList->Text(ColBaln, firstRow - 1));
-    const bool known = start && !spList->Text(ColBaln, firstRow - 1).isEmpty();
+    // A balance may pass the largest amount a cell takes.
+    bool known = false;
+    const qint64 start = spList->Text(ColBaln, firstRow - 1).toLongLong(&known);
     std::vector<Amounts> rows;
     rows.reserve(last - firstRow + 1);
     bool readable = known;
@@ -243,7 +254,7 @@ void FrmCash_save::CalcBalance(int firstRow)
             spList->SetText(ColBaln, r, QString());
         return;
     }
-    const std::vector<qint64> balances = RunningBalances(*start, rows);
+    const std::vector<qint64> balances = RunningBalances(start, rows);
     for (int i = 0; i < int(balances.size()); ++i)
         spList->SetText(ColBaln, firstRow + i, QString::number(balances[i]));
 }
@@ -265,7 +276,12 @@ void FrmCash_save::SetTotalFormula()
 void FrmCash_save::AddNewRow()
 {
     const int row = spList->MaxRows() + 1;
+    // The row that was the blank entry row is an entry now and merges as one.
+    if (row > 2)
+        spList->SetRowApart(row - 1, false);
     spList->SetMaxRows(row);
+    // The blank entry row shows its own date, also when the entry above has the same.
+    spList->SetRowApart(row, true);
     spList->SetText(ColDate, row, m_lastDate);
     SetTotalFormula();
 }

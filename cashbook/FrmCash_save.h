@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -60,6 +62,7 @@ private:
     void SetTotalFormula();
     void AddNewRow();
     void syncTotalColumns();
+    void fitAmountColumns();
     void setRowIncomeColor(int row, bool income);
     std::optional<qint64> cellAmount(int col, int row) const;
     int blankRow() const;
@@ -69,6 +72,8 @@ private:
     void spList_EditMode(int col, int row, int mode, bool changeMade, const QString& oldText);
     void spList_LeaveCell(int col, int row, int newCol, int newRow);
     void enterPressed();
+    void spList_EditError(int col, int row);
+    void backToAccount(int row);
     bool RecSave(qint64& code, int col, int row, const QString& newText, int mode);
     void RecDelete();
     qint64 GetRowCode(int row) const;
@@ -77,6 +82,7 @@ private:
     void showAccountList();
     void printList();
     void exportList();
+    std::shared_ptr<void> leaveOutBlankRow();
     void showReport();
 
     CashFilter currentFilter() const;

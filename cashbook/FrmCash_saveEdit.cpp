@@ -19,6 +19,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -29,10 +30,15 @@ using grid::fpSpread;
 
 namespace cashbook {
 
+namespace {
+const QString kAmountHelp = QStringLiteral("금액은 999,999,999,999 이하의 숫자로 입력하세요.");
+} // namespace
+
 void FrmCash_save::connectEditing()
 {
     connect(spList, &fpSpread::EditMode, this, &FrmCash_save::spList_EditMode);
     connect(spList, &fpSpread::LeaveCell, this, &FrmCash_save::spList_LeaveCell);
+    connect(spList, &fpSpread::EditError, this, &FrmCash_save::spList_EditError);
     connect(spList, &fpSpread::RightClick, this,
             [this] { modSpread60::SpreadPopupMenu(this, *spList, false, QString(), false, true); });
     connect(btnRecDel, &QPushButton::clicked, this, &FrmCash_save::RecDelete);
@@ -112,9 +118,10 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
         m_lastDate = t;
     } else if (col == ColAcnt) {
         QString name;
-        if (!chooseAccount(t, name)) {
-            spList->SetActiveCell(ColAcnt, row);
+        // A window on its way out asks for no account: the cell keeps its old text.
+        if (!isVisible() || !chooseAccount(t, name)) {
             restore();
+            backToAccount(row);
             return;
         }
         spList->SetText(col, row, name);
@@ -122,7 +129,7 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
     } else if (col == ColOutlay || col == ColIncome) {
         const std::optional<qint64> amount = ParseAmount(t);
         if (!amount || std::abs(*amount) > kMaxAmount) {
-            shell::MsgInfo(QStringLiteral("금액을 숫자로 입력하세요."));
+            shell::MsgInfo(kAmountHelp);
             restore();
             return;
         }
@@ -135,8 +142,8 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
     if (row == blankRow()) {
         if (col > ColAcnt) {
             shell::MsgInfo(QStringLiteral("계정을 먼저 입력하세요."));
-            spList->SetActiveCell(ColAcnt, row);
             restore();
+            backToAccount(row);
         } else if (col == ColAcnt) {
             qint64 code = 0;
             if (RecSave(code, col, row, t, 1)) {
@@ -157,6 +164,25 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
     } else {
         restore();
     }
+}
+
+// An amount the grid refused (not a number, or beyond the largest amount):
+// the cell has kept its old value.
+void FrmCash_save::spList_EditError(int col, int)
+{
+    if (col == ColOutlay || col == ColIncome)
+        shell::MsgInfo(kAmountHelp);
+}
+
+// Makes the account cell of the row active once the move that ended the edit
+// is over, so the cell editor opens where the highlight is, with the text put back.
+void FrmCash_save::backToAccount(int row)
+{
+    QTimer::singleShot(0, this, [this, row] {
+        if (row <= spList->MaxRows() && (spList->ActiveCol() != ColAcnt || spList->ActiveRow() != row))
+            spList->SetActiveCell(ColAcnt, row);
+        spList->setFocus();
+    });
 }
 
 bool FrmCash_save::RecSave(qint64& code, int col, int row, const QString& newText, int mode)
@@ -265,6 +291,7 @@ void FrmCash_save::printList()
 {
     if (!grid::g_oFpPreview)
         return;
+    const auto leftOut = leaveOutBlankRow();
     grid::g_oFpPreview->SpreadPreview(spList, objectName(), QStringLiteral("경비입출 현황"), QString(),
                                       QStringLiteral("( 검색기간: ") + m_lastFilter.from + QStringLiteral(" ~ ") +
                                           m_lastFilter.to + QStringLiteral(" )"),
@@ -273,7 +300,24 @@ void FrmCash_save::printList()
 
 void FrmCash_save::exportList()
 {
+    const auto leftOut = leaveOutBlankRow();
     modExcel_sp::ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+// The blank entry row holds no entry: printing and export leave it out. With
+// its date taken away for the while it holds no data, and both stop at the
+// last row that does; the date comes back when the returned guard ends.
+std::shared_ptr<void> FrmCash_save::leaveOutBlankRow()
+{
+    const int row = blankRow();
+    if (row < 2)
+        return {};
+    const QString date = spList->Text(ColDate, row);
+    spList->SetText(ColDate, row, QString());
+    return std::shared_ptr<void>(nullptr, [grid = QPointer<fpSpread>(spList), row, date](void*) {
+        if (grid && row <= grid->MaxRows() && grid->Text(ColDate, row).isEmpty())
+            grid->SetText(ColDate, row, date);
+    });
 }
 
 void FrmCash_save::showReport()

@@ -1,10 +1,8 @@
 #include "frame/FrmLogin.h"
 
 #include "controls/ImageButton.h"
-#include "platform/core/ProtectedData.h"
-#include "platform/core/SettingsStore.h"
+#include "frame/RememberedLogin.h"
 #include "shell/db/modPassword.h"
-#include "shell/rules/RememberedPassword.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modBasic.h"
@@ -22,15 +20,6 @@ namespace shell {
 namespace {
 
 const QString kHint = QStringLiteral("엔터를 치세요");
-const QString kConfig = QStringLiteral("Config");
-const QString kSavePwd = QStringLiteral("SavePWD");
-const QString kPasswd = QStringLiteral("passwd");
-
-// What is stored for a remembered password: never the text itself.
-QString RememberedForm(const QString& text)
-{
-    return text.isEmpty() ? QString() : platform::ProtectForUser(text);
-}
 
 } // namespace
 
@@ -78,8 +67,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
         }
     });
 
-    chkSavePwd->setChecked(platform::GetSetting(g_sAppTitle, kConfig, kSavePwd, QStringLiteral("0")) ==
-                           QLatin1String("1"));
+    chkSavePwd->setChecked(SavePasswordTicked());
     if (HasNoProgramPassword()) {
         m_showsHint = true;
         txtPass->setEchoMode(QLineEdit::Normal);
@@ -97,10 +85,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void FrmLogin::loadRemembered()
 {
-    const QString stored = platform::GetSetting(g_sAppTitle, kConfig, kPasswd);
-    if (stored.isEmpty())
-        return;
-    if (const std::optional<RememberedPassword> remembered = DecodeRememberedPassword(stored)) {
+    if (const std::optional<RememberedPassword> remembered = ReadRememberedLoginPassword()) {
         m_rememberPending = remembered->oldForm;
         txtPass->setText(remembered->password);
     }
@@ -149,11 +134,11 @@ void FrmLogin::savePwdClicked(bool ticked)
 {
     if (!isVisible())
         return;
-    platform::SaveSetting(g_sAppTitle, kConfig, kSavePwd, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    SetSavePasswordTicked(ticked);
     // A ticked box remembers the text only once it has proved right.
     m_rememberPending = ticked;
     if (!ticked)
-        platform::SaveSetting(g_sAppTitle, kConfig, kPasswd, QString());
+        RememberLoginPassword(QString());
 }
 
 QString FrmLogin::typedText() const
@@ -165,7 +150,7 @@ void FrmLogin::rememberTyped()
 {
     if (!chkSavePwd->isChecked() || !(m_changed || m_rememberPending))
         return;
-    platform::SaveSetting(g_sAppTitle, kConfig, kPasswd, RememberedForm(typedText()));
+    RememberLoginPassword(typedText());
 }
 
 void FrmLogin::attempt()

@@ -1,5 +1,6 @@
 #include "frame/frmCngPwd.h"
 
+#include "frame/RememberedLogin.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
 #include "shell/rules/modString.h"
@@ -87,6 +88,7 @@ void frmCngPwd::okClicked()
         MsgInfo(QStringLiteral("암호저장에 실패했습니다."));
         return;
     }
+    LoginPasswordChanged(newPassword);
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);
     accept();
 }

@@ -1,11 +1,11 @@
 #include "frame/frmMain.h"
 
-#include "shell/db/InstallSettings.h"
-#include "shell/db/modMDB_Func.h"
 #include "frame/FrmSkill.h"
 #include "frame/frmAbout.h"
 #include "frame/frmCngPwd.h"
 #include "frame/modBackUp.h"
+#include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/rules/DateInput.h"
 #include "shell/startup/modMain.h"
@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -182,7 +183,10 @@ void frmMain::fillWindowMenu()
         QAction* a = m_mnuWindow->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->activeSubWindow());
-        connect(a, &QAction::triggered, this, [sub] { FormFocus(sub->widget()); });
+        connect(a, &QAction::triggered, this, [sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub && sub->widget())
+                FormFocus(sub->widget());
+        });
     }
 }
 

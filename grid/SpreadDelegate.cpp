@@ -90,8 +90,12 @@ void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     }
     const QString text = line->text();
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    if (model->setData(index, text, Qt::EditRole) || !text.contains(digit))
+    if (model->setData(index, text, Qt::EditRole))
         return;
+    if (!text.contains(digit)) {
+        emit valueRefused(index);
+        return;
+    }
     const NumberFormat& f = spread->effective(index.column() + 1, index.row() + 1).number;
     shell::MsgInfo(QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(") + QString::number(f.min, 'f', f.decimals) +
                    QStringLiteral(" ~ ") + QString::number(f.max, 'f', f.decimals) + QStringLiteral(")"));

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the check-box and button cells of the grid and gives number cells an
-// editor that takes only numbers within the cell's range.
+// editor that takes only numbers within the cell's range, and tells of the
+// numbers it refuses.
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -14,8 +15,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // A number the cell refuses (out of its range, or too long to be exact)
-    // keeps the cell's value and is told.
+    // keeps the cell's value and is told; a text that holds no number at all
+    // is refused without a word and reported by valueRefused.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    void valueRefused(const QModelIndex& index) const;
 
 private:
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace grid {
@@ -276,6 +277,22 @@ void SpreadModel::setRowPageBreak(int row, bool on)
     }
 }
 
+void SpreadModel::setRowApart(int row, bool apart)
+{
+    Row* r = rowAt(row);
+    if (!r || r->apart == apart)
+        return;
+    r->apart = apart;
+    if (m_maxCols > 0)
+        emit dataChanged(index(row - 1, 0), index(qMin(row, maxRows() - 1), m_maxCols - 1));
+}
+
+bool SpreadModel::rowApart(int row) const
+{
+    const Row* r = rowAt(row);
+    return r && r->apart;
+}
+
 SpreadModel::RowExtra& SpreadModel::rowExtra(int row)
 {
     Row& r = m_rows[size_t(row - 1)];
@@ -510,8 +527,13 @@ bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int r
         Decimal d = Decimal::parseLeading(text, &ok);
         if (!ok)
             return false;
-        const double v = d.toDouble();
-        if (v < a.number.min || v > a.number.max)
+        // Compared exactly: a twelve-digit bound is not exact once scaled in floating point.
+        auto units = [](double bound) {
+            const double whole = std::round(bound);
+            return __int128(std::llround(whole)) * Decimal::scale() +
+                   __int128(std::llround((bound - whole) * double(Decimal::scale())));
+        };
+        if (d.units() < units(a.number.min) || d.units() > units(a.number.max))
             return false;
         text = Decimal::parseLeading(d.toString(a.number.decimals)).toPlainString();
     }
@@ -656,26 +678,41 @@ void SpreadModel::recalc()
     }
 }
 
-void SpreadModel::setColMerge(int col, bool on)
+void SpreadModel::setColMerge(int col, MergeMode mode)
 {
     if (col < 1 || col > m_maxCols)
         return;
-    m_colMerge[size_t(col)] = on;
+    m_colMerge[size_t(col)] = mode;
+    // Restricted columns to the right follow this one.
     if (maxRows())
-        emit dataChanged(index(0, col - 1), index(maxRows() - 1, col - 1));
+        emit dataChanged(index(0, col - 1), index(maxRows() - 1, m_maxCols - 1));
 }
 
-bool SpreadModel::colMerge(int col) const
+MergeMode SpreadModel::colMergeMode(int col) const
 {
-    return col >= 1 && col <= m_maxCols && m_colMerge[size_t(col)];
+    return col >= 1 && col <= m_maxCols ? m_colMerge[size_t(col)] : MergeNone;
 }
 
 bool SpreadModel::mergedWithAbove(int col, int row) const
 {
-    if (!colMerge(col) || row <= 1 || row > maxRows())
+    const MergeMode mode = colMergeMode(col);
+    if (mode == MergeNone || row <= 1 || row > maxRows() || rowApart(row) || rowApart(row - 1))
         return false;
     const QString t = text(col, row);
-    return !t.isEmpty() && t == text(col, row - 1);
+    if (t.isEmpty() || t != text(col, row - 1))
+        return false;
+    return mode == MergeAlways || mergedWithAbove(col - 1, row);
+}
+
+void SpreadModel::mergedRun(int col, int row, int* first, int* last) const
+{
+    int a = row, b = row;
+    while (mergedWithAbove(col, a))
+        --a;
+    while (b < maxRows() && mergedWithAbove(col, b + 1))
+        ++b;
+    *first = a;
+    *last = b;
 }
 
 void SpreadModel::sort(int col, bool ascending)

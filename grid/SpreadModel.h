@@ -118,10 +118,19 @@ public:
     // the event loop); emits formulaChanged for each sum that changed.
     void recalc();
 
-    // Keeps equal neighbouring texts of a column shown once.
-    void setColMerge(int col, bool on);
-    bool colMerge(int col) const;
+    // Keeps equal neighbouring texts of a column shown once: a cell joins the
+    // one above when their texts are equal and not empty, and under
+    // MergeRestricted only where the column to its left joins there too.
+    void setColMerge(int col, MergeMode mode);
+    MergeMode colMergeMode(int col) const;
+    bool colMerge(int col) const { return colMergeMode(col) != MergeNone; }
     bool mergedWithAbove(int col, int row) const;
+    // A row kept apart joins no merged run: its cells show on their own.
+    void setRowApart(int row, bool apart);
+    bool rowApart(int row) const;
+    // The first and last row of the merged run that holds the cell (the cell
+    // itself when it joins nothing).
+    void mergedRun(int col, int row, int* first, int* last) const;
 
     void sort(int col, bool ascending);
     // Replaces all rows by the records: field i goes to columns[i] (0 = not
@@ -150,6 +159,7 @@ private:
         std::vector<QString> cells; // index 0 = row-header cell
         std::unique_ptr<RowExtra> extra;
         bool pageBreak = false;
+        bool apart = false;
     };
 
     Row* rowAt(int row) { return row >= 1 && row <= maxRows() ? &m_rows[size_t(row - 1)] : nullptr; }
@@ -171,7 +181,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<std::vector<QString>> m_header;
     std::vector<CellAttr> m_colAttr; // index 0 = row-header column
-    std::vector<bool> m_colMerge;
+    std::vector<MergeMode> m_colMerge;
     CellAttr m_sheet;
     quint32 m_stamp = 0;
     int m_maxCols = 0;

@@ -20,6 +20,10 @@ enum CellType : int {
 enum HAlign : int { HAlignLeft = 0, HAlignRight = 1, HAlignCenter = 2 };
 enum VAlign : int { VAlignTop = 0, VAlignBottom = 1, VAlignCenter = 2 };
 
+// How a column merges equal neighbouring cells: never, always, or only
+// where the column to its left merges too (a run of that column bounds it).
+enum MergeMode : int { MergeNone = 0, MergeAlways = 1, MergeRestricted = 2 };
+
 // Addressing: cells count from 1, column 0 is the row-header column, row 0
 // the (first) column-header row, -1 means all; column-header row k is also
 // row HeaderRow(k).

@@ -10,7 +10,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 #include <cmath>
@@ -23,7 +25,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
     m_header = new SpreadHeader(this);
     setHorizontalHeader(m_header);
     setModel(m_model);
-    setItemDelegate(new SpreadDelegate(this));
+    auto* delegate = new SpreadDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &SpreadDelegate::valueRefused, this, [this](const QModelIndex& i) { m_refused = i; });
     setWordWrap(false);
     setTabKeyNavigation(true);
     verticalHeader()->setMinimumSectionSize(1);
@@ -48,6 +52,15 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
             [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, last - first + 1); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { shiftSpans(first + 1, -(last - first + 1)); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        // A changed cell can join or split the runs below it and to its right.
+        for (int c = a.column() + 1; c <= MaxCols(); ++c)
+            if (ColMerge(c)) {
+                viewport()->update();
+                return;
+            }
+        Q_UNUSED(b);
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_dataSpans.clear();
         clearSpans();
@@ -442,6 +455,18 @@ void fpSpread::SetColWidthPixels(int col, int pixels)
     }
 }
 
+void fpSpread::FitColWidthToText(int col, const QString& text)
+{
+    // The item's text margins on both sides, the grid line and a pixel of air.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    QFont bold = font();
+    bold.setBold(true);
+    const int need =
+        qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) + margins;
+    if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
+        SetColWidthPixels(col, need);
+}
+
 int fpSpread::RowHeightPixels(int row) const
 {
     if (row == 0 || row <= HeaderRowBase + 100)
@@ -538,6 +563,16 @@ void fpSpread::SetTopRow(int row)
 void fpSpread::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    // The focus that comes back to the grid while its active cell is being
+    // edited (after a dialog, say) belongs to that cell's editor: typing goes
+    // where the highlight is. An editor that composes input keeps the focus
+    // on the grid until the next key (see inputMethodEvent).
+    if (state() == EditingState && currentIndex().isValid()) {
+        if (QWidget* editor = indexWidget(currentIndex()); editor && editor != m_composingEditor) {
+            editor->setFocus(event->reason());
+            return;
+        }
+    }
     // An editable grid keeps its active cell in edit mode.
     if (m_editPermanent && !m_closing && !m_keepClosed && state() != EditingState && currentIndex().isValid())
         edit(currentIndex());
@@ -547,6 +582,21 @@ void fpSpread::SetOperationMode(int mode)
 {
     m_operationMode = mode;
     applySelectionMode();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel())
+        return;
+    if (mode == 3) {
+        // Row mode highlights the whole active row; no cell is being edited meanwhile.
+        if (QWidget* editor = indexWidget(current)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        if (m_editPermanent && state() != EditingState && hasFocus())
+            edit(current);
+    }
 }
 
 void fpSpread::SetSelectBlockOptions(int options)
@@ -791,6 +841,59 @@ void fpSpread::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void fpSpread::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    paintMergedRuns(painter, event->rect());
+}
+
+// Each run of merged cells is drawn over its cells as one cell: the inner
+// grid lines go, and the text of its first cell stands in the middle of the run.
+void fpSpread::paintMergedRuns(QPainter& painter, const QRect& dirty)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int grid = showGrid() ? 1 : 0;
+    int top = rowAt(dirty.top()), bottom = rowAt(dirty.bottom());
+    top = top < 0 ? 0 : top;
+    bottom = bottom < 0 ? rows - 1 : bottom;
+    painter.setClipRect(dirty);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int col = c + 1;
+        if (!ColMerge(col) || isColumnHidden(c))
+            continue;
+        const int x = columnViewportPosition(c), w = columnWidth(c);
+        if (x + w <= dirty.left() || x > dirty.right())
+            continue;
+        for (int r = top; r <= bottom; ++r) {
+            int first, last;
+            m_model->mergedRun(col, r + 1, &first, &last);
+            r = last - 1;
+            int y1 = -1, y2 = -1, shown = 0;
+            for (int rr = first - 1; rr < last; ++rr) {
+                if (isRowHidden(rr))
+                    continue;
+                if (y1 < 0)
+                    y1 = rowViewportPosition(rr);
+                y2 = rowViewportPosition(rr) + rowHeight(rr);
+                ++shown;
+            }
+            if (shown < 2)
+                continue;
+            const QModelIndex anchor = m_model->index(first - 1, c);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = QRect(x, y1, w - grid, y2 - y1 - grid);
+            if (selectionModel() && selectionModel()->isSelected(anchor))
+                option.state |= QStyle::State_Selected;
+            painter.fillRect(option.rect, option.palette.base());
+            itemDelegateForIndex(anchor)->paint(&painter, option, anchor);
+        }
+    }
+}
+
 void fpSpread::toggleCheck(const QModelIndex& index)
 {
     const int col = index.column() + 1, row = index.row() + 1;
@@ -880,6 +983,12 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (editing.isValid() && ownersLive) {
         const int col = editing.column() + 1, row = editing.row() + 1;
         emit EditMode(col, row, 0, m_model->text(col, row) != old, old);
+    }
+    if (m_refused.isValid()) {
+        const QPersistentModelIndex refused = m_refused;
+        m_refused = QPersistentModelIndex();
+        if (ownersLive)
+            emit EditError(refused.column() + 1, refused.row() + 1);
     }
     // An editable grid keeps its active cell in edit mode (after the leave is told).
     if (m_editPermanent && ownersLive && !m_keepClosed && hint != QAbstractItemDelegate::RevertModelCache &&

@@ -131,9 +131,17 @@ public:
     void RemoveCellSpan(int col, int row);
     // False when the cell is in no span; else the span's anchor and size.
     bool GetCellSpan(int col, int row, int* anchorCol, int* anchorRow, int* numCols, int* numRows) const;
-    void SetColMerge(int col, bool on) { m_model->setColMerge(col, on); }
+    // A merging column shows a run of equal cells as one cell, its text once.
+    void SetColMerge(int col, bool on) { SetColMerge(col, on ? MergeAlways : MergeNone); }
+    void SetColMerge(int col, MergeMode mode) { m_model->setColMerge(col, mode); }
     bool ColMerge(int col) const { return m_model->colMerge(col); }
+    MergeMode ColMergeMode(int col) const { return m_model->colMergeMode(col); }
     bool IsMergedWithAbove(int col, int row) const { return m_model->mergedWithAbove(col, row); }
+    // A row kept apart joins no merged run: its cells show on their own.
+    void SetRowApart(int row, bool apart) { m_model->setRowApart(row, apart); }
+    bool RowApart(int row) const { return m_model->rowApart(row); }
+    // The first and last row of the merged run that holds the cell.
+    void MergedRun(int col, int row, int* first, int* last) const { m_model->mergedRun(col, row, first, last); }
 
     // --- rows and columns ---
     void SetColHidden(int col, bool hidden);
@@ -150,6 +158,9 @@ public:
     void SetColWidth(int col, double chars);
     int ColWidthPixels(int col) const;
     void SetColWidthPixels(int col, int pixels);
+    // Widens the column (never narrows it) so that the text shows uncut in the
+    // grid's font, also in bold (as total rows show).
+    void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
     int RowHeightPixels(int row) const;
     void SetRowHeightPixels(int row, int pixels);
@@ -248,10 +259,15 @@ signals:
     void ColWidthChange(int col1, int col2);
     void BlockSelected(int col1, int row1, int col2, int row2);
     void LeaveCell(int col, int row, int newCol, int newRow);
+    // A number cell refused the typed text without a word, as it holds no
+    // number at all (a number beyond the cell's range the grid tells itself);
+    // the cell keeps its old text. Emitted after the end of the edit (EditMode 0).
+    void EditError(int col, int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -282,6 +298,7 @@ private:
     void endOpenEdit();
     // False once a widget that held the grid when the edit began is being destroyed.
     bool ownersIntact() const;
+    void paintMergedRuns(QPainter& painter, const QRect& dirty);
 
     SpreadModel* m_model;
     SpreadHeader* m_header;
@@ -300,6 +317,7 @@ private:
     QString m_editOld;
     std::vector<std::pair<QPointer<QWidget>, const std::type_info*>> m_editOwners;
     bool m_keepClosed = false;
+    QPersistentModelIndex m_refused;
     int m_operationMode = 0;
     int m_selectBlockOptions = 0;
     bool m_editPermanent = false;

@@ -1,3 +1,4 @@
+#include "platform/gui/DialogKeys.h"
 #include "platform/gui/KoreanLook.h"
 #include "support/Startup.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    platform::SetUpDialogKeys();
     return support::Main();
 }

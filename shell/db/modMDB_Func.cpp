@@ -1,11 +1,11 @@
 #include "shell/db/modMDB_Func.h"
 
-#include "platform/core/Shell.h"
 #include "shell/db/DbErrors.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/SchemaVersion.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/modGoURL.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QDateTime>
@@ -131,8 +131,7 @@ bool OpenDB(const QString& file, const QString& password, bool readOnly, bool sq
                              QStringLiteral(")\r\n당사 홈페이지에서 다운로드하여 설치하세요.\r\n지금 "
                                             "다운로드 하시겠습니까?");
         if (MsgYesNo(text, QStringLiteral("MDAC누락"), true) == vbYes)
-            platform::Shell().openDocument(QStringLiteral("http://") + Install().webHost +
-                                           QStringLiteral("/download/mdac.exe"));
+            OpenURL(QStringLiteral("http://") + Install().webHost + QStringLiteral("/download/mdac.exe"));
         return false;
     }
 

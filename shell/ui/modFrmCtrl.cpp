@@ -141,6 +141,17 @@ void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips)
     if (fromCorner.isValid())
         size = size.expandedTo(QSize(fromCorner.right() + 1, fromCorner.bottom() + 1));
     window->setFixedSize(size);
+    // A title and a close box: no maximise or full-screen button, and no
+    // minimise button unless the window chose one itself. The window system
+    // adds no buttons of its own.
+    const Qt::WindowFlags before = window->windowFlags();
+    Qt::WindowFlags buttons = Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint;
+    if (!(before & Qt::CustomizeWindowHint))
+        buttons |= Qt::WindowMinimizeButtonHint;
+    const Qt::WindowFlags flags = (before & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (flags != before)
+        window->setWindowFlags(flags);
 }
 
 void CenterOnScreen(QWidget* window)

@@ -24,6 +24,9 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
 // size (twips) less a single fixed border and the caption, grown where a
 // control would be cut off, so that the client area holds every control with
 // the gap left of the leftmost one (4 to 8 pixels) to its right and below.
+// The window asks for a title and a close box, no maximise button, and no
+// minimise button unless it chose one itself (Qt::CustomizeWindowHint with
+// Qt::WindowMinimizeButtonHint). Call it before the window is first shown.
 void FixWindowSize(QWidget* window, int outerWidthTwips, int outerHeightTwips);
 // Moves a top-level window to the centre of the primary screen's free area.
 void CenterOnScreen(QWidget* window);

@@ -1,9 +1,9 @@
 #include "shell/ui/modGoURL.h"
 
-#include "platform/core/Shell.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/ui/modCompileEnv.h"
 #include "shell/ui/modMsgBox.h"
+#include "shell/ui/modSystem.h"
 
 namespace shell {
 
@@ -42,8 +42,7 @@ void GoURL(const QString& address, const QString& question, bool skipQuestion)
 
 void OpenURL(const QString& address)
 {
-    // The desktop's browser shows the page; a refusal has nobody to tell.
-    platform::Shell().openDocument(address);
+    ShellOpen(nullptr, address);
 }
 
 } // namespace shell

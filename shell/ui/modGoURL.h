@@ -17,7 +17,8 @@ void GoHomePage();
 void GoRemoteSupport();
 // Asks `question` (Yes is the default) unless skipQuestion, then opens the address.
 void GoURL(const QString& address, const QString& question, bool skipQuestion);
-// Opens the address in the user's default browser.
+// Opens the address in the user's default browser; tells the user when no
+// browser opens it.
 void OpenURL(const QString& address);
 
 } // namespace shell

@@ -1,16 +1,27 @@
 #include "shell/ui/modSystem.h"
 
 #include "platform/core/Shell.h"
+#include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputMethod>
 #include <QWidget>
 
 namespace shell {
 
-void ShellOpen(QWidget*, const QString& path)
+bool ShellOpen(QWidget*, const QString& path)
 {
-    platform::Shell().openDocument(path);
+    if (platform::Shell().openDocument(path))
+        return true;
+    const QFileInfo file(path);
+    if (file.exists())
+        MsgWarn(QStringLiteral("파일을 열 프로그램을 찾을 수 없습니다.\r\n") +
+                QDir::toNativeSeparators(file.absoluteFilePath()));
+    else
+        MsgWarn(QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") + path);
+    return false;
 }
 
 void SetHanEngMode(bool hangul)

@@ -5,8 +5,10 @@ class QWidget;
 
 namespace shell {
 
-// Opens a file or web address with the desktop's handler; the outcome is ignored.
-void ShellOpen(QWidget* owner, const QString& path);
+// Opens a file or web address with the desktop's handler. When no program on
+// the PC opens it, a warning says what could not be opened: a file by its
+// full path, an address as it is. False then.
+bool ShellOpen(QWidget* owner, const QString& path);
 // Asks the input method of the focused control for Hangul (true) or alphanumeric (false) input.
 // Qt offers only a hint (Qt::ImhPreferLatin), which the input method may or may not follow.
 void SetHanEngMode(bool hangul);

@@ -194,3 +194,32 @@ TEST_F(Accounts, FillAcntComboStartsWithAnEmptyItem)
               (QStringList{QString(), QStringLiteral("매출"), QStringLiteral("매출할인"), QStringLiteral("임대료")}));
     EXPECT_EQ(combo.currentText(), QString());
 }
+
+TEST_F(Accounts, EditingAnAccountDeletedElsewhereStoresNothing)
+{
+    const auto failed = QStringList{QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")};
+    FrmCash_AcntSel list;
+    // Deleted while the editor is open.
+    FrmCash_AcntSave open;
+    open.SetFormMode(2, &list, QString::number(rent));
+    open.show();
+    ASSERT_EQ(shell::ExecSQL(QStringLiteral("DELETE FROM accounts WHERE code = ?"), {rent}), 1);
+    open.htField[1]->setText(QStringLiteral("월세"));
+    open.btnSave->click();
+    EXPECT_EQ(boxes.texts(), failed);
+    EXPECT_TRUE(open.isVisible()) << "the editor keeps its input";
+    EXPECT_EQ(open.htField[1]->Text(), QStringLiteral("월세"));
+    EXPECT_EQ(accountCount(), 2);
+
+    // Deleted before the editor was opened for it: nothing to show, nothing inserted.
+    boxes.clear();
+    FrmCash_AcntSave late;
+    late.SetFormMode(2, &list, QString::number(rent));
+    late.show();
+    EXPECT_EQ(late.htField[1]->Text(), QString());
+    late.htField[1]->setText(QStringLiteral("관리비"));
+    late.btnSave->click();
+    EXPECT_EQ(boxes.texts(), failed);
+    EXPECT_EQ(accountCount(), 2);
+    EXPECT_EQ(shell::CountRows(QStringLiteral("accounts"), QStringLiteral("name IN ('월세', '관리비')")), 0);
+}

@@ -2,6 +2,7 @@
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -111,6 +112,23 @@ struct ExportTest : ::testing::Test
 };
 
 } // namespace
+
+// A written file that no program on the PC opens is told with its full path;
+// the file stays.
+TEST_F(ExportTest, AFileThatNoProgramOpensIsToldWithItsFullPath)
+{
+    testing_support::RecordingShell refusing;
+    refusing.succeed = false;
+    boxes.answer({shell::vbYes});
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, false, false, true, true);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(refusing.documents, QStringList{file});
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(boxes.shown().size(), 2) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.last().text, "파일을 열 프로그램을 찾을 수 없습니다.\r\n" +
+                                     QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo(file).isAbsolute());
+}
 
 TEST_F(ExportTest, WritesHeadersAndNumbersAndLeavesTheGridAsItWas)
 {

@@ -575,3 +575,143 @@ TEST(fpSpread, HeaderClickSortsAndDraggingReportsTheBlock)
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks[0], (QList<QVariant>{1, 1, 2, 3}));
 }
+
+namespace {
+
+// Pixels of the grid's viewport on the line y between x1 and x2 darker than a grid line.
+int darkPixels(const QImage& image, int y, int x1, int x2)
+{
+    int n = 0;
+    for (int x = x1; x <= x2; ++x)
+        n += qGray(image.pixel(x, y)) < 110;
+    return n;
+}
+
+} // namespace
+
+TEST(fpSpread, RestrictedMergeJoinsOnlyInsideTheRunsOfTheColumnToItsLeft)
+{
+    fpSpread g;
+    g.SetMaxCols(3);
+    const char* rows[][3] = {{"가", "x", "1"}, {"가", "x", "2"}, {"나", "x", "3"},
+                             {"나", "y", "4"}, {"나", "y", "5"}, {"", "", ""}};
+    g.SetMaxRows(6);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 3; ++c)
+            g.SetText(c, r, QString::fromUtf8(rows[r - 1][c - 1]));
+    g.SetColMerge(1, MergeAlways);
+    g.SetColMerge(2, MergeRestricted);
+    EXPECT_EQ(g.ColMergeMode(2), MergeRestricted);
+    auto shown = [&](int col, int row) {
+        return g.model()->index(row - 1, col - 1).data(Qt::DisplayRole).toString().toStdString();
+    };
+    // Row 3 keeps its "x": the account changes there, so the run of column 2 ends.
+    const char* expected[][2] = {{"가", "x"}, {"", ""}, {"나", "x"}, {"", "y"}, {"", ""}, {"", ""}};
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_EQ(shown(c, r), expected[r - 1][c - 1]) << "col " << c << " row " << r;
+    int first = 0, last = 0;
+    g.MergedRun(2, 5, &first, &last);
+    EXPECT_EQ(std::pair(first, last), std::pair(4, 5));
+    g.MergedRun(2, 3, &first, &last);
+    EXPECT_EQ(std::pair(first, last), std::pair(3, 3));
+    // A restricted column beside a column that merges nothing merges nothing.
+    g.SetColMerge(1, MergeNone);
+    EXPECT_EQ(shown(2, 2), "x");
+    EXPECT_FALSE(g.IsMergedWithAbove(2, 5));
+    // A row kept apart shows its cells on their own; so does the row below it.
+    g.SetColMerge(1, MergeAlways);
+    g.SetRowApart(4, true);
+    EXPECT_EQ(shown(1, 4), "나");
+    EXPECT_EQ(shown(1, 5), "나");
+    g.SetRowApart(4, false);
+    EXPECT_EQ(shown(1, 5), "");
+    // Changing a cell of the left column splits the runs to its right.
+    g.SetText(1, 5, QStringLiteral("다"));
+    EXPECT_EQ(shown(2, 5), "y");
+}
+
+TEST(fpSpread, AMergedRunIsDrawnAsOneCellWithItsTextOnce)
+{
+    fpSpread g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(4);
+    g.SetRowHeightPixels(-1, 20);
+    g.SetColWidthPixels(-1, 80);
+    for (int r = 1; r <= 4; ++r) {
+        g.SetText(1, r, r <= 2 ? QStringLiteral("가나다") : QStringLiteral("라마바"));
+        g.SetText(2, r, QStringLiteral("같음"));
+        g.SetText(3, r, QStringLiteral("%1").arg(r));
+    }
+    g.SetColMerge(1, MergeAlways);
+    g.SetColMerge(2, MergeRestricted);
+    g.resize(320, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QImage image = g.viewport()->grab().toImage();
+    // The run of rows 1-2: its text stands across the line between the rows,
+    // where a grid line would be if the cells were drawn one by one.
+    const int between12 = g.rowViewportPosition(1) - 1, between23 = g.rowViewportPosition(2) - 1;
+    const int x1 = g.columnViewportPosition(0) + 2, x1end = x1 + 75;
+    const int x2 = g.columnViewportPosition(1) + 2, x2end = x2 + 75;
+    const int x3 = g.columnViewportPosition(2) + 2;
+    EXPECT_GT(darkPixels(image, between12, x1, x1end), 0);
+    EXPECT_GT(darkPixels(image, between12, x2, x2end), 0);
+    // Column 3 merges nothing: the grid line runs there, and it runs between
+    // the two accounts in columns 1 and 2 as well.
+    const QRgb line = image.pixel(x3 + 30, between12);
+    EXPECT_EQ(darkPixels(image, between12, x3, x3 + 75), 0);
+    EXPECT_NE(line, image.pixel(x3 + 30, between12 - 3));
+    EXPECT_EQ(image.pixel(x1 + 70, between23), line);
+    EXPECT_EQ(image.pixel(x2 + 70, between23), line);
+    // Inside a run the line between rows is gone, away from the text too.
+    EXPECT_NE(image.pixel(x1 + 1, between12), line);
+}
+
+TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
+{
+    testing_support::ScriptedMsgBox boxes;
+    fpSpread g;
+    g.SetMaxCols(1);
+    g.SetMaxRows(1);
+    NumberFormat amount;
+    amount.showSeparator = true;
+    amount.min = -999999999999.0;
+    amount.max = 999999999999.0;
+    g.SetTypeNumber(1, SpreadAll, amount);
+    g.SetEditModePermanent(true);
+    g.show();
+    g.setFocus();
+    QSignalSpy errors(&g, &fpSpread::EditError);
+    struct Case
+    {
+        QString typed, stored;
+        int told;    // the grid's own message
+        int refused; // EditError: refused without a word, for the window to tell
+    };
+    const Case cases[] = {
+        {"999999999999", "999999999999", 0, 0},
+        {"-999,999,999,999", "-999999999999", 0, 0},
+        {"1000000000000", "-999999999999", 1, 0},
+        {"12345678901234", "-999999999999", 1, 0},
+        {"-1000000000000", "-999999999999", 1, 0},
+        {"-", "-999999999999", 0, 1},
+        {"7", "7", 0, 0},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        boxes.clear();
+        g.SetActiveCell(1, 1);
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.Text(1, 1), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(boxes.shown().size(), c.told) << c.typed.toStdString();
+        EXPECT_EQ(errors.size(), c.refused) << c.typed.toStdString();
+        if (c.refused && !errors.isEmpty()) {
+            EXPECT_EQ(errors.first(), (QList<QVariant>{1, 1}));
+        }
+    }
+}

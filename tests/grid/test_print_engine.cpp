@@ -274,6 +274,51 @@ TEST(SpreadPrintEngine, HiddenColumnsAndRowsAreLeftOutAndHeaderSpansPrintOnce)
     EXPECT_FALSE(texts.contains(QStringLiteral("홍길동1-3")));
 }
 
+TEST(SpreadPrintEngine, GridLinesRunDownShadedRowsToo)
+{
+    fpSpread g;
+    FillGrid(g, 10, 6);
+    g.SetOddEvenRowColor(Qt::white, Qt::black, QColor(243, 249, 251), Qt::black);
+    const SpreadPrintEngine e(g, plain(), A4);
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    e.RenderPage(p, 1);
+    p.end();
+    // Neutral grey pixels on a line just below a row's top edge, above its text.
+    auto linesCrossing = [&](int row) {
+        const int y = 48 + 24 + (row - 1) * 20 + 2;
+        int n = 0;
+        for (int x = 30; x < 24 + 6 * 100 - 10; ++x) {
+            const QRgb c = page.pixel(x, y);
+            n += qGray(c) > 120 && qGray(c) < 235 && qAbs(qRed(c) - qBlue(c)) < 6;
+        }
+        return n;
+    };
+    ASSERT_EQ(page.pixel(164, 48 + 24 + 20 + 2), QColor(243, 249, 251).rgb()) << "row 2 is shaded";
+    EXPECT_GE(linesCrossing(1), 5); // between the six columns
+    for (int row = 2; row <= 10; ++row)
+        EXPECT_EQ(linesCrossing(row), linesCrossing(1)) << "row " << row;
+}
+
+TEST(SpreadPrintEngine, ARestrictedColumnPrintsARunPerRunOfTheColumnToItsLeft)
+{
+    fpSpread g;
+    FillGrid(g, 6, 3);
+    const char* accounts[] = {"매출", "매출", "임대료", "임대료", "임대료", "잡비"};
+    for (int r = 1; r <= 6; ++r) {
+        g.SetText(1, r, QString::fromUtf8(accounts[r - 1]));
+        g.SetText(2, r, r <= 4 ? QStringLiteral("2026-03-02") : QStringLiteral("2026-03-05"));
+    }
+    g.SetColMerge(1, MergeAlways);
+    g.SetColMerge(2, MergeRestricted);
+    const QStringList texts = textsOfPage(SpreadPrintEngine(g, plain(), A4), 1);
+    // 매출 and 임대료 each show 03-02 once; 임대료 and 잡비 each show 03-05 once.
+    EXPECT_EQ(texts.count(QStringLiteral("2026-03-02")), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("2026-03-05")), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("임대료")), 1);
+}
+
 TEST(SpreadPrintEngine, AColumnWiderThanThePageStopsAtTheMarginWhileOthersAreNotCut)
 {
     // Page units are pixels at 96 dpi: a page image shows what is printed.

@@ -6,6 +6,7 @@
 #include "frame/frmMain.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modCompileEnv.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -164,7 +165,7 @@ TEST_F(BackgroundTest, LogoIsReadOnceAndResizesOnlyRedraw)
     open(QSize(300, 250));
     ASSERT_TRUE(QFile::remove(logo));
     frame->resize(640, 480);
-    QTRY_COMPARE(picture().size(), area());
+    EXPECT_EVENTUALLY_EQ(picture().size(), area());
     const QImage shown = picture();
     EXPECT_GT(shown.width(), 400);
     EXPECT_EQ(shown.pixelColor(400, 300), kMarker); // a tile that only the larger area has
@@ -270,7 +271,7 @@ TEST_F(BackgroundTest, MinimisedFrameDrawsNothing)
     store(QStringLiteral("로고파일경로"), QString());
     open();
     frame->showMinimized();
-    QTRY_VERIFY(frame->isMinimized());
+    EXPECT_EVENTUALLY(frame->isMinimized());
     const QBrush before = frame->mdiArea()->background();
     dialogs.color = QColor(1, 2, 3);
     frame->background()->MainBGSetup(6);

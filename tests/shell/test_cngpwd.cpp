@@ -1,8 +1,11 @@
 // The password change window against a real temporary database.
+#include "frame/FrmLogin.h"
+#include "frame/frmCngPwd.h"
+#include "platform/core/ProtectedData.h"
+#include "platform/core/SettingsStore.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/db/modOptions.h"
 #include "shell/db/modPassword.h"
-#include "frame/frmCngPwd.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -11,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -184,6 +188,51 @@ TEST_F(CngPwdTest, CloseSavesNothing)
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_TRUE(unchanged());
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The login's remembered password ("저장" ticked) follows a change: the next
+// login fills in the new password and passes at the first Enter. Unticked,
+// nothing is remembered; a refused change keeps the old one.
+TEST_F(CngPwdTest, TheRememberedLoginPasswordFollowsAChange)
+{
+    const struct
+    {
+        const char* what;
+        bool ticked;
+        QString oldTyped;
+        QString expectedFill; // what the next login fills in
+    } cases[] = {
+        {"ticked, changed", true, QStringLiteral("Old1"), QStringLiteral("New2")},
+        {"ticked, refused change", true, QStringLiteral("Wrong"), QStringLiteral("Old1")},
+        {"not ticked", false, QStringLiteral("Old1"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SetOption(QStringLiteral("loginpwd"), HashPassword(QStringLiteral("Old1"))));
+        platform::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SavePWD"),
+                              c.ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        platform::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("passwd"),
+                              c.ticked ? platform::ProtectForUser(QStringLiteral("Old1")) : QString());
+        boxes.clear();
+        fill(c.oldTyped, QStringLiteral("New2"), QStringLiteral("New2"));
+        clickOK();
+
+        FrmLogin login;
+        login.show();
+        auto* txtPass = login.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+        ASSERT_TRUE(txtPass);
+        EXPECT_EQ(txtPass->text(), c.expectedFill);
+        if (c.ticked) {
+            QSignalSpy finished(&login, &FrmLogin::finished);
+            boxes.clear();
+            QTest::keyClick(txtPass, Qt::Key_Return);
+            ASSERT_EQ(finished.size(), 1);
+            EXPECT_TRUE(finished[0][0].toBool());
+            EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        }
+        dlg = std::make_unique<frmCngPwd>();
+        dlg->show();
+    }
 }
 
 } // namespace

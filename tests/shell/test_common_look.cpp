@@ -3,6 +3,7 @@
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"
 #include "shell/ui/modCommonLook.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -255,7 +256,7 @@ TEST_F(ZipTest, MissingPostalDatabaseIsReported)
     EXPECT_EQ(boxes.last().icon, MsgIcon::Warning);
     EXPECT_EQ(txtZip->text(), QStringLiteral("청운"));
     EXPECT_TRUE(seenWord.isEmpty()) << "the search window is not loaded";
-    QTRY_VERIFY(txtZip->hasFocus());
+    EXPECT_EVENTUALLY(txtZip->hasFocus());
 }
 
 TEST_F(ZipTest, OutcomesOfTheSearch)
@@ -290,7 +291,7 @@ TEST_F(ZipTest, OutcomesOfTheSearch)
         EXPECT_EQ(txtZip->text(), c.filled ? c.choice : QStringLiteral("청운"));
         EXPECT_EQ(txtAddr->text(), c.filled ? QStringLiteral("서울 종로구 청운동") : QStringLiteral("old"));
         EXPECT_EQ(boxes.texts(), c.box.isEmpty() ? QStringList() : QStringList(c.box));
-        QTRY_VERIFY((c.filled ? txtNext : txtZip)->hasFocus());
+        EXPECT_EVENTUALLY((c.filled ? txtNext : txtZip)->hasFocus());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -135,7 +136,7 @@ protected:
     static QString readWhenWritten(const QString& file)
     {
         QString text;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file) && QFile(file).size() > 0, 10000); }();
+        EXPECT_EVENTUALLY_WITHIN(QFile::exists(file) && QFile(file).size() > 0, 10000);
         QFile f(file);
         if (f.open(QIODevice::ReadOnly))
             text = QString::fromUtf8(f.readAll());
@@ -219,7 +220,7 @@ TEST_F(MainWindowTest, ToolbarAndMenusBringChildWindowsToTheFrontOnce)
     EXPECT_EQ(w->mdiArea()->subWindowList().size(), 5);
 
     w->findChild<QAction*>(QStringLiteral("mnuWindow_AllClose"))->trigger();
-    QTRY_VERIFY(w->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EVENTUALLY(w->mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(w->isVisible());
 
     w->findChild<QAction*>(QStringLiteral("mnuCash"))->trigger();
@@ -258,8 +259,8 @@ TEST_F(MainWindowTest, ChildWindowsOpenInsideTheWorkAreaEachInAPlaceOfItsOwn)
     shell::RegisterChildWindow(QStringLiteral("TestLarge"), sized(visible.size() * 2));
     QWidget* large = shell::ShowChildWindow(area, QStringLiteral("TestLarge"));
     EXPECT_TRUE(visible.contains(large->parentWidget()->pos()));
-    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0);
-    QTRY_VERIFY(area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0);
+    EXPECT_EVENTUALLY(area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0);
+    EXPECT_EVENTUALLY(area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0);
 }
 
 TEST_F(MainWindowTest, BackupOnAClientOnlyExplains)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 using shell::ReInstVariant;
 using testing_support::RecordingShell;
@@ -215,6 +216,43 @@ TEST_F(WebLinkTest, QuestionsAndAddressesFromTheInstallationHosts)
     EXPECT_EQ(launcher.documents,
               (QStringList{QStringLiteral("http://") + shell::Install().webHost,
                            QStringLiteral("http://") + shell::Install().supportHost + QStringLiteral("/velsa")}));
+}
+
+// A page that no program on the PC opens is told, naming the address; a
+// page that opens says nothing more.
+TEST_F(WebLinkTest, APageThatNoProgramOpensIsTold)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+        QString address;
+    } cases[] = {
+        {"home page", [] { shell::GoHomePage(); }, QStringLiteral("http://") + shell::Install().webHost},
+        {"remote support", [] { shell::GoRemoteSupport(); }, shell::RemoteSupportURL()},
+        {"any address without a question",
+         [] { shell::GoURL(QStringLiteral("http://example.invalid/a"), QStringLiteral("?"), true); },
+         QStringLiteral("http://example.invalid/a")},
+    };
+    for (const auto& c : cases) {
+        for (const bool opens : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (opens ? ", opened" : ", refused"));
+            boxes.clear();
+            launcher.documents.clear();
+            launcher.succeed = opens;
+            boxes.answer({shell::vbYes});
+            c.open();
+            EXPECT_EQ(launcher.documents, QStringList{c.address});
+            const QStringList told = boxes.texts().filter(c.address);
+            if (opens) {
+                EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+            } else {
+                ASSERT_EQ(told.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(told[0].startsWith(QStringLiteral("인터넷 주소를 열 수 없습니다.")));
+                EXPECT_EQ(boxes.last().icon, shell::MsgIcon::Warning);
+            }
+        }
+    }
 }
 
 TEST_F(WebLinkTest, AnswerNoOpensNothing)

@@ -1,14 +1,16 @@
 // The suggestion form against a small HTTP server on loopback, started by the
 // test: the exact bodies of the two posts, the login's cookie on the board
 // post, and what the user sees on success and failure.
-#include "shell/db/InstallSettings.h"
 #include "frame/FrmSkill.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
 #include "shell/ui/FrmFloatMsg.h"
 #include "shell/ui/SuggestionWeb.h"
-#include "tests/support/WindowCheck.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -175,7 +178,7 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
     open();
     EXPECT_EQ(child<QLineEdit>("TxtProName")->text(), QStringLiteral("Parlen"));
     EXPECT_TRUE(child<QLineEdit>("TxtProName")->isReadOnly());
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     const HttpRequest login = server.requests.first();
     EXPECT_EQ(login.method, "POST");
     EXPECT_EQ(login.path, "/html/program_login.php");
@@ -184,7 +187,7 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
 
     // Hangul in cp949 (가 B0 A1, 똠 8C 63) and the form's own characters arrive encoded.
     fillAndSave(QStringLiteral("가&=+ 똠~*"), QStringLiteral("첫 줄\n둘째 줄 100%"));
-    QTRY_VERIFY(form.isNull());
+    EXPECT_EVENTUALLY(form.isNull());
     const QList<HttpRequest> posts = requestsTo("/html/asBoardProcess.php");
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts[0].method, "POST");
@@ -194,6 +197,23 @@ TEST_F(SuggestionFormTest, LoginAtOpenThenBoardPostWithTheLoginsCookieThenNotice
     EXPECT_EQ(posts[0].headers.value("cookie"), "PHPSESSID=k3y42");
     EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// In the main frame's work area the form's close after a post takes its frame along.
+TEST_F(SuggestionFormTest, APostedSuggestionInTheWorkAreaLeavesNoFrame)
+{
+    shell::RegisterChildWindow(QStringLiteral("FrmSkill"), [] { return new shell::FrmSkill; });
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    form = qobject_cast<shell::FrmSkill*>(shell::ShowChildWindow(&area, QStringLiteral("FrmSkill")));
+    ASSERT_TRUE(form);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests.size() == 1; }));
+    fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
+    EXPECT_TRUE(QTest::qWaitFor([&area] { return area.subWindowList().isEmpty(); }));
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
 }
 
 TEST_F(SuggestionFormTest, EveryControlLiesInsideItsPanel)
@@ -206,9 +226,9 @@ TEST_F(SuggestionFormTest, BoardErrorIsReportedWithoutNoticeAndTheFormStays)
 {
     server.answers.insert("/html/asBoardProcess.php", {500, {}});
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
-    QTRY_COMPARE(boxes.shown().size(), 1);
+    EXPECT_EVENTUALLY_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("건의 내용을 보내지 못했습니다.\r\nHTTP 500")));
     EXPECT_TRUE(notices.isEmpty());
     ASSERT_FALSE(form.isNull());
@@ -221,7 +241,7 @@ TEST_F(SuggestionFormTest, FailedLoginIsReported)
 {
     server.answers.insert("/html/program_login.php", {403, {}});
     open();
-    QTRY_COMPARE(boxes.shown().size(), 1);
+    EXPECT_EVENTUALLY_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("개선건의 사이트에 로그인하지 못했습니다.\r\nHTTP 403")));
     EXPECT_FALSE(boxes.last().text.contains(QStringLiteral("pa ss"))); // the password is never shown
 }
@@ -229,7 +249,7 @@ TEST_F(SuggestionFormTest, FailedLoginIsReported)
 TEST_F(SuggestionFormTest, RequiredSubjectThenTextAndNothingSent)
 {
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QString(), QStringLiteral("내용"));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("[제목]은(는) 필수 입력 사항입니다."));
@@ -246,9 +266,9 @@ TEST_F(SuggestionFormTest, SaveIsDisabledWhileThePostIsUnderWay)
 {
     server.answers.insert("/html/asBoardProcess.php", {200, {}, true});
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
-    QTRY_COMPARE(requestsTo("/html/asBoardProcess.php").size(), 1);
+    EXPECT_EVENTUALLY_EQ(requestsTo("/html/asBoardProcess.php").size(), 1);
     EXPECT_FALSE(child<QPushButton>("btnSave")->isEnabled());
     QTest::keyClick(child<QLineEdit>("TxtSubject"), Qt::Key_F2);
     child<QPushButton>("btnSave")->click();
@@ -256,7 +276,7 @@ TEST_F(SuggestionFormTest, SaveIsDisabledWhileThePostIsUnderWay)
     EXPECT_EQ(requestsTo("/html/asBoardProcess.php").size(), 1);
     EXPECT_TRUE(notices.isEmpty()); // not before the board answered
     server.release();
-    QTRY_VERIFY(form.isNull());
+    EXPECT_EVENTUALLY(form.isNull());
     EXPECT_EQ(notices, QStringList{QStringLiteral("자료가 저장되었습니다.")});
 }
 
@@ -264,11 +284,11 @@ TEST_F(SuggestionFormTest, ClosingWhileThePostIsUnderWayIsSafe)
 {
     server.answers.insert("/html/asBoardProcess.php", {200, {}, true});
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
-    QTRY_COMPARE(requestsTo("/html/asBoardProcess.php").size(), 1);
+    EXPECT_EVENTUALLY_EQ(requestsTo("/html/asBoardProcess.php").size(), 1);
     child<QPushButton>("btnClose")->click();
-    QTRY_VERIFY(form.isNull());
+    EXPECT_EVENTUALLY(form.isNull());
     server.release();
     QTest::qWait(100);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -279,19 +299,19 @@ TEST_F(SuggestionFormTest, PostWaitsForTheLoginsAnswer)
 {
     server.answers.insert("/html/program_login.php", {200, "Set-Cookie: PHPSESSID=late; Path=/\r\n", true});
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QStringLiteral("내용"));
     QTest::qWait(100);
     EXPECT_TRUE(requestsTo("/html/asBoardProcess.php").isEmpty());
     server.release();
-    QTRY_VERIFY(form.isNull());
+    EXPECT_EVENTUALLY(form.isNull());
     EXPECT_EQ(requestsTo("/html/asBoardProcess.php").value(0).headers.value("cookie"), "PHPSESSID=late");
 }
 
 TEST_F(SuggestionFormTest, TooLongTextPostsNothing)
 {
     open();
-    QTRY_COMPARE(server.requests.size(), 1);
+    EXPECT_EVENTUALLY_EQ(server.requests.size(), 1);
     fillAndSave(QStringLiteral("제목"), QString(6000, QChar(0xAC00))); // 6 bytes each once encoded
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("건의 내용이 너무 깁니다. 내용을 줄여 주세요."));

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 using namespace shell;
@@ -134,6 +135,48 @@ TEST(FixWindowSize, DesignedSizeGrownOnlyWhereAControlWouldBeCutOff)
     (new QWidget(&window))->setGeometry(20, 20, 100, 30);
     FixWindowSize(&window, 3765, 1785);
     EXPECT_EQ(window.size(), QSize(300, 120));
+}
+
+// A fixed-size window asks the window manager for a title and a close box:
+// no maximise or full-screen button, and no minimise button unless the window
+// chose one itself, keeping its kind of window.
+TEST(FixWindowSize, AsksForNoMinimiseOrMaximiseButton)
+{
+    const struct
+    {
+        const char* what;
+        Qt::WindowFlags flags;
+        bool minimise; // the window keeps its minimise button
+    } cases[] = {
+        {"plain window", Qt::Window, false},
+        {"window with both buttons", Qt::Window | Qt::WindowMinMaxButtonsHint, false},
+        {"dialog", Qt::Dialog, false},
+        {"dialog of its own look",
+         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+             Qt::WindowCloseButtonHint,
+         false},
+        {"window that chose a minimise button",
+         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+             Qt::WindowCloseButtonHint,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Qt::WindowFlags buttons = Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint |
+                                        (c.minimise ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint);
+        QWidget window(nullptr, c.flags);
+        FixWindowSize(&window, 3765, 1785);
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_EQ(window.windowType(), (c.flags & Qt::WindowType_Mask) == Qt::Dialog ? Qt::Dialog : Qt::Window);
+        EXPECT_FALSE(flags & buttons);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint); // the window system adds no buttons of its own
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        window.show();
+        ASSERT_TRUE(window.windowHandle());
+        EXPECT_FALSE(window.windowHandle()->flags() & buttons);
+    }
 }
 
 // ---- PlacePopup ----------------------------------------------------------------
@@ -650,9 +693,16 @@ TEST(System, ShellOpenAndHanEngMode)
 {
     {
         testing_support::RecordingShell shellFake;
+        testing_support::ScriptedMsgBox boxes;
         shellFake.succeed = false;
-        ShellOpen(nullptr, QStringLiteral("http://www.example.com"));
+        EXPECT_FALSE(ShellOpen(nullptr, QStringLiteral("http://www.example.com")));
         EXPECT_EQ(shellFake.documents, QStringList{QStringLiteral("http://www.example.com")});
+        // What could not be opened is told.
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\nhttp://www.example.com")));
+        shellFake.succeed = true;
+        EXPECT_TRUE(ShellOpen(nullptr, QStringLiteral("http://www.example.com")));
+        EXPECT_EQ(boxes.shown().size(), 1);
     }
 
     QLineEdit edit;

@@ -1,6 +1,7 @@
 // One main for every test program: a temporary home folder, a real
-// QApplication on the offscreen platform with the programs' Korean look, then
-// GoogleTest.
+// QApplication on the offscreen platform with the programs' Korean look and
+// dialog keys, then GoogleTest.
+#include "platform/gui/DialogKeys.h"
 #include "platform/gui/KoreanLook.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
+    platform::SetUpDialogKeys();
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

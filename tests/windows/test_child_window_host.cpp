@@ -1,0 +1,302 @@
+// The main frame's hosting of its child windows, over every child window of
+// the program: a window that closes itself takes its frame and its "창" menu
+// entry with it, and the active window's own access keys come before the
+// main menu's.
+#include "cashbook/modCashBook_Link.h"
+#include "customers/CustomerTables.h"
+#include "customers/FBCust_admin.h"
+#include "frame/frmMain.h"
+#include "schedules/ScheduleWindows.h"
+#include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
+#include "shell/ui/modFrmCtrl.h"
+#include "sms/ui/SmsWindows.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A condition that comes true within the wait (five seconds), or the test fails.
+#define EXPECT_SOON(condition) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); })) << #condition
+
+struct ChildWindow
+{
+    const char* name;
+};
+
+void PrintTo(const ChildWindow& window, std::ostream* os)
+{
+    *os << window.name;
+}
+
+const ChildWindow kChildWindows[] = {
+    {"FBCust_admin"}, {"FrmSchedule"}, {"FrmSMSRpt1"}, {"FrmSkill"}, {"FrmCash_save"}, {"FrmCash_Rpt"},
+};
+
+// The main frame with every subsystem's windows registered, shown and active.
+class HostFixture
+{
+protected:
+    HostFixture()
+    {
+        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+        shell::SetTodayForTests(QDate(2026, 3, 15));
+        EXPECT_TRUE(env.openDatabase());
+        shell::g_sDBFile = env.dbFile();
+        // An empty register would open the customer editor at once.
+        customers::Customer c;
+        c.name1 = QStringLiteral("홍길동");
+        c.hpno = QStringLiteral("010-1234-5678");
+        customers::SaveCustomer(c);
+
+        schedules::RegisterScheduleWindows();
+        cashbook::RegisterCashBookWindows();
+        sms::RegisterSmsWindows();
+        customers::RegisterCustomerWindows();
+        main = new shell::frmMain;
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    ~HostFixture()
+    {
+        delete main.data();
+        shell::SetTodayForTests(QDate());
+    }
+
+    QWidget* open(const QString& name)
+    {
+        QWidget* window = shell::ShowChildWindow(main->mdiArea(), name);
+        // Queued work of a window's first show (its first query) runs before the test goes on.
+        QTest::qWait(20);
+        return window;
+    }
+
+    // The main frame active and the focus inside the child window, as after a
+    // click into it; the focused control (nullptr when that failed).
+    QWidget* focusInside(QWidget* window)
+    {
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window->isAncestorOf(focus)) {
+            shell::FormFocus(window);
+            focus = QApplication::focusWidget();
+        }
+        return focus && window->isAncestorOf(focus) ? focus : nullptr;
+    }
+
+    // The frames in the work area that host the named window or no window at all.
+    int framesOf(const QString& name) const
+    {
+        int n = 0;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (!sub->widget() || sub->widget()->objectName() == name)
+                ++n;
+        return n;
+    }
+
+    // The window entries of the "창" menu, as the user sees them when it opens.
+    QStringList windowMenuEntries() const
+    {
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return {};
+        menu->popup(main->mapToGlobal(QPoint(10, 10)));
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable())
+                entries << a->text();
+        menu->hide();
+        return entries;
+    }
+
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    QPointer<shell::frmMain> main;
+};
+
+class ChildWindowCloseTest : public HostFixture, public ::testing::TestWithParam<ChildWindow>
+{
+};
+
+TEST_P(ChildWindowCloseTest, ClosingItselfTakesItsFrameAndMenuEntry)
+{
+    const QString name = QString::fromLatin1(GetParam().name);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "closed by Alt+C" : "closed by its button");
+        QPointer<QWidget> window = open(name);
+        ASSERT_TRUE(window);
+        ASSERT_EQ(framesOf(name), 1);
+        const QString caption = window->windowTitle();
+        ASSERT_EQ(windowMenuEntries().filter(caption).size(), 1);
+
+        auto* close = window->findChild<QPushButton*>(QStringLiteral("btnClose"));
+        ASSERT_TRUE(close);
+        if (byKey) {
+            QWidget* focus = focusInside(window);
+            ASSERT_TRUE(focus);
+            QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        EXPECT_SOON(framesOf(name) == 0);
+        EXPECT_TRUE(windowMenuEntries().filter(caption).isEmpty());
+        EXPECT_TRUE(boxes.texts().filter(QStringLiteral("FormFocus")).isEmpty());
+
+        // Opened again: one frame, which is the window's.
+        QPointer<QWidget> again = open(name);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(framesOf(name), 1);
+        EXPECT_EQ(windowMenuEntries().filter(caption).size(), 1);
+        auto* sub = qobject_cast<QMdiSubWindow*>(again->parentWidget());
+        ASSERT_TRUE(sub);
+        EXPECT_TRUE(sub->isVisible());
+        sub->close();
+        EXPECT_SOON(framesOf(name) == 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ChildWindowCloseTest, ::testing::ValuesIn(kChildWindows),
+                         [](const ::testing::TestParamInfo<ChildWindow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A frame closed by its own X (the frame closes the window) stays closed, once.
+class ChildFrameCloseTest : public HostFixture, public ::testing::Test
+{
+};
+
+TEST_F(ChildFrameCloseTest, TheFramesOwnCloseAsksTheWindowOnce)
+{
+    QPointer<QWidget> window = open(QStringLiteral("FrmSchedule"));
+    ASSERT_TRUE(window);
+    int closes = 0;
+    struct CloseCounter : QObject
+    {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &closes;
+    window->installEventFilter(&counter);
+    qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+    EXPECT_SOON(framesOf(QStringLiteral("FrmSchedule")) == 0);
+    QTest::qWait(20);
+    EXPECT_EQ(closes, 1);
+}
+
+// A key, pressed in the named child window: which button of the window it
+// presses, or (no button) what the main menu does with it.
+struct AccessKey
+{
+    const char* window;
+    Qt::Key key;
+    const char* button;      // the window's own button that the key presses, or nullptr
+    const char* menuOutcome; // without a button: the question or window the menu opens
+};
+
+void PrintTo(const AccessKey& k, std::ostream* os)
+{
+    *os << k.window << " Alt+" << QKeySequence(k.key).toString().toStdString();
+}
+
+const AccessKey kAccessKeys[] = {
+    {"FBCust_admin", Qt::Key_E, "btnEdit", nullptr},
+    {"FrmSchedule", Qt::Key_T, "btnToday", nullptr},
+    {"FrmSchedule", Qt::Key_L, "btnList", nullptr},
+    // Keys the active window does not use stay the menu's.
+    {"FrmSchedule", Qt::Key_E, nullptr, "원격지원서비스를 실행하시겠습니까?"},
+    {"FBCust_admin", Qt::Key_T, nullptr, "mnuTool"},
+    {"FBCust_admin", Qt::Key_Q, nullptr, "FrmSkill"},
+};
+
+class AccessKeyTest : public HostFixture, public ::testing::TestWithParam<AccessKey>
+{
+};
+
+TEST_P(AccessKeyTest, TheActiveWindowsKeysComeFirst)
+{
+    const AccessKey& k = GetParam();
+    QPointer<QWidget> window = open(QString::fromLatin1(k.window));
+    ASSERT_TRUE(window);
+    QWidget* focus = focusInside(window);
+    ASSERT_TRUE(focus);
+
+    // Whatever opens modally (an editor, a list) is closed again and named.
+    QStringList modals;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modals << modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    auto* tools = main->findChild<QMenu*>(QStringLiteral("mnuTool"));
+    ASSERT_TRUE(tools);
+    QSignalSpy toolsOpened(tools, &QMenu::aboutToShow);
+    std::unique_ptr<QSignalSpy> pressed;
+    if (k.button) {
+        auto* button = window->findChild<QPushButton*>(QLatin1String(k.button));
+        ASSERT_TRUE(button);
+        pressed = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
+    }
+
+    QTest::keyClick(focus, k.key, Qt::AltModifier);
+
+    const QString remote = QStringLiteral("원격지원서비스를 실행하시겠습니까?");
+    if (k.button) {
+        EXPECT_SOON(pressed->size() == 1);
+        EXPECT_TRUE(boxes.texts().filter(remote).isEmpty());
+        EXPECT_EQ(toolsOpened.size(), 0);
+        EXPECT_FALSE(QApplication::activePopupWidget());
+    } else if (QString::fromUtf8(k.menuOutcome) == remote) {
+        EXPECT_SOON(boxes.texts().filter(remote).size() == 1);
+    } else if (QLatin1String(k.menuOutcome) == QLatin1String("mnuTool")) {
+        EXPECT_SOON(toolsOpened.size() == 1);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    } else {
+        EXPECT_SOON(framesOf(QLatin1String(k.menuOutcome)) == 1);
+    }
+    closer.stop();
+
+    // The menu's keys work again once the window has had its own.
+    if (k.button) {
+        boxes.answer({shell::vbNo});
+        QWidget* now = focusInside(window);
+        ASSERT_TRUE(now);
+        QTest::keyClick(now, Qt::Key_Q, Qt::AltModifier);
+        EXPECT_SOON(framesOf(QStringLiteral("FrmSkill")) == 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, AccessKeyTest, ::testing::ValuesIn(kAccessKeys),
+                         [](const ::testing::TestParamInfo<AccessKey>& info) {
+                             return std::string(info.param.window) + "_Alt" +
+                                    QKeySequence(info.param.key).toString().toStdString() + "_" +
+                                    std::to_string(info.index);
+                         });
+
+} // namespace
