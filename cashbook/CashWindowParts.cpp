@@ -2,10 +2,12 @@
 
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
+#include "grid/fpSpread.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -19,6 +21,32 @@ void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips)
     window->move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - widthTwips) / 2)), 0);
     window->resize(shell::TwipsToPixelsX(widthTwips), shell::TwipsToPixelsY(heightTwips));
     window->setMinimumSize(shell::TwipsToPixelsX(4635), shell::TwipsToPixelsY(5000));
+}
+
+void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
+{
+    int columns = 0;
+    for (int c = 1; c <= list.MaxCols(); ++c)
+        if (!list.ColHidden(c))
+            columns += list.ColWidthPixels(c);
+    // The row header grows with the row numbers the query brings: room for four digits.
+    const QHeaderView* numbers = list.verticalHeader();
+    const int rowHeader =
+        list.RowHeadersShow()
+            ? std::max(numbers->sizeHint().width(),
+                       numbers->fontMetrics().horizontalAdvance(QStringLiteral("9999")) +
+                           2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers))
+            : 0;
+    // Room for the vertical scroll bar too, which a longer list brings.
+    const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    const int wanted = columns + rowHeader + 2 * list.frameWidth() + scrollBar + 2 * margin;
+    if (wanted <= window->width())
+        return;
+    const QWidget* main = shell::MainWindow();
+    const int width = main ? std::max(window->width(), std::min(wanted, main->width())) : wanted;
+    window->resize(width, window->height());
+    if (main)
+        window->move(std::max(0, (main->width() - width) / 2), window->y());
 }
 
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,

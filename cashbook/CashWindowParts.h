@@ -11,6 +11,10 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace grid {
+class fpSpread;
+}
+
 namespace controls {
 class HCTerm;
 class HCText;
@@ -21,6 +25,12 @@ namespace cashbook {
 // Centres the window on the main frame's width at the top, at its designed
 // size (twips), no smaller than 4635 x 5000 twips.
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
+// Widens the window, when its designed width is too narrow for the designed
+// widths of `list`'s columns in this system's font, so that every column shows
+// without scrolling sideways; wider than the main frame only where the designed
+// width already was, and centred again on it.
+// `margin` is the room the window keeps on each side of the list.
+void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin);
 // The period, account text, detail text and income/outlay option as set now.
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,
                           QRadioButton* const options[3]);

@@ -114,6 +114,7 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
     hmDate->ThisMonth();
     FillAcntCombo(cmbAcnt);
     SetSpreadDesign();
+    WidenToShowColumns(this, *spList, shell::TwipsToPixelsX(60));
     new shell::FormLayoutKeeper(this);
     m_lastFilter = currentFilter();
 }

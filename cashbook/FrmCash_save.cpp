@@ -55,6 +55,7 @@ FrmCash_save::FrmCash_save(QWidget* parent) : QWidget(parent)
     PlaceCashWindow(this, 15300, 9195);
     shell::CommonFormDesign(this, true);
     SetSpreadDesign();
+    WidenToShowColumns(this, *spList, shell::TwipsToPixelsX(60));
     hmDate->ToDay();
     FillAcntCombo(cmbAcnt);
     new shell::FormLayoutKeeper(this);

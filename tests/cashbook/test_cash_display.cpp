@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -339,4 +341,25 @@ TEST_F(CashDisplay, DeleteAsksWhileTheWholeRowIsHighlighted)
     EXPECT_EQ(list().ActiveCol(), Col::ColDetail);
     EXPECT_EQ(list().ActiveRow(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list().IsEditing(); }));
+}
+
+// Both windows open wide enough for every column their lists show: nothing to
+// scroll sideways to reach an amount or a balance.
+TEST_F(CashDisplay, BothWindowsOpenShowingEveryColumn)
+{
+    AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 999999999999, 0);
+    open();
+    FrmCash_Rpt report;
+    report.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    for (const grid::fpSpread* g : {w->spList, report.spList}) {
+        QApplication::processEvents();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->window()->objectName().toStdString();
+        for (int c = 1; c <= g->MaxCols(); ++c) {
+            if (!g->ColHidden(c)) {
+                EXPECT_LE(g->columnViewportPosition(c - 1) + g->columnWidth(c - 1), g->viewport()->width())
+                    << g->window()->objectName().toStdString() << " column " << c;
+            }
+        }
+    }
 }

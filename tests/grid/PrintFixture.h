@@ -44,11 +44,15 @@ public:
     QStringList texts;
 };
 
-class TextDevice : public QPaintDevice
+// A square paint device of `size` pixels at 96 dpi that paints into its own
+// recording `engine`.
+template <class Engine>
+class RecordingDevice : public QPaintDevice
 {
 public:
+    explicit RecordingDevice(int size) : m_size(size) {}
     QPaintEngine* paintEngine() const override { return &engine; }
-    QStringList& texts() { return engine.texts; }
+    mutable Engine engine;
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -56,7 +60,7 @@ protected:
         switch (m) {
         case PdmWidth:
         case PdmHeight:
-            return 2000;
+            return m_size;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
@@ -74,7 +78,14 @@ protected:
     }
 
 private:
-    mutable TextEngine engine;
+    int m_size;
+};
+
+class TextDevice : public RecordingDevice<TextEngine>
+{
+public:
+    TextDevice() : RecordingDevice(2000) {}
+    QStringList& texts() { return engine.texts; }
 };
 
 } // namespace print_fixture

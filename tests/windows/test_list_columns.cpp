@@ -11,6 +11,7 @@
 #include "grid/fpSpread.h"
 #include "grid/print/SpreadPrintEngine.h"
 #include "shell/rules/Clock.h"
+#include "tests/grid/PrintFixture.h"
 #include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -117,34 +118,10 @@ private:
     QColor m_pen;
 };
 
-class PageDevice : public QPaintDevice
+class PageDevice : public print_fixture::RecordingDevice<PageRecorder>
 {
 public:
-    QPaintEngine* paintEngine() const override { return &recorder; }
-    mutable PageRecorder recorder;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        default:
-            return 1000;
-        }
-    }
+    PageDevice() : RecordingDevice(4000) {}
 };
 
 // Prints page 1 of `grid` and checks that each text lies inside the column
@@ -159,13 +136,13 @@ void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts)
     QPainter painter(&device);
     engine.RenderPage(painter, 1);
     painter.end();
-    std::vector<double> lines = device.recorder.verticals;
+    std::vector<double> lines = device.engine.verticals;
     std::sort(lines.begin(), lines.end());
     for (const QString& t : texts) {
         SCOPED_TRACE(t.toStdString());
-        const auto drawn = std::find_if(device.recorder.texts.begin(), device.recorder.texts.end(),
+        const auto drawn = std::find_if(device.engine.texts.begin(), device.engine.texts.end(),
                                         [&](const PageRecorder::Drawn& d) { return d.text == t; });
-        ASSERT_NE(drawn, device.recorder.texts.end()) << "not printed";
+        ASSERT_NE(drawn, device.engine.texts.end()) << "not printed";
         const auto right = std::upper_bound(lines.begin(), lines.end(), drawn->left);
         ASSERT_NE(right, lines.end());
         ASSERT_NE(right, lines.begin()) << "starts left of its column";
@@ -236,7 +213,7 @@ TEST(ListPrintTest, HeaderCaptionsPrintInTheirOwnColours)
     engine.RenderPage(painter, 1);
     painter.end();
     const auto penOf = [&](const QString& text) {
-        for (const PageRecorder::Drawn& d : device.recorder.texts)
+        for (const PageRecorder::Drawn& d : device.engine.texts)
             if (d.text == text)
                 return d.pen;
         ADD_FAILURE() << text.toStdString() << " not printed";
