@@ -11,6 +11,7 @@
 #include "grid/print/cFpPreview.h"
 #include "shell/rules/Clock.h"
 #include "tests/cashbook/CashTestData.h"
+#include "tests/cashbook/CashWindowTest.h"
 #include "tests/grid/PrintFixture.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -51,28 +52,9 @@ bool fitsUncut(const grid::fpSpread& g, int col, int row)
     return QFontMetrics(g.CellFont(col, row)).horizontalAdvance(text) + margins <= room;
 }
 
-class CashDisplay : public ::testing::Test
+class CashDisplay : public CashWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        shell::SetTodayForTests(QDate(2026, 3, 15));
-        ASSERT_TRUE(env.openDatabase());
-        AddAccount(QStringLiteral("임대료"), 1);
-        AddAccount(QStringLiteral("매출"), 0);
-    }
-    void TearDown() override { shell::SetTodayForTests(QDate()); }
-
-    void open()
-    {
-        w = std::make_unique<FrmCash_save>();
-        w->hmDate->setText1(QStringLiteral("2026-03-01"));
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return w->spList->MaxRows() > 0; }));
-    }
-    grid::fpSpread& list() { return *w->spList; }
     QLineEdit* editorOf(int col, int row)
     {
         w->activateWindow();
@@ -90,10 +72,6 @@ protected:
         editor->insert(value);
         QTest::keyClick(editor, Qt::Key_Return);
     }
-
-    testing_support::TestEnv env;
-    testing_support::ScriptedMsgBox boxes;
-    std::unique_ptr<FrmCash_save> w;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "grid/fpSpread.h"
 #include "shell/rules/Clock.h"
 #include "tests/cashbook/CashTestData.h"
+#include "tests/cashbook/CashWindowTest.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -26,15 +27,14 @@ using Col = FrmCash_save::Col;
 
 namespace {
 
-class CashWindow : public ::testing::Test
+class CashWindow : public CashWindowTest
 {
 protected:
     void SetUp() override
     {
-        shell::SetTodayForTests(QDate(2026, 3, 15));
-        ASSERT_TRUE(env.openDatabase());
-        AddAccount(QStringLiteral("임대료"), 1);
-        AddAccount(QStringLiteral("매출"), 0);
+        CashWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         AddAccount(QStringLiteral("매출할인"), 1);
         AddEntry(QStringLiteral("2026-02-20"), QStringLiteral("매출"), 3000000000LL, 0);
         AddEntry(QStringLiteral("2026-02-25"), QStringLiteral("임대료"), 0, 1000000);
@@ -42,19 +42,6 @@ protected:
         m_second = AddEntry(QStringLiteral("2026-03-05"), QStringLiteral("임대료"), 0, 700000);
         AddEntry(QStringLiteral("2026-03-09"), QStringLiteral("매출할인"), 20000, 30000); // both amounts
     }
-    void TearDown() override { shell::SetTodayForTests(QDate()); }
-
-    // Shows the window for March; its first activation runs the first query.
-    void open()
-    {
-        w = std::make_unique<FrmCash_save>();
-        w->hmDate->setText1(QStringLiteral("2026-03-01"));
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return w->spList->MaxRows() > 0; }));
-    }
-    grid::fpSpread& list() { return *w->spList; }
     QString text(int col, int row) { return list().Text(col, row); }
     QStringList balances()
     {
@@ -78,9 +65,6 @@ protected:
     }
     qint64 countEntries() { return shell::CountRows(QStringLiteral("cashbook")); }
 
-    testing_support::TestEnv env;
-    testing_support::ScriptedMsgBox boxes;
-    std::unique_ptr<FrmCash_save> w;
     qint64 m_first = 0, m_second = 0;
 };
 
