@@ -364,7 +364,7 @@ TEST_F(PostalTest, HostileDownloadsAreRefusedAndKeepTheOldDatabase)
 
 TEST_F(PostalTest, ASearchInAHostileDatabaseEndsWithinItsLimit)
 {
-    // Already in place (copied by hand, or left by an older program): a Post
+    // Already in place (copied by hand, or by an earlier install): a Post
     // view that would keep a search running for hours.
     const QString db = shell::ZipDatabasePath();
     ASSERT_TRUE(QFile::remove(db));
