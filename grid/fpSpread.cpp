@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,6 +90,19 @@ void fpSpread::endOpenEdit()
     QWidget* editor = indexWidget(m_editing);
     if (!editor)
         return;
+    // A syllable still in pre-edit belongs to the text: the input method is
+    // asked to commit it (its commit reaches the editor through the grid);
+    // one that does not is given the syllable here and told to drop it.
+    if (composingEditor() == editor && !m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->commit();
+        if (composingEditor() == editor && !m_preedit.isEmpty()) {
+            QInputMethodEvent commit;
+            commit.setCommitString(m_preedit);
+            m_preedit.clear();
+            QCoreApplication::sendEvent(editor, &commit);
+            QGuiApplication::inputMethod()->reset();
+        }
+    }
     // The text typed so far is taken and the edit's end is told, as when the cell is left;
     // the cell does not open again for the change that follows.
     m_keepClosed = true;
@@ -781,6 +795,7 @@ void fpSpread::inputMethodEvent(QInputMethodEvent* event)
         QTableView::inputMethodEvent(event);
         return;
     }
+    m_preedit = event->preeditString();
     QCoreApplication::sendEvent(editor, event);
     event->accept();
 }
@@ -973,8 +988,10 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();
-    if (editor == m_composingEditor)
+    if (editor == m_composingEditor) {
         m_composingEditor = nullptr;
+        m_preedit.clear();
+    }
     m_closing = true;
     QTableView::closeEditor(editor, hint);
     m_closing = false;

@@ -342,6 +342,7 @@ private:
     // The editor opened by a composition while the grid keeps the focus;
     // m_openingComposed while it is being opened.
     QPointer<QWidget> m_composingEditor;
+    QString m_preedit; // what the input method composes in it now
     bool m_openingComposed = false;
     bool m_forwardingKey = false;
 };

@@ -1,8 +1,10 @@
 // Hangul typed through an input method into a grid cell that is not yet being
 // edited: the composition must survive the opening of the cell's editor.
 #include "grid/fpSpread.h"
+#include "platform/core/Recordset.h"
 #include "tests/support/HangulTyping.h"
 #include "tests/support/HangulWords.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace grid;
 using testing_support::HangulTyping;
@@ -101,4 +105,40 @@ TEST(GridInputMethod, WhileComposingTheEditorAnswersQueriesAndTakesKeys)
     QApplication::processEvents();
     EXPECT_FALSE(w.grid->IsEditing());
     EXPECT_EQ(w.grid->Text(1, 1), "가");
+}
+
+// Whatever ends the edit while a syllable is still in pre-edit (a refill, a
+// sort, fewer rows) takes that syllable into the cell with the rest of the
+// word (the input method is asked to commit it, else the grid takes it).
+TEST(GridInputMethod, AnEditEndedDuringACompositionKeepsTheSyllableInPreEdit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(fpSpread&)> change;
+    };
+    const Case cases[] = {
+        {"Sort", [](fpSpread& g) { g.Sort(2, true); }},
+        {"LoadRecordset",
+         [](fpSpread& g) { g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}})); }},
+        {"MaxRows fewer", [](fpSpread& g) { g.SetMaxRows(2); }},
+    };
+    for (const bool permanent : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (permanent ? " (editable grid)" : " (list grid)"));
+            GridWindow w(permanent);
+            QList<QVariant> ended;
+            QObject::connect(w.grid, &fpSpread::EditMode, w.grid,
+                             [&](int col, int row, int mode, bool changeMade, const QString& oldText) {
+                                 if (mode == 0 && ended.isEmpty())
+                                     ended = {col, row, changeMade, oldText, w.grid->Text(col, row)};
+                             });
+            HangulTyping ime;
+            ime.compose({{"ㄱ", "가"}, {"ㄴ", "나"}}); // 가 committed, 나 in pre-edit
+            ASSERT_TRUE(w.grid->IsEditing());
+            c.change(*w.grid);
+            EXPECT_EQ(ended, (QList<QVariant>{1, 1, true, "old text", "가나"}));
+            EXPECT_FALSE(w.grid->IsEditing());
+        }
+    }
 }
