@@ -19,14 +19,18 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given,
     if (cursorOnly)
         option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus); // the frame below marks it
     paintCell(painter, option, index);
-    if (cursorOnly && index == grid->currentIndex()) {
-        // The cell cursor: a frame over the cell's own colours.
-        painter->save();
-        painter->setPen(QPen(QColor(64, 64, 64), 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
-        painter->restore();
-    }
+    if (cursorOnly && index == grid->currentIndex())
+        paintCursorFrame(painter, option.rect);
+}
+
+void SpreadDelegate::paintCursorFrame(QPainter* painter, const QRect& rect)
+{
+    // The cell cursor: a frame over the cell's own colours.
+    painter->save();
+    painter->setPen(QPen(QColor(64, 64, 64), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(rect).adjusted(0.5, 0.5, -1.5, -1.5));
+    painter->restore();
 }
 
 void SpreadDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -19,6 +19,9 @@ public:
     // is refused without a word and reported by valueRefused.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // The frame that marks the active cell of a grid that selects nothing.
+    static void paintCursorFrame(QPainter* painter, const QRect& rect);
+
 signals:
     void valueRefused(const QModelIndex& index) const;
 

@@ -601,10 +601,7 @@ void fpSpread::SetOperationMode(int mode)
         return;
     if (mode == 3) {
         // Row mode highlights the whole active row; no cell is being edited meanwhile.
-        if (QWidget* editor = indexWidget(current)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        }
+        endOpenEdit();
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
@@ -905,6 +902,12 @@ void fpSpread::paintMergedRuns(QPainter& painter, const QRect& dirty)
                 option.state |= QStyle::State_Selected;
             painter.fillRect(option.rect, option.palette.base());
             itemDelegateForIndex(anchor)->paint(&painter, option, anchor);
+            // The run is one cell: the cursor on any of its rows frames all of it
+            // (on its first row the delegate has drawn the frame already).
+            const QModelIndex current = currentIndex();
+            if (MarksActiveCellOnly() && current != anchor && current.column() == c && current.row() >= first - 1 &&
+                current.row() < last)
+                SpreadDelegate::paintCursorFrame(&painter, option.rect);
         }
     }
 }
@@ -1016,6 +1019,10 @@ void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The cursor on a merged run frames the whole run, beyond the cells Qt redraws.
+    if ((previous.isValid() && ColMerge(previous.column() + 1)) ||
+        (current.isValid() && ColMerge(current.column() + 1)))
+        viewport()->update();
     if (previous.isValid() || current.isValid())
         emit LeaveCell(previous.isValid() ? previous.column() + 1 : 0, previous.isValid() ? previous.row() + 1 : 0,
                        current.isValid() ? current.column() + 1 : 0, current.isValid() ? current.row() + 1 : 0);

@@ -668,6 +668,41 @@ TEST(fpSpread, AMergedRunIsDrawnAsOneCellWithItsTextOnce)
     EXPECT_NE(image.pixel(x1 + 1, between12), line);
 }
 
+// A grid that marks only its active cell shows the cell cursor's frame also
+// on a cell inside a merged run, which is drawn over its cells as one.
+TEST(fpSpread, TheCellCursorShowsOnAMergedRun)
+{
+    fpSpread g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(3);
+    g.SetRowHeightPixels(-1, 20);
+    g.SetColWidthPixels(-1, 80);
+    for (int r = 1; r <= 3; ++r) {
+        g.SetText(1, r, QStringLiteral("같음"));
+        g.SetText(2, r, QString::number(r));
+    }
+    g.SetColMerge(1, MergeAlways);
+    g.resize(260, 120);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_TRUE(g.MarksActiveCellOnly());
+    // Dark pixels down the left edge of a cell's row (its first two pixel columns).
+    auto leftEdge = [&g](int col, int row) {
+        const QImage image = g.viewport()->grab().toImage();
+        const int x = g.columnViewportPosition(col - 1), y = g.rowViewportPosition(row - 1) + 10;
+        return darkPixels(image, y, x, x + 1);
+    };
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        g.SetActiveCell(2, row);
+        ASSERT_FALSE(g.IsEditing());
+        EXPECT_EQ(leftEdge(1, row), 0) << "no frame where the cursor is not";
+        EXPECT_GT(leftEdge(2, row), 0) << "the frame on a cell of its own";
+        g.SetActiveCell(1, row);
+        EXPECT_GT(leftEdge(1, row), 0) << "the frame on the run";
+    }
+}
+
 TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
 {
     testing_support::ScriptedMsgBox boxes;

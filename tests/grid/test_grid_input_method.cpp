@@ -120,7 +120,9 @@ TEST(GridInputMethod, AnEditEndedDuringACompositionKeepsTheSyllableInPreEdit)
     const Case cases[] = {
         {"Sort", [](fpSpread& g) { g.Sort(2, true); }},
         {"LoadRecordset",
-         [](fpSpread& g) { g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}})); }},
+         [](fpSpread& g) {
+             g.LoadRecordset(platform::Recordset({"a", "b"}, {{"x1", "y1"}, {"x2", "y2"}}));
+         }},
         {"MaxRows fewer", [](fpSpread& g) { g.SetMaxRows(2); }},
     };
     for (const bool permanent : {false, true}) {
