@@ -49,6 +49,13 @@ void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
         window->move(std::max(0, (main->width() - width) / 2), window->y());
 }
 
+void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer_list<int> amountCols)
+{
+    list.FitColWidthToText(dateCol, QStringLiteral("0000-00-00"));
+    for (int c : amountCols)
+        list.FitColWidthToText(c, QStringLiteral("-9,999,999,999,999"));
+}
+
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,
                           QRadioButton* const options[3])
 {

@@ -4,6 +4,8 @@
 #include "cashbook/CashBookRules.h"
 
 #include <QList>
+
+#include <initializer_list>
 #include <utility>
 
 class QComboBox;
@@ -31,6 +33,9 @@ void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
 // width already was, and centred again on it.
 // `margin` is the room the window keeps on each side of the list.
 void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin);
+// Widens the date column and the amount columns of a cash list, where they are
+// narrower, so that whole dates and amounts of up to thirteen digits show uncut.
+void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer_list<int> amountCols);
 // The period, account text, detail text and income/outlay option as set now.
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,
                           QRadioButton* const options[3]);

@@ -131,10 +131,7 @@ void FrmCash_Rpt::SetSpreadDesign()
     }
     for (int c : {ColIncome, ColOutlay})
         SpreadNumCell(*spList, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
-    // Whole dates, and amounts and sums of up to thirteen digits, show uncut.
-    spList->FitColWidthToText(ColDate, QStringLiteral("0000-00-00"));
-    spList->FitColWidthToText(ColIncome, QStringLiteral("-9,999,999,999,999"));
-    spList->FitColWidthToText(ColOutlay, QStringLiteral("-9,999,999,999,999"));
+    FitDateAndAmountColumns(*spList, ColDate, {ColIncome, ColOutlay});
     // A date is shown once per run of its account only.
     spList->SetColMerge(ColAcnt, grid::MergeAlways);
     spList->SetColMerge(ColDate, grid::MergeRestricted);

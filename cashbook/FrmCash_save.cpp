@@ -147,7 +147,7 @@ void FrmCash_save::SetSpreadDesign()
     for (int c : {ColIncome, ColOutlay, ColBaln, ColIncomeSum, ColOutlaySum})
         SpreadNumCell(*spList, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
     SpreadLockCol(*spList, ColBaln, false, true);
-    fitAmountColumns();
+    FitDateAndAmountColumns(*spList, ColDate, {ColOutlay, ColIncome, ColBaln});
     spList->SetColHidden(ColKey, true);
     spList->SetColHidden(ColIncomeSum, true);
     spList->SetColHidden(ColOutlaySum, true);
@@ -159,15 +159,6 @@ void FrmCash_save::SetSpreadDesign()
     spTotal->SetColHeadersShow(false);
     for (int c : {ColIncome, ColOutlay})
         SpreadNumCell(*spTotal, c, int(shell::g_lAmtDecPlace), true, -1, true, false);
-}
-
-// Whole dates, and amounts, totals and balances of up to thirteen digits, show uncut.
-void FrmCash_save::fitAmountColumns()
-{
-    spList->FitColWidthToText(ColDate, QStringLiteral("0000-00-00"));
-    spList->FitColWidthToText(ColOutlay, QStringLiteral("-9,999,999,999,999"));
-    spList->FitColWidthToText(ColIncome, QStringLiteral("-9,999,999,999,999"));
-    spList->FitColWidthToText(ColBaln, QStringLiteral("-9,999,999,999,999"));
 }
 
 CashFilter FrmCash_save::currentFilter() const

@@ -62,7 +62,6 @@ private:
     void SetTotalFormula();
     void AddNewRow();
     void syncTotalColumns();
-    void fitAmountColumns();
     void setRowIncomeColor(int row, bool income);
     std::optional<qint64> cellAmount(int col, int row) const;
     int blankRow() const;
