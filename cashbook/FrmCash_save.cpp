@@ -209,6 +209,7 @@ void FrmCash_save::QueryList()
     CalcBalance(2);
     SetTotalFormula();
     spList->SetActiveCell(ColAcnt, spList->MaxRows());
+    ++m_fills;
     spList->SetRedraw(true);
     QApplication::restoreOverrideCursor();
 }

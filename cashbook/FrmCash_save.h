@@ -92,6 +92,7 @@ private:
     bool m_enterFlag = false;
     bool m_firstActivation = true;
     bool m_handlingEdit = false;
+    int m_fills = 0; // lists queried so far: a move asked for a former list is dropped
 };
 
 } // namespace cashbook

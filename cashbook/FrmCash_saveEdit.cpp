@@ -175,10 +175,13 @@ void FrmCash_save::spList_EditError(int col, int)
 }
 
 // Makes the account cell of the row active once the move that ended the edit
-// is over, so the cell editor opens where the highlight is, with the text put back.
+// is over, so the cell editor opens where the highlight is, with the text put back;
+// not when the edit was ended by a new query, whose list places the cursor itself.
 void FrmCash_save::backToAccount(int row)
 {
-    QTimer::singleShot(0, this, [this, row] {
+    QTimer::singleShot(0, this, [this, row, fills = m_fills] {
+        if (fills != m_fills)
+            return;
         if (row <= spList->MaxRows() && (spList->ActiveCol() != ColAcnt || spList->ActiveRow() != row))
             spList->SetActiveCell(ColAcnt, row);
         spList->setFocus();

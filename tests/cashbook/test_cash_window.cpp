@@ -204,6 +204,37 @@ TEST_F(CashWindow, QueryingWhileACellIsTypedStoresTheTypedTextFirst)
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 
+// A query that ends the typing of an account nobody then chooses puts the old
+// account back and leaves the cursor where the new list puts it, on the blank row.
+TEST_F(CashWindow, AQueryEndingAnAccountLeftUnchosenLeavesTheCursorOnTheBlankRow)
+{
+    open();
+    w->activateWindow();
+    list().setFocus();
+    list().SetActiveCell(Col::ColAcnt, 3);
+    ASSERT_EQ(text(Col::ColKey, 3), QString::number(m_second));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list().IsEditing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    editor->selectAll();
+    editor->insert(QStringLiteral("매출"));
+    bool listShown = false;
+    WhenModalShown<FrmCash_AcntSel>(w.get(), [&](FrmCash_AcntSel* chooser) {
+        listShown = true;
+        chooser->btnClose->click();
+    });
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_TRUE(listShown);
+    // Whatever the window left for later has run once a later call has.
+    bool later = false;
+    QTimer::singleShot(0, w.get(), [&later] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }));
+    EXPECT_EQ(text(Col::ColAcnt, 3), QStringLiteral("임대료"));
+    EXPECT_EQ(Column(QStringLiteral("acntname"), m_second).toString(), QStringLiteral("임대료"));
+    EXPECT_EQ(list().ActiveRow(), list().MaxRows());
+    EXPECT_EQ(list().ActiveCol(), int(Col::ColAcnt));
+}
+
 TEST_F(CashWindow, BlankRowRefusesDetailBeforeAccountAndBadDatesComeBack)
 {
     open();
