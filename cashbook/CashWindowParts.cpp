@@ -31,12 +31,11 @@ void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
             columns += list.ColWidthPixels(c);
     // The row header grows with the row numbers the query brings: room for four digits.
     const QHeaderView* numbers = list.verticalHeader();
-    const int rowHeader =
-        list.RowHeadersShow()
-            ? std::max(numbers->sizeHint().width(),
-                       numbers->fontMetrics().horizontalAdvance(QStringLiteral("9999")) +
-                           2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers))
-            : 0;
+    const int rowHeader = list.RowHeadersShow()
+                              ? std::max(numbers->sizeHint().width(),
+                                         numbers->fontMetrics().horizontalAdvance(QStringLiteral("9999")) +
+                                             2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers))
+                              : 0;
     // Room for the vertical scroll bar too, which a longer list brings.
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
     const int wanted = columns + rowHeader + 2 * list.frameWidth() + scrollBar + 2 * margin;

@@ -21,6 +21,6 @@ inline constexpr int kEventuallyMs = 5000;
 
 #define EXPECT_EVENTUALLY_EQ(actual, expected)                                                                         \
     do {                                                                                                               \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, testing_support::kEventuallyMs);                \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, testing_support::kEventuallyMs);                 \
         EXPECT_EQ(actual, expected);                                                                                   \
     } while (false)
