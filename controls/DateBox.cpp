@@ -77,11 +77,13 @@ DateBox::DateBox(QWidget* parent, bool framed, bool stepper, const QString& suff
     m_meDate->setObjectName(QStringLiteral("meDate") + suffix);
     m_meDate->setInputMask(QStringLiteral("0000-00-00;_"));
     m_meDate->installEventFilter(this);
-    setFocusProxy(m_meDate);
     // Tab reaches the box; a click gives it the focus only on the box itself
     // or on the calendar button (below). A click on the day stepper moves no
     // focus, so it neither enters this box nor makes another box leave.
+    // The policy is set before the proxy: a proxy takes every later policy
+    // of its owner, and the box itself must keep taking clicks.
     setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_meDate);
     if (stepper) {
         m_udMvDay = new UpDown(this);
         m_udMvDay->setObjectName(QStringLiteral("udMvDay") + suffix);

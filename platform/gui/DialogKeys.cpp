@@ -7,7 +7,8 @@
 namespace platform {
 namespace {
 
-// Sees every key before the windows' own key handling, which may eat Enter.
+// Sees every key before the windows' own key handling, which may eat Enter
+// and would type the letter of an Alt key that nothing took.
 class ButtonEnterKey final : public QObject
 {
 public:
@@ -19,6 +20,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
+        if (isAltLetter(key))
+            return resendWithoutText(watched, key);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
@@ -27,6 +30,25 @@ protected:
             return false;
         if (!key->isAutoRepeat())
             button->click();
+        return true;
+    }
+
+private:
+    // Alt with a letter reaches a window as a key press only when no button
+    // or menu took it; its text must not land in the focused text box then.
+    static bool isAltLetter(const QKeyEvent* key)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+               !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+
+    // The key itself still reaches the window's key handling, without its text.
+    static bool resendWithoutText(QObject* watched, const QKeyEvent* key)
+    {
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &bare);
         return true;
     }
 };

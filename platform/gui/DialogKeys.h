@@ -2,7 +2,8 @@
 // What the keyboard does in a window as it does on Windows, where Qt's own
 // rule differs: Enter (or the keypad's Enter) on a focused push button presses
 // that button, in every window, whether or not the button is the dialog's
-// default and whatever the window does with Enter in its text boxes.
+// default and whatever the window does with Enter in its text boxes; Alt with
+// a letter that no button or menu takes types nothing into a text box.
 // Both programs call SetUpDialogKeys once, right after QApplication.
 
 namespace platform {

@@ -114,7 +114,8 @@ bool windowUsesKey(const QWidget* window, const QKeySequence& key)
 
 // The frame of one child window. It follows the window's own close (its close
 // button, its close key, a close once its work is done): the frame leaves the
-// work area with the window, so no empty frame stays behind. While the focus
+// work area with the window, so no empty frame stays behind, and the window
+// the user worked in before becomes the active one again. While the focus
 // is inside the window, the window's own keys come before the menu bar's: a
 // menu-bar access key that the window also uses stays out of the way for that
 // key press.
@@ -135,6 +136,8 @@ protected:
     {
         // Compared by address only: events also arrive while the frame or the window is being destroyed.
         if (event->type() == QEvent::Close && watched == m_windowObject) {
+            // Taken before the window hides: hiding moves the focus into whichever window comes next.
+            m_returnTo = previousWindow();
             // Decided only once the window's own close handling has run: it may refuse.
             QTimer::singleShot(0, this, &ChildFrameKeeper::followWindow);
         } else if (event->type() == QEvent::ShortcutOverride && watched == m_frameObject) {
@@ -152,9 +155,25 @@ private:
             return; // the frame closed itself, and the window with it
         // Hidden while still inside the work area, so the focus stays in the main frame.
         m_frame->hide();
-        if (QMdiArea* area = m_frame->mdiArea())
+        QMdiArea* area = m_frame->mdiArea();
+        if (area)
             area->removeSubWindow(m_frame);
         m_frame->deleteLater();
+        if (area && m_returnTo && m_returnTo->mdiArea() == area && m_returnTo->isVisible())
+            area->setActiveSubWindow(m_returnTo);
+    }
+
+    // The window the user worked in before this one, when this one is the active window.
+    QMdiSubWindow* previousWindow() const
+    {
+        QMdiArea* area = m_frame ? m_frame->mdiArea() : nullptr;
+        if (!area || area->activeSubWindow() != m_frame)
+            return nullptr;
+        const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.rbegin(); it != history.rend(); ++it)
+            if (*it != m_frame && (*it)->isVisible())
+                return *it;
+        return nullptr;
     }
 
     void giveWindowItsKey(const QKeyEvent& event)
@@ -183,6 +202,7 @@ private:
 
     QPointer<QMdiSubWindow> m_frame;
     QPointer<QWidget> m_window;
+    QPointer<QMdiSubWindow> m_returnTo;
     const QObject* m_frameObject;
     const QObject* m_windowObject;
 };

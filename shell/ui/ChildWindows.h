@@ -17,7 +17,8 @@ void RegisterChildWindow(const QString& name, ChildFactory factory);
 QString ChildWindowCaption(const QString& name);
 // Brings the named child window to the front, creating it in `area` when it is
 // not open yet. Returns the window's widget. The frame that hosts it leaves
-// the area when the window closes itself (its own close button or key), and
+// the area when the window closes itself (its own close button or key), the
+// window that was active before it becomes active again, and
 // while the focus is inside the window, an access key that both the window
 // and the menu bar use is the window's.
 QWidget* ShowChildWindow(QMdiArea* area, const QString& name);

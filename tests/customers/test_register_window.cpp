@@ -8,6 +8,7 @@
 #include "sms/ComposerHandOff.h"
 #include "grid/fpSpread.h"
 #include "tests/customers/CustomerFixture.h"
+#include "tests/support/Eventually.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -335,6 +336,24 @@ TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
     e->htField[0]->setText(QStringLiteral("0")); // "0" is a name
     EXPECT_TRUE(e->SaveRec());
     EXPECT_EQ(CustomerCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, ClickingADateBoxTakesTheFocusAndTakesTheDigits)
+{
+    auto e = open();
+    e->htField[5]->setFocus();
+    QLineEdit* birthday = e->hdField[0]->findChild<QLineEdit*>();
+    ASSERT_NE(birthday, nullptr);
+    QTest::mouseClick(birthday, Qt::LeftButton, {}, QPoint(10, birthday->height() / 2));
+    EXPECT_EVENTUALLY(birthday->hasFocus());
+    QTest::keyClick(birthday, Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("19800315"));
+    EXPECT_EQ(e->hdField[0]->Text(), QStringLiteral("1980-03-15"));
+    EXPECT_EQ(e->htField[5]->Text(), QString());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "customers/CustomerTables.h"
 #include "customers/FBCust_admin.h"
 #include "frame/frmMain.h"
+#include "grid/fpSpread.h"
 #include "schedules/ScheduleWindows.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -204,6 +205,47 @@ TEST_F(ChildFrameCloseTest, TheFramesOwnCloseAsksTheWindowOnce)
     EXPECT_SOON(framesOf(QStringLiteral("FrmSchedule")) == 0);
     QTest::qWait(20);
     EXPECT_EQ(closes, 1);
+}
+
+// A window that closes itself gives the work back to the window the user came
+// from, not to whichever window the focus happens to fall into.
+class ReturnAfterCloseTest : public HostFixture, public ::testing::Test
+{
+};
+
+TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "closed by Alt+C" : "closed by its button");
+        QPointer<QWidget> first = open(QStringLiteral("FBCust_admin"));
+        QPointer<QWidget> cashBook = open(QStringLiteral("FrmCash_save"));
+        ASSERT_TRUE(first && cashBook);
+        ASSERT_TRUE(focusInside(cashBook));
+        auto* list = cashBook->findChild<grid::fpSpread*>();
+        ASSERT_TRUE(list);
+        list->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(list, Qt::Key_L, Qt::AltModifier); // "현황": the cash report
+        EXPECT_SOON(framesOf(QStringLiteral("FrmCash_Rpt")) == 1);
+        QWidget* report = main->mdiArea()->activeSubWindow() ? main->mdiArea()->activeSubWindow()->widget() : nullptr;
+        ASSERT_TRUE(report);
+        ASSERT_EQ(report->objectName(), QStringLiteral("FrmCash_Rpt"));
+        if (byKey) {
+            QWidget* focus = focusInside(report);
+            ASSERT_TRUE(focus);
+            QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        }
+        EXPECT_SOON(framesOf(QStringLiteral("FrmCash_Rpt")) == 0);
+        QTest::qWait(20);
+        QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(active);
+        EXPECT_EQ(active->widget(), cashBook.data());
+        EXPECT_TRUE(QApplication::focusWidget() && cashBook->isAncestorOf(QApplication::focusWidget()));
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            sub->close();
+        EXPECT_SOON(main->mdiArea()->subWindowList().isEmpty());
+    }
 }
 
 // A key, pressed in the named child window: which button of the window it

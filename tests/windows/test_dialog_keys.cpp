@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -169,6 +170,68 @@ TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
     EXPECT_TRUE(QTest::qWaitFor([password] { return password->hasFocus(); }));
     EXPECT_EQ(pressed.size(), 0);
     EXPECT_TRUE(login.isVisible());
+}
+
+
+// Alt with a letter is a menu or button key, never typed text: when no key of
+// the window is bound to it (or its button is disabled), the text box it
+// lands in stays as it was; the letter alone still types.
+struct AltLetter
+{
+    const char* name;
+    std::function<QWidget*()> make;
+    const char* box; // a QLineEdit or QPlainTextEdit, or a widget holding one
+    Qt::Key letter;
+};
+
+QString BoxText(QWidget* box)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        return memo->toPlainText();
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    return QString();
+}
+
+TEST(DialogKeysAltLetterTest, AltWithALetterTypesNothing)
+{
+    const AltLetter cases[] = {
+        // "신규(&N)" is disabled while a new entry is being written.
+        {"FrmSchedule_sub",
+         [] {
+             auto* editor = new schedules::FrmSchedule_sub;
+             editor->SetDate(QDate(2026, 3, 15), true);
+             return editor;
+         },
+         "txtMemo", Qt::Key_N},
+        {"FBCust_save", customerEditor, "htField_0", Qt::Key_Z},
+        {"frmSMSLogin", [] { return new sms::frmSMSLogin; }, "txtUserName", Qt::Key_Z},
+    };
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
+    ASSERT_TRUE(env.openDatabase());
+    shell::g_sDBFile = env.dbFile();
+    for (const AltLetter& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> dialog(c.make());
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        auto* holder = dialog->findChild<QWidget*>(QLatin1String(c.box));
+        ASSERT_TRUE(holder);
+        QWidget* box = holder;
+        if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box))
+            box = holder->findChild<QLineEdit*>();
+        ASSERT_TRUE(box);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, c.letter, Qt::AltModifier);
+        EXPECT_EQ(BoxText(box), QString());
+        QTest::keyClick(box, c.letter);
+        EXPECT_EQ(BoxText(box).size(), 1);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 } // namespace
