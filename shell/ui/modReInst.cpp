@@ -1,5 +1,6 @@
 #include "shell/ui/modReInst.h"
 
+#include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Shell.h"
 #include "shell/startup/modMain.h"
@@ -70,7 +71,7 @@ bool stageCopy(const QString& source, const QString& target)
     if (QFileInfo(target).isSymLink() && !QFile::remove(target))
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !platform::CommitWhole(out))
         return false;
     if (!QFile::setPermissions(target, in.permissions()))
         return false;
