@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
@@ -154,6 +155,10 @@ protected:
             admin->exec(QLatin1String(sql));
         lockAccount(false);
         addAccount(42, QLatin1String(kUser), QLatin1String(kUserPw), 1000, 500);
+        // The service refuses work in its daily maintenance window (07:20 to 07:50 by its clock): a test that
+        // sets no clock of its own sees today at noon, so it passes at whatever hour it runs.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        admin->exec(FixedClock(today + QStringLiteral(" 12:00:00")));
     }
 
     void addAccount(long seq, const QString& id, const QString& pw, long restcnt, long iwolcnt)
