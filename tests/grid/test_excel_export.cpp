@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <zip.h>
 
@@ -349,4 +352,21 @@ TEST_F(ExportTest, TwelveDigitAmountsAreShownWholeInTheSpreadsheet)
     EXPECT_FALSE(text.contains("###")) << text.toStdString();
     for (const char* shown : {"123,456,789,012", "-123,456,789,012", "-1,234,567,890.50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " not in:\n" << text.toStdString();
+}
+
+// The file and its log hold customers' numbers: readable by their owner only,
+// whatever the umask, like the database.
+TEST_F(ExportTest, TheFileAndItsLogAreTheOwnersOnly)
+{
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, true);
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& f : {file, file.chopped(5) + "LOG.TXT"}) {
+        SCOPED_TRACE(f.toStdString());
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_GT(st.st_size, 0);
+    }
 }
