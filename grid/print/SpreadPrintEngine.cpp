@@ -135,21 +135,34 @@ SpreadPrintEngine::ColumnSizes SpreadPrintEngine::columnSizes() const
     // Other texts are clipped by their column, as on screen. Each is measured
     // in the font it prints in.
     std::map<QString, QFontMetricsF> metrics;
-    const auto measure = [&](int col, int row, const QString& text) {
+    const auto metricsOf = [&](int col, int row) -> const QFontMetricsF& {
         const QFont f = m_grid.CellFont(col, row);
         const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
         auto it = metrics.find(font.key());
         if (it == metrics.end())
             it = metrics.emplace(font.key(), QFontMetricsF(font)).first;
-        return it->second.horizontalAdvance(text) + CellTextPadding;
+        return it->second;
+    };
+    const auto measure = [&](int col, int row, const QString& text) {
+        return metricsOf(col, row).horizontalAdvance(text) + CellTextPadding;
     };
     ColumnSizes sizes;
     for (int col : m_cols) {
         const double designed = m_grid.ColWidth(col) * UnitsPerColumnUnit;
         double numbers = 0;
-        for (int row : m_rows)
-            if (const QString text = m_grid.DisplayText(col, row); isNumberText(text))
+        const QFontMetricsF* plainRows = nullptr; // the font of the rows that look as their column says
+        for (int row : m_rows) {
+            const QString text = m_grid.DisplayText(col, row);
+            if (!isNumberText(text))
+                continue;
+            if (!m_grid.Model()->rowFollowsColumns(row)) {
                 numbers = qMax(numbers, measure(col, row, text));
+                continue;
+            }
+            if (!plainRows)
+                plainRows = &metricsOf(col, row);
+            numbers = qMax(numbers, plainRows->horizontalAdvance(text) + CellTextPadding);
+        }
         double caption = 0;
         for (int k = 0; k < m_bands; ++k) {
             const int row = k == 0 ? 0 : HeaderRow(k);
