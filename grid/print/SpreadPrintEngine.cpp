@@ -30,29 +30,10 @@ constexpr double CellTextPadding = 2 * 2 + 1; // the text's inset on both sides 
 const QColor LineColor(192, 192, 192);
 const QColor HeaderLineColor(128, 128, 128);
 
-template <typename BreakBefore>
-std::vector<std::pair<int, int>> splitIntoPages(const std::vector<double>& sizes, double room, BreakBefore breakBefore)
-{
-    std::vector<std::pair<int, int>> pages;
-    int start = 0;
-    double used = 0;
-    for (int i = 0; i < int(sizes.size()); ++i) {
-        if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
-            pages.emplace_back(start, i - 1);
-            start = i;
-            used = 0;
-        }
-        used += sizes[size_t(i)];
-    }
-    pages.emplace_back(start, int(sizes.size()) - 1);
-    return pages;
-}
-
 bool isNumberText(const QString& text)
 {
     static const QString numberChars = QStringLiteral("0123456789,.-+:/()%");
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar ch) { return numberChars.contains(ch); });
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return numberChars.contains(ch); });
 }
 
 QRectF contentRect(QSizeF page, double left, double right, double top, double bottom)
@@ -118,14 +99,26 @@ SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSett
                     (m_footer.height() > 0 ? m_footer.height() + Gap : 0);
     const double availH = tableH / m_scale - m_bands * m_bandHeight;
 
-    const auto toRanges = [](const std::vector<std::pair<int, int>>& pages) {
-        std::vector<Range> ranges;
-        for (const auto& [first, last] : pages)
-            ranges.push_back({first, last});
-        return ranges;
-    };
-    m_colPages = toRanges(fitColumnsAcross(sizes, availW));
-    m_rowPages = toRanges(splitIntoPages(m_rowH, availH, [&](int i) { return grid.RowPageBreak(m_rows[size_t(i)]); }));
+    m_colPages = fitColumnsAcross(sizes, availW);
+    m_rowPages = splitIntoPages(m_rowH, availH, [&](int i) { return grid.RowPageBreak(m_rows[size_t(i)]); });
+}
+
+std::vector<SpreadPrintEngine::Range> SpreadPrintEngine::splitIntoPages(const std::vector<double>& sizes, double room,
+                                                                        const std::function<bool(int)>& breakBefore)
+{
+    std::vector<Range> pages;
+    int start = 0;
+    double used = 0;
+    for (int i = 0; i < int(sizes.size()); ++i) {
+        if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
+            pages.push_back({start, i - 1});
+            start = i;
+            used = 0;
+        }
+        used += sizes[size_t(i)];
+    }
+    pages.push_back({start, int(sizes.size()) - 1});
+    return pages;
 }
 
 SpreadPrintEngine::ColumnSizes SpreadPrintEngine::columnSizes() const
@@ -179,7 +172,7 @@ SpreadPrintEngine::ColumnSizes SpreadPrintEngine::columnSizes() const
     return sizes;
 }
 
-std::vector<std::pair<int, int>> SpreadPrintEngine::fitColumnsAcross(const ColumnSizes& sizes, double room)
+std::vector<SpreadPrintEngine::Range> SpreadPrintEngine::fitColumnsAcross(const ColumnSizes& sizes, double room)
 {
     const auto never = [](int) { return false; };
     const auto pages = splitIntoPages(m_colW, room, never);
@@ -191,9 +184,9 @@ std::vector<std::pair<int, int>> SpreadPrintEngine::fitColumnsAcross(const Colum
     // in proportion to what it can spare. Where they cannot, the pages follow
     // the widened columns.
     std::vector<double> width = m_colW;
-    for (const auto& [first, last] : designedPages) {
+    for (const Range& page : designedPages) {
         double used = 0, spare = 0;
-        for (int i = first; i <= last; ++i) {
+        for (int i = page.first; i <= page.last; ++i) {
             used += width[size_t(i)];
             spare += width[size_t(i)] - sizes.least[size_t(i)];
         }
@@ -202,7 +195,7 @@ std::vector<std::pair<int, int>> SpreadPrintEngine::fitColumnsAcross(const Colum
             continue;
         if (excess > spare)
             return pages;
-        for (int i = first; i <= last; ++i)
+        for (int i = page.first; i <= page.last; ++i)
             width[size_t(i)] -= (width[size_t(i)] - sizes.least[size_t(i)]) * excess / spare;
     }
     m_colW = width;

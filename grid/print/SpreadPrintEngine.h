@@ -13,7 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include <utility>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -55,12 +55,19 @@ private:
     {
         int first, last; // indexes into m_rows or m_cols
     };
+    // Per printed column, in page units: its designed width, that widened to
+    // its widest number, and the least it may be narrowed to for its page.
     struct ColumnSizes
     {
         std::vector<double> designed, width, least;
     };
     ColumnSizes columnSizes() const;
-    std::vector<std::pair<int, int>> fitColumnsAcross(const ColumnSizes& sizes, double room);
+    // The pages across: the columns designed to fit a page stay on it.
+    std::vector<Range> fitColumnsAcross(const ColumnSizes& sizes, double room);
+    // Cuts a run of sizes into pages of `room` each (and before every index
+    // that `breakBefore` names).
+    static std::vector<Range> splitIntoPages(const std::vector<double>& sizes, double room,
+                                             const std::function<bool(int)>& breakBefore);
     // The page's cells are gathered, then painted backs first, then contents.
     void addCell(const QRectF& r, int col, int row, const QString& text) const;
     void paintCells(QPainter& p) const;

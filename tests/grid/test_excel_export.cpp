@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -364,7 +364,7 @@ TEST_F(ExportTest, TheFileAndItsLogAreTheOwnersOnly)
     ASSERT_FALSE(file.isEmpty());
     for (const QString& f : {file, file.chopped(5) + "LOG.TXT"}) {
         SCOPED_TRACE(f.toStdString());
-        struct stat st{};
+        struct stat st = {};
         ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_GT(st.st_size, 0);

@@ -1,8 +1,8 @@
 // The print engine: pages over rows and columns, repeated headers, page
 // breaks, fit-to-page, merged cells at page ends, page ranges and PDF output.
+#include "grid/modSpread60.h"
 #include "grid/print/HeaderFooterCode.h"
 #include "grid/print/SpreadPrintEngine.h"
-#include "grid/modSpread60.h"
 #include "tests/grid/PrintFixture.h"
 
 #include "tests/support/QtPrinters.h"
@@ -392,7 +392,9 @@ TEST(SpreadPrintEngine, ColumnsKeepTheirDesignedPagesAcrossWithEveryNumberWhole)
     const Case cases[] = {
         {"the design fits", {40, -13, -13, 25}, {{1, 2, 3, 4}}},
         {"twelve-digit amounts in ten units; the text columns make room", {40, -10, -10, 30}, {{1, 2, 3, 4}}},
-        {"amounts alone cannot make room", {-10, -10, -10, -10, -10, -10, -10, -10, -10}, {{1, 2, 3, 4, 5, 6, 7}, {8, 9}}},
+        {"amounts alone cannot make room",
+         {-10, -10, -10, -10, -10, -10, -10, -10, -10},
+         {{1, 2, 3, 4, 5, 6, 7}, {8, 9}}},
         {"wider than the page by design", {40, 40, -10, 20}, {{1, 2, 3}, {4}}},
     };
     for (const Case& c : cases) {

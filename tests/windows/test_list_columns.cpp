@@ -15,11 +15,11 @@
 #include "grid/print/cFpPreview.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
+#include "shell/startup/modMain.h"
 #include "sms/ui/FrmSMSRpt1.h"
 #include "tests/cashbook/CashTestData.h"
 #include "tests/grid/PrintFixture.h"
 #include "tests/grid/PrintTestSupport.h"
-#include "shell/startup/modMain.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -30,14 +30,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
-#include <QScopeGuard>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTextItem>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -301,8 +301,7 @@ TEST_F(ListColumnsTest, ReportsPrintEveryColumnOnTheirFirstPage)
         ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
         const QString page1 = QString::fromUtf8(pdftotext.readAllStandardOutput());
         for (const QString& caption : r.captions + r.whole)
-            EXPECT_TRUE(page1.contains(caption)) << caption.toStdString() << " not on page 1:\n"
-                                                 << page1.toStdString();
+            EXPECT_TRUE(page1.contains(caption)) << caption.toStdString() << " not on page 1:\n" << page1.toStdString();
         // Printed as the window set it up: every number inside its column.
         expectFitInPrint(*list, r.whole, grid::print::PrintSettingsOf(*list));
     }
