@@ -64,6 +64,18 @@ private:
     QHash<quint32, lxw_format*> m_cache;
 };
 
+// A column width counts digits of the sheet's font (the text's padding is
+// added by the file format). Wide letters (Hangul, Chinese characters,
+// full-width forms) take about two digits; bold text about a tenth more.
+double textWidth(const QString& text, bool bold)
+{
+    double width = 0;
+    for (const QChar ch : text)
+        if (!ch.isLowSurrogate())
+            width += ch.unicode() >= 0x1100 ? 2 : 1;
+    return bold ? width * 1.1 : width;
+}
+
 } // namespace
 
 XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QString& sheetName, bool headerRows)
@@ -106,13 +118,15 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
     } else if (cols > LXW_COL_MAX) {
         check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE, 0, LXW_COL_MAX + 1);
     }
-    for (int c = 1; c <= cols && failed == LXW_NO_ERROR; ++c) {
-        lxw_row_col_options colOptions{};
-        colOptions.hidden = grid.ColHidden(c);
-        check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), qMax(1.0, grid.ColWidth(c)), nullptr,
-                                       &colOptions),
-              0, c);
-    }
+    // Each column is as wide as the widest text it shows in the file, numbers
+    // with their separators and sign, and never narrower than on screen: a
+    // number too wide for its column reads "###".
+    std::vector<double> widths(size_t(qMax(0, cols) + 1), 1.0);
+    for (int c = 1; c <= cols; ++c)
+        widths[size_t(c)] = qMax(1.0, grid.ColWidth(c));
+    const auto fit = [&](int c, const QString& shown, bool bold) {
+        widths[size_t(c)] = qMax(widths[size_t(c)], textWidth(shown, bold) + 1);
+    };
 
     lxw_row_t out = 0;
     if (headerRows && failed == LXW_NO_ERROR) {
@@ -120,6 +134,9 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             const int row = HeaderRow(k);
             for (int c = 1; c <= cols; ++c) {
                 const QString text = grid.Text(c, row);
+                int ac, ar, nc, nr;
+                if (!grid.GetCellSpan(c, row, &ac, &ar, &nc, &nr) || nc == 1)
+                    fit(c, text, true); // a caption over several columns has their room
                 if (!check(
                         worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(), formats.header()),
                         out, c))
@@ -150,6 +167,7 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             const bool bold = a.has(CellAttr::Bold) && a.bold;
             bool ok = false;
             const Decimal value = a.cellType == CellTypeNumber ? Decimal::parseLeading(text, &ok) : Decimal();
+            fit(c, ok ? value.toString(a.number.decimals, a.number.showSeparator) : text, bold);
             const lxw_error err = ok ? worksheet_write_number(ws, out, lxw_col_t(c - 1), value.toDouble(),
                                                               formats.cell(true, a.number, bold, HAlign(a.hAlign)))
                                      : worksheet_write_string(ws, out, lxw_col_t(c - 1), text.toUtf8().constData(),
@@ -157,6 +175,13 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
             if (!check(err, out, c))
                 break;
         }
+    }
+    for (int c = 1; c <= cols && failed == LXW_NO_ERROR; ++c) {
+        lxw_row_col_options colOptions{};
+        colOptions.hidden = grid.ColHidden(c);
+        check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), qMin(widths[size_t(c)], 255.0), nullptr,
+                                       &colOptions),
+              0, c);
     }
     const lxw_error closed = workbook_close(book);
     result.errorNumber = int(failed != LXW_NO_ERROR ? failed : closed);

@@ -3,6 +3,8 @@
 #include "grid/SpreadXlsx.h"
 #include "grid/fpSpread.h"
 
+#include "platform/core/PrivateFolder.h"
+
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 #include "shell/ui/modSystem.h"
@@ -58,15 +60,27 @@ QString ExportToExcelFile(grid::fpSpread& oSpread, const QString& sSheetName, bo
         if (shell::MsgYesNo(question, {}, true) != shell::vbYes)
             return {};
     }
-    const QString folder = shell::ProgramPath(QStringLiteral("ExpExcel"));
-    if (!QDir().mkpath(folder)) {
+    const auto noFile = [] {
         shell::ReportRuntimeError(75, QStringLiteral("Path/File access error"), QStringLiteral("ExportToExcelFile"),
                                   shell::ErrKind::Module, QStringLiteral("modExcel_sp"));
         shell::MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
-        return {};
-    }
-    const QString file = ExportFileName(folder, QDateTime::currentDateTime());
+        return QString();
+    };
+    const QString folder = shell::ProgramPath(QStringLiteral("ExpExcel"));
+    if (!QDir().mkpath(folder))
+        return noFile();
+    // The file and its log hold customers' numbers: both are made for their
+    // owner only before anything is written into them.
+    const QDateTime now = QDateTime::currentDateTime();
+    QString file;
+    bool taken = true, made = false;
+    for (int tries = 0; !made && taken && tries < 100; ++tries)
+        made = platform::CreatePrivateFile(file = ExportFileName(folder, now), &taken);
+    if (!made)
+        return noFile();
     const QString logFile = file.chopped(5) + QStringLiteral("LOG.TXT");
+    QFile::remove(logFile); // a log left by an earlier file of that name
+    platform::CreatePrivateFile(logFile);
     const QString sheet = bWholeBook || sSheetName.isEmpty() ? QStringLiteral("Sheet1") : sSheetName;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
     dbus-daemon
     poppler-utils
+    libreoffice-calc-nogui fonts-crosextra-carlito python3-openpyxl
 )
 
 missing=()

@@ -3,10 +3,12 @@
 #include "grid/fpSpread.h"
 #include "grid/print/PrintJobCheck.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -18,8 +20,21 @@ constexpr double UnitsPerInch = 96;
 constexpr double TwipsPerUnit = 1440 / UnitsPerInch;
 constexpr double FitMarginTwips = 360; // fit-to-page prints with quarter-inch margins
 constexpr double Gap = 8;              // between the header, the table and the footer
+// One column-width unit on paper: the width of a character of the system's
+// fixed font (8 pixels at 96 dpi), the unit the lists' widths were designed
+// in. On screen a unit is one and a half digits of the grid's font, about ten
+// pixels with the Korean fonts here; printed at that size, a list designed to
+// fit a portrait page across loses its last columns to a page of their own.
+constexpr double UnitsPerColumnUnit = 8;
+constexpr double CellTextPadding = 2 * 2 + 1; // the text's inset on both sides and the grid line
 const QColor LineColor(192, 192, 192);
 const QColor HeaderLineColor(128, 128, 128);
+
+bool isNumberText(const QString& text)
+{
+    static const QString numberChars = QStringLiteral("0123456789,.-+:/()%");
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return numberChars.contains(ch); });
+}
 
 QRectF contentRect(QSizeF page, double left, double right, double top, double bottom)
 {
@@ -38,21 +53,21 @@ SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSett
         c1 = m_s.blockCol1, c2 = qMin(m_s.blockCol2, grid.MaxCols());
         r1 = m_s.blockRow1, r2 = qMin(m_s.blockRow2, grid.MaxRows());
     }
-    for (int c = c1; c <= c2; ++c)
-        if (grid.ColPrinted(c)) {
-            m_cols.push_back(c);
-            m_colW.push_back(grid.ColWidthPixels(c) * m_pxToUnit);
-        }
     for (int r = r1; r <= r2; ++r)
         if (!grid.RowHidden(r)) {
             m_rows.push_back(r);
             m_rowH.push_back(grid.RowHeightPixels(r) * m_pxToUnit);
         }
+    for (int c = c1; c <= c2; ++c)
+        if (grid.ColPrinted(c))
+            m_cols.push_back(c);
     m_rowHeaders = m_s.rowHeaders && grid.RowHeadersShow();
     m_colHeaders = m_s.colHeaders && grid.ColHeadersShow();
     m_rowHeaderWidth = m_rowHeaders ? qMax(30, grid.ColWidthPixels(0)) * m_pxToUnit : 0;
     m_bands = m_colHeaders ? grid.ColHeaderRows() : 0;
     m_bandHeight = grid.HeaderBandHeight() * m_pxToUnit;
+    const ColumnSizes sizes = columnSizes();
+    m_colW = sizes.width;
 
     const QFont base = PageFont(grid.font(), grid.font().pointSizeF() > 0 ? grid.font().pointSizeF() : 9);
     m_header = HeaderFooterLayout(m_s.headerCode, base);
@@ -84,23 +99,107 @@ SpreadPrintEngine::SpreadPrintEngine(const fpSpread& grid, const SpreadPrintSett
                     (m_footer.height() > 0 ? m_footer.height() + Gap : 0);
     const double availH = tableH / m_scale - m_bands * m_bandHeight;
 
-    auto split = [](const std::vector<double>& sizes, double room, auto&& breakBefore) {
-        std::vector<Range> pages;
-        int start = 0;
-        double used = 0;
-        for (int i = 0; i < int(sizes.size()); ++i) {
-            if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
-                pages.push_back({start, i - 1});
-                start = i;
-                used = 0;
-            }
-            used += sizes[size_t(i)];
+    m_colPages = fitColumnsAcross(sizes, availW);
+    m_rowPages = splitIntoPages(m_rowH, availH, [&](int i) { return grid.RowPageBreak(m_rows[size_t(i)]); });
+}
+
+std::vector<SpreadPrintEngine::Range> SpreadPrintEngine::splitIntoPages(const std::vector<double>& sizes, double room,
+                                                                        const std::function<bool(int)>& breakBefore)
+{
+    std::vector<Range> pages;
+    int start = 0;
+    double used = 0;
+    for (int i = 0; i < int(sizes.size()); ++i) {
+        if (i > start && (used + sizes[size_t(i)] > room + 0.01 || breakBefore(i))) {
+            pages.push_back({start, i - 1});
+            start = i;
+            used = 0;
         }
-        pages.push_back({start, int(sizes.size()) - 1});
-        return pages;
+        used += sizes[size_t(i)];
+    }
+    pages.push_back({start, int(sizes.size()) - 1});
+    return pages;
+}
+
+SpreadPrintEngine::ColumnSizes SpreadPrintEngine::columnSizes() const
+{
+    // Texts made of digits and their signs (amounts, dates, times, telephone
+    // numbers) are never cut: their column is widened to the widest of them.
+    // Other texts are clipped by their column, as on screen. Each is measured
+    // in the font it prints in.
+    std::map<QString, QFontMetricsF> metrics;
+    const auto metricsOf = [&](int col, int row) -> const QFontMetricsF& {
+        const QFont f = m_grid.CellFont(col, row);
+        const QFont font = PageFont(f, f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+        auto it = metrics.find(font.key());
+        if (it == metrics.end())
+            it = metrics.emplace(font.key(), QFontMetricsF(font)).first;
+        return it->second;
     };
-    m_colPages = split(m_colW, availW, [](int) { return false; });
-    m_rowPages = split(m_rowH, availH, [&](int i) { return grid.RowPageBreak(m_rows[size_t(i)]); });
+    const auto measure = [&](int col, int row, const QString& text) {
+        return metricsOf(col, row).horizontalAdvance(text) + CellTextPadding;
+    };
+    ColumnSizes sizes;
+    for (int col : m_cols) {
+        const double designed = m_grid.ColWidth(col) * UnitsPerColumnUnit;
+        double numbers = 0;
+        const QFontMetricsF* plainRows = nullptr; // the font of the rows that look as their column says
+        for (int row : m_rows) {
+            const QString text = m_grid.DisplayText(col, row);
+            if (!isNumberText(text))
+                continue;
+            if (!m_grid.Model()->rowFollowsColumns(row)) {
+                numbers = qMax(numbers, measure(col, row, text));
+                continue;
+            }
+            if (!plainRows)
+                plainRows = &metricsOf(col, row);
+            numbers = qMax(numbers, plainRows->horizontalAdvance(text) + CellTextPadding);
+        }
+        double caption = 0;
+        for (int k = 0; k < m_bands; ++k) {
+            const int row = k == 0 ? 0 : HeaderRow(k);
+            int ac, ar, nc, nr;
+            if (!m_grid.GetCellSpan(col, row, &ac, &ar, &nc, &nr) || nc == 1)
+                caption = qMax(caption, measure(col, row, m_grid.Text(col, row)));
+        }
+        sizes.designed.push_back(designed);
+        sizes.width.push_back(qMax(designed, numbers));
+        // A column without numbers may give room to its neighbours' numbers,
+        // down to its caption's width and never below half its own.
+        sizes.least.push_back(numbers > 0 ? sizes.width.back() : qMin(designed, qMax(caption, designed / 2)));
+    }
+    return sizes;
+}
+
+std::vector<SpreadPrintEngine::Range> SpreadPrintEngine::fitColumnsAcross(const ColumnSizes& sizes, double room)
+{
+    const auto never = [](int) { return false; };
+    const auto pages = splitIntoPages(m_colW, room, never);
+    const auto designedPages = splitIntoPages(sizes.designed, room, never);
+    if (pages.size() <= designedPages.size())
+        return pages;
+    // The numbers widened the table past the pages it was designed for: the
+    // columns without numbers on each page give up the room they need, each
+    // in proportion to what it can spare. Where they cannot, the pages follow
+    // the widened columns.
+    std::vector<double> width = m_colW;
+    for (const Range& page : designedPages) {
+        double used = 0, spare = 0;
+        for (int i = page.first; i <= page.last; ++i) {
+            used += width[size_t(i)];
+            spare += width[size_t(i)] - sizes.least[size_t(i)];
+        }
+        const double excess = used - room;
+        if (excess <= 0)
+            continue;
+        if (excess > spare)
+            return pages;
+        for (int i = page.first; i <= page.last; ++i)
+            width[size_t(i)] -= (width[size_t(i)] - sizes.least[size_t(i)]) * excess / spare;
+    }
+    m_colW = width;
+    return designedPages;
 }
 
 int SpreadPrintEngine::FirstRowOfPage(int page) const

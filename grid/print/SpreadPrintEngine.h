@@ -2,8 +2,10 @@
 // Prints a grid on pages: the columns that fit the page width side by side,
 // the rows that fit its height below the repeated column headers, the pages
 // taken down the rows first and then across the columns. Page units are
-// 1/96 inch with the origin at the paper's top-left corner; the grid's own
-// pixel sizes are used as they are (scaled down under fit-to-page).
+// 1/96 inch with the origin at the paper's top-left corner. Row heights are
+// the grid's pixels; a column is as wide as its designed width in character
+// units (ColWidth) at 1/12 inch each, and wide enough for every number it
+// prints (all scaled down under fit-to-page).
 #include "grid/print/HeaderFooterLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 
@@ -11,6 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -52,6 +55,19 @@ private:
     {
         int first, last; // indexes into m_rows or m_cols
     };
+    // Per printed column, in page units: its designed width, that widened to
+    // its widest number, and the least it may be narrowed to for its page.
+    struct ColumnSizes
+    {
+        std::vector<double> designed, width, least;
+    };
+    ColumnSizes columnSizes() const;
+    // The pages across: the columns designed to fit a page stay on it.
+    std::vector<Range> fitColumnsAcross(const ColumnSizes& sizes, double room);
+    // Cuts a run of sizes into pages of `room` each (and before every index
+    // that `breakBefore` names).
+    static std::vector<Range> splitIntoPages(const std::vector<double>& sizes, double room,
+                                             const std::function<bool(int)>& breakBefore);
     // The page's cells are gathered, then painted backs first, then contents.
     void addCell(const QRectF& r, int col, int row, const QString& text) const;
     void paintCells(QPainter& p) const;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,18 @@ bool MakePrivateFolder(const QString& folder, QString* why)
         return refuse(why, QStringLiteral("%1 belongs to another user").arg(folder));
     if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
         return refuse(why, QStringLiteral("%1 is open to other users and cannot be closed").arg(folder));
+    return true;
+}
+
+bool CreatePrivateFile(const QString& file, bool* exists, QString* why)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int error = fd < 0 ? errno : 0;
+    if (exists)
+        *exists = error == EEXIST;
+    if (fd < 0)
+        return refuse(why, QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(error))));
+    ::close(fd);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Folders that hold a user's private files (settings, the protection key,
-// network-drive links): mode 0700 and owned by the user who runs the program.
+// network-drive links): mode 0700 and owned by the user who runs the program;
+// and files of the user's own (exports): mode 0600.
 #include <QString>
 
 namespace platform {
@@ -10,5 +11,10 @@ namespace platform {
 // link) owned by this user and closed to everybody else; a folder of ours
 // whose mode is wider is narrowed first. `why` (if given) says what is wrong.
 bool MakePrivateFolder(const QString& folder, QString* why = nullptr);
+
+// Creates the empty file `file` with mode 0600, whatever the umask, for a
+// writer that then truncates and fills it. False when it exists already
+// (`exists` set, if given) or cannot be created (`why` says why).
+bool CreatePrivateFile(const QString& file, bool* exists = nullptr, QString* why = nullptr);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// A list grid for the print tests: ten columns of 100 pixels, rows of 20
-// pixels under a 24-pixel header, Korean texts, the first column merging
+// A list grid for the print tests: ten columns 12.5 units wide (about 100
+// page units, 1/96 inch, on paper), rows of 20 pixels under a 24-pixel header, Korean texts, the first column merging
 // groups of seven rows; and a paint device that records the texts drawn.
 #include "grid/fpSpread.h"
 
@@ -16,7 +16,7 @@ inline void FillGrid(grid::fpSpread& g, int rows, int cols = 10)
     g.SetMaxRows(rows);
     g.SetRowHeightPixels(-1, 20);
     g.SetRowHeightPixels(0, 24);
-    g.SetColWidthPixels(-1, 100);
+    g.SetColWidth(-1, 12.5);
     for (int c = 1; c <= cols; ++c)
         g.SetText(c, 0, QStringLiteral("열%1").arg(c));
     for (int r = 1; r <= rows; ++r) {

@@ -13,7 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <zip.h>
 
@@ -265,4 +271,102 @@ TEST_F(ExportTest, DataBeyondTheSheetsLimitsStopsTheExportWithoutAFile)
     SetUp();
     grid.SetText(3, 4, QString(32767, u'가'));
     EXPECT_FALSE(ExportToExcelFile(grid, "Sheet1", true, true, false, false, true).isEmpty());
+}
+
+namespace {
+
+// Runs a program to its end; its standard output, or "" with a test failure.
+QString run(const QString& program, const QStringList& args, const QString& what, int timeoutMs = 120000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << what.toStdString() << " did not run: " << program.toStdString() << " "
+                      << p.errorString().toStdString() << "\n"
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Per column of the sheet, as openpyxl reads it: "letter width need formats",
+// where need is the widest shown text in digit widths (a Hangul or other wide
+// letter counts two) with each number as its format shows it.
+const char* const kReadWidths = R"py(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+def shown(cell):
+    v = cell.value
+    if isinstance(v, (int, float)):
+        fmt = cell.number_format.split(';')[0]
+        places = len(fmt.split('.')[1]) if '.' in fmt else 0
+        return format(v, (',' if ',' in fmt else '') + '.%df' % places)
+    return str(v)
+for col in ws.iter_cols():
+    letter = col[0].column_letter
+    need = max(sum(2 if ord(ch) >= 0x1100 else 1 for ch in shown(c)) for c in col if c.value is not None)
+    formats = sorted({c.number_format for c in col if isinstance(c.value, (int, float))})
+    print(letter, ws.column_dimensions[letter].width, need, '|'.join(formats) or '-')
+)py";
+
+} // namespace
+
+// Twelve-digit amounts with their separators and sign are read whole: every
+// column is as wide as its widest text as the file shows it, never narrower
+// than on screen, and LibreOffice prints no "###" for any of them.
+TEST_F(ExportTest, TwelveDigitAmountsAreShownWholeInTheSpreadsheet)
+{
+    grid.SetMaxCols(4);
+    grid.SetText(4, HeaderRow(1), "이자");
+    SpreadNumCell(grid, 4, 2, false, SpreadAll, true, false);
+    grid.SetText(2, 1, "123456789012");
+    grid.SetText(2, 2, "-123456789012");
+    grid.SetText(3, 3, "3월분 거래처 대금 입금 (세금계산서 발행)");
+    grid.SetText(4, 4, "-1234567890.5");
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, true);
+    ASSERT_FALSE(file.isEmpty());
+
+    const QStringList columns =
+        run("/usr/bin/python3", {"-c", kReadWidths, file}, "python3-openpyxl").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(columns.size(), 4);
+    const QStringList formats{"-", "#,##0;[Red]-#,##0", "-", "#,##0.00;[Red]-#,##0.00"};
+    for (int c = 1; c <= 4; ++c) {
+        const QStringList f = columns[c - 1].split(' ');
+        ASSERT_EQ(f.size(), 4) << columns[c - 1].toStdString();
+        SCOPED_TRACE(columns[c - 1].toStdString());
+        EXPECT_EQ(f[0], QString(QChar(u'A' + c - 1)));
+        EXPECT_GE(f[1].toDouble(), f[2].toDouble()) << "narrower than its widest text";
+        EXPECT_GE(f[1].toDouble(), grid.ColWidth(c)) << "narrower than on screen";
+        EXPECT_EQ(f[3], formats[c - 1]);
+    }
+
+    // LibreOffice prints "###" in a cell too narrow for its number.
+    QTemporaryDir out, profile;
+    run("soffice",
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless", "--norestore",
+         "--convert-to", "pdf", "--outdir", out.path(), file},
+        "LibreOffice (libreoffice-calc-nogui)");
+    const QString pdf = QDir(out.path()).filePath(QFileInfo(file).completeBaseName() + ".pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice wrote no PDF";
+    const QString text = run("pdftotext", {"-layout", pdf, "-"}, "pdftotext");
+    EXPECT_FALSE(text.contains("###")) << text.toStdString();
+    for (const char* shown : {"123,456,789,012", "-123,456,789,012", "-1,234,567,890.50"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " not in:\n" << text.toStdString();
+}
+
+// The file and its log hold customers' numbers: readable by their owner only,
+// whatever the umask, like the database.
+TEST_F(ExportTest, TheFileAndItsLogAreTheOwnersOnly)
+{
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, true);
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& f : {file, file.chopped(5) + "LOG.TXT"}) {
+        SCOPED_TRACE(f.toStdString());
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_GT(st.st_size, 0);
+    }
 }

@@ -1,5 +1,6 @@
 // The print engine: pages over rows and columns, repeated headers, page
 // breaks, fit-to-page, merged cells at page ends, page ranges and PDF output.
+#include "grid/modSpread60.h"
 #include "grid/print/HeaderFooterCode.h"
 #include "grid/print/SpreadPrintEngine.h"
 #include "tests/grid/PrintFixture.h"
@@ -18,6 +19,7 @@
 
 using namespace grid;
 using namespace grid::print;
+using modSpread60::SpreadNumCell;
 using print_fixture::FillGrid;
 
 namespace {
@@ -130,7 +132,7 @@ TEST(SpreadPrintEngine, FitToPagePutsAllColumnsOnOnePageWidth)
     const SpreadPrintEngine e(g, s, A4);
     EXPECT_EQ(e.Orientation(), 2);
     EXPECT_LT(e.Scale(), 1.0);
-    EXPECT_NEAR(e.Scale() * 2000, 11.69 * 96 - 48, 0.5);
+    EXPECT_NEAR(e.Scale() * 20 * g.ColWidth(1) * 8, 11.69 * 96 - 48, 0.5); // 1/12 inch a unit
     EXPECT_EQ(e.ColumnsOfPage(1).size(), 20u);
     for (int p = 1; p <= e.PageCount(); ++p)
         EXPECT_EQ(e.ColumnsOfPage(p).size(), 20u);
@@ -355,17 +357,62 @@ TEST(SpreadPrintEngine, AColumnWiderThanThePageStopsAtTheMarginWhileOthersAreNot
     EXPECT_GT(inkRightOf(wide, int(content.right()) - 20), 0); // the shaded column reaches the margin
 
     // A table that fits draws its right edge whole.
-    g.SetColWidthPixels(2, 100);
+    g.SetColWidth(2, 12.5);
     const QImage fits = render(g, s, 1, &content);
-    const int right = int(content.left()) + 300; // three columns of 100
+    const double colW = g.ColWidth(1) * 8; // 1/12 inch a unit
+    const int right = int(content.left() + 3 * colW);
     int edge = 0;
     for (int y = int(content.top()); y < int(content.bottom()); ++y)
         edge += fits.pixel(right, y) != qRgb(255, 255, 255) || fits.pixel(right - 1, y) != qRgb(255, 255, 255);
     EXPECT_GT(edge, 200);
     // The grid line between the first and the shaded second column runs down every row.
-    const int between = int(content.left()) + 100;
+    const int between = int(content.left() + colW);
     int line = 0;
     for (int y = int(content.top()) + 24; y < int(content.top()) + 24 + 10 * 20; ++y) // under the 24-pixel header
         line += qGray(fits.pixel(between, y)) < 215 || qGray(fits.pixel(between - 1, y)) < 215;
     EXPECT_GT(line, 190);
+}
+
+// Columns print at their designed widths, 1/12 inch a unit, whatever the
+// screen font makes of a unit; a column of numbers is widened to its widest
+// number. The columns without numbers on a page give that room back, so the
+// columns designed to fit a page across stay on it; where they cannot, or the
+// design is wider than the page, the rest go on to the next page across.
+TEST(SpreadPrintEngine, ColumnsKeepTheirDesignedPagesAcrossWithEveryNumberWhole)
+{
+    const QString amount = QStringLiteral("-123456789012");
+    struct Case
+    {
+        const char* what;
+        std::vector<double> widths; // units; a negative width is a column of amounts
+        std::vector<std::vector<int>> pagesAcross;
+    };
+    // A4 portrait with quarter-inch margins: 746 page units (93 column units)
+    // across; the amount needs about 98 page units, ten units give 80.
+    const Case cases[] = {
+        {"the design fits", {40, -13, -13, 25}, {{1, 2, 3, 4}}},
+        {"twelve-digit amounts in ten units; the text columns make room", {40, -10, -10, 30}, {{1, 2, 3, 4}}},
+        {"amounts alone cannot make room",
+         {-10, -10, -10, -10, -10, -10, -10, -10, -10},
+         {{1, 2, 3, 4, 5, 6, 7}, {8, 9}}},
+        {"wider than the page by design", {40, 40, -10, 20}, {{1, 2, 3}, {4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fpSpread g;
+        const int cols = int(c.widths.size());
+        FillGrid(g, 3, cols);
+        for (int col = 1; col <= cols; ++col) {
+            g.SetColWidth(col, std::abs(c.widths[size_t(col - 1)]));
+            if (c.widths[size_t(col - 1)] < 0) {
+                SpreadNumCell(g, col, 0, true, SpreadAll, true, false);
+                g.SetText(col, 2, amount);
+            }
+        }
+        g.SetColMerge(1, false);
+        const SpreadPrintEngine e(g, plain(), A4);
+        ASSERT_EQ(e.PageCount(), int(c.pagesAcross.size()));
+        for (int p = 1; p <= e.PageCount(); ++p)
+            EXPECT_EQ(e.ColumnsOfPage(p), c.pagesAcross[size_t(p - 1)]) << "page " << p;
+    }
 }

@@ -9,10 +9,17 @@
 #include "customers/CustomerTables.h"
 #include "customers/FBCust_admin.h"
 #include "grid/fpSpread.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
 #include "grid/print/SpreadPrintEngine.h"
+#include "grid/print/cFpPreview.h"
+#include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
-#include "tests/grid/PrintFixture.h"
 #include "shell/startup/modMain.h"
+#include "sms/ui/FrmSMSRpt1.h"
+#include "tests/cashbook/CashTestData.h"
+#include "tests/grid/PrintFixture.h"
+#include "tests/grid/PrintTestSupport.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
@@ -22,10 +29,17 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
+#include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,13 +138,11 @@ public:
     PageDevice() : RecordingDevice(4000) {}
 };
 
-// Prints page 1 of `grid` and checks that each text lies inside the column
-// whose grid lines enclose its left end.
-void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts)
+// Prints page 1 of `grid` with `settings` and checks that each text lies
+// inside the column whose grid lines enclose its left end.
+void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts, grid::print::SpreadPrintSettings settings)
 {
-    grid::print::SpreadPrintSettings settings;
     settings.gridLines = true;
-    settings.scalingMethod = 1; // fit to the page: every column on page 1
     const grid::print::SpreadPrintEngine engine(grid, settings, QSizeF(8.27, 11.69));
     PageDevice device;
     QPainter painter(&device);
@@ -149,6 +161,13 @@ void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts)
         EXPECT_GE(drawn->left, *(right - 1));
         EXPECT_LE(drawn->left + drawn->width, *right) << "cut at the column's right edge";
     }
+}
+
+void expectFitInPrint(const grid::fpSpread& grid, const QStringList& texts)
+{
+    grid::print::SpreadPrintSettings settings;
+    settings.scalingMethod = 1; // fit to the page: every column on page 1
+    expectFitInPrint(grid, texts, settings);
 }
 
 TEST_F(ListColumnsTest, RegisterShowsAndPrintsTelephoneAndResidentNumbersWhole)
@@ -190,6 +209,102 @@ TEST_F(ListColumnsTest, CashBookShowsAndPrintsTheLargestAmountsWhole)
     report->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
     expectFitOnScreen(*report->spList, {{Report::ColIncome, kAmount}, {Report::ColOutlay, kAmount}});
+}
+
+// The reports print in the orientation their windows ask for (F7, the preview,
+// the print dialog, a PDF file) with every column on the first page across and
+// every amount whole: the amounts never go onto a page of their own.
+TEST_F(ListColumnsTest, ReportsPrintEveryColumnOnTheirFirstPage)
+{
+    const QString amount = QStringLiteral("123,456,789,012");
+    struct Report
+    {
+        const char* name;
+        std::function<void()> fill;
+        std::function<std::unique_ptr<QWidget>(grid::fpSpread*&)> open;
+        QStringList captions, whole;
+    };
+    const std::vector<Report> reports{
+        {"cash report",
+         [] {
+             cash_test::AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("매출"), 123456789012LL, 0,
+                                 QStringLiteral("거래처 대금 입금 (3월분 전액, 세금계산서 발행)"));
+             cash_test::AddEntry(QStringLiteral("2026-03-03"), QStringLiteral("매출"), 0, 123456789012LL,
+                                 QStringLiteral("사무실 임대료"));
+         },
+         [](grid::fpSpread*& list) {
+             auto w = std::make_unique<cashbook::FrmCash_Rpt>();
+             list = w->spList;
+             w->show();
+             w->QueryList();
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {QStringLiteral("계정명"), QStringLiteral("일자"), QStringLiteral("내역"), QStringLiteral("수입금액"),
+          QStringLiteral("지출금액")},
+         {QStringLiteral("123,456,789,012"), QStringLiteral("2026-03-02")}},
+        {"sent-message report",
+         [] {
+             shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, name2, hpno, group1, group2) "
+                                           "VALUES ('홍길동', '길동이', '010-1234-5678', 1, 1)"));
+             const qlonglong code = shell::LastIdentity();
+             for (const char* time : {"09:00", "10:30"})
+                 shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) "
+                                               "VALUES ('2026-03-15', ?, ?, '010-1234-5678')"),
+                                {QLatin1String(time), code});
+         },
+         [](grid::fpSpread*& list) {
+             auto w = std::make_unique<sms::FrmSMSRpt1>();
+             list = w->list();
+             w->show();
+             w->QueryList();
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {QStringLiteral("전송일자"), QStringLiteral("시간"), QStringLiteral("고객명"), QStringLiteral("약칭"),
+          QStringLiteral("그룹1"), QStringLiteral("그룹2"), QStringLiteral("전송번호")},
+         {QStringLiteral("010-1234-5678"), QStringLiteral("09:00")}},
+    };
+    grid::g_oFpPreview = std::make_unique<grid::cFpPreview>();
+    grid::g_oFpPreview->SetAppName(shell::g_sAppTitle);
+    const auto release = qScopeGuard([] { grid::g_oFpPreview.reset(); });
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.name);
+        r.fill();
+        grid::fpSpread* list = nullptr;
+        const std::unique_ptr<QWidget> window = r.open(list);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_GE(list->DataRowCnt(), 2);
+        QTemporaryDir temp;
+        const QString pdf = temp.filePath(QStringLiteral("report.pdf"));
+        print_fixture::PrintToPdf(pdf);
+        print_fixture::WhenOpen<grid::FrmSPPrint_Preview>([](grid::FrmSPPrint_Preview* preview) {
+            print_fixture::WhenOpen<grid::FrmSPPrint_PrintDlg>(
+                [](grid::FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+            QTest::mouseClick(preview->cmdPrint, Qt::LeftButton);
+        });
+        window->activateWindow();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F7);
+
+        // A few rows: one page down, so one page in all when the columns fit across.
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing printed";
+        const QString raw = QString::fromLatin1(file.readAll());
+        EXPECT_EQ(raw.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0 0 ([\\d.]+) ([\\d.]+)")).match(raw);
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_LT(box.captured(1).toDouble(), box.captured(2).toDouble()) << "printed portrait";
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                         QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
+        const QString page1 = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString& caption : r.captions + r.whole)
+            EXPECT_TRUE(page1.contains(caption)) << caption.toStdString() << " not on page 1:\n" << page1.toStdString();
+        // Printed as the window set it up: every number inside its column.
+        expectFitInPrint(*list, r.whole, grid::print::PrintSettingsOf(*list));
+    }
 }
 
 // A column-header cell given its own text colour prints its caption in it;
