@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
     dbus-daemon
     poppler-utils
+    python3-openpyxl # reads exported workbooks back in the tests
 )
 
 missing=()
