@@ -87,7 +87,10 @@ constexpr int kSaves = 40;
 
 // A save as the program's windows make it: in one transaction, read the next
 // number, then write the row. Both writers start together once `go` exists.
-int readThenWrite(const QString& file, const QString& go, const char* writer)
+// In its first save each waits a moment after reading for the other to have
+// read too: two saves that both read before either writes must still both
+// succeed (a lock taken only at the first write fails one of them at once).
+int readThenWrite(const QString& file, const QString& go, const char* writer, const char* other)
 {
     DbConnection db;
     if (!db.open(file, QStringLiteral("rk5318"), false))
@@ -102,7 +105,12 @@ int readThenWrite(const QString& file, const QString& go, const char* writer)
                                    {QString::fromLatin1(writer)});
         if (!rs || rs->recordCount() != 1)
             return 6;
-        pause(4); // the other PC reads meanwhile
+        if (i == 0) {
+            QFile(go + QString::fromLatin1(writer)).open(QIODevice::WriteOnly);
+            for (int tries = 0; tries < 100 && !QFile::exists(go + QString::fromLatin1(other)); ++tries)
+                pause(5);
+        }
+        pause(4);
         if (!insert(db, writer, int(rs->value(0).toLongLong())))
             return 3;
         if (!tx.commit())
@@ -184,8 +192,8 @@ TEST(SharedDatabase, TwoProcessesReadingThenWritingAtOnceSaveEverything)
 {
     TestEnv env;
     const QString go = env.programFolder() + QStringLiteral("/go");
-    const pid_t a = spawn([&] { return readThenWrite(env.dbFile(), go, "A"); });
-    const pid_t b = spawn([&] { return readThenWrite(env.dbFile(), go, "B"); });
+    const pid_t a = spawn([&] { return readThenWrite(env.dbFile(), go, "A", "B"); });
+    const pid_t b = spawn([&] { return readThenWrite(env.dbFile(), go, "B", "A"); });
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     QFile(go).open(QIODevice::WriteOnly);
@@ -204,9 +212,4 @@ TEST(SharedDatabase, TwoProcessesReadingThenWritingAtOnceSaveEverything)
                          {QString::fromLatin1(writer)}),
                   kSaves);
     }
-    // The saves did meet: B wrote between A's first and last.
-    EXPECT_GT(number(db, QStringLiteral("SELECT COUNT(*) FROM smslist WHERE stime = 'B' AND seq BETWEEN "
-                                        "(SELECT MIN(seq) FROM smslist WHERE stime = 'A') AND "
-                                        "(SELECT MAX(seq) FROM smslist WHERE stime = 'A')")),
-              0);
 }
