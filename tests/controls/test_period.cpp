@@ -4,8 +4,8 @@
 #include "controls/HCTerm.h"
 #include "controls/PropBag.h"
 #include "shell/rules/Clock.h"
-#include "tests/support/WindowCheck.h"
 #include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -309,8 +309,8 @@ TEST_F(ExportTest, CellsRightOfAnEmptyCellAreWritten)
     grid.SetText(1, 4, "마지막");
     const QString file = ExportToExcelFile(grid, "Sheet1", true, false, false, false, true);
     ASSERT_FALSE(file.isEmpty());
-    EXPECT_EQ(readBack(file), QStringList({"발신내역||", "이름|금액|비고", "홍길동||메모", "|2000|둘째", "||끝만",
-                                           "마지막||"}));
+    EXPECT_EQ(readBack(file),
+              QStringList({"발신내역||", "이름|금액|비고", "홍길동||메모", "|2000|둘째", "||끝만", "마지막||"}));
 }
 
 // A write that fails part-way (the disk fills up) leaves no file behind, and

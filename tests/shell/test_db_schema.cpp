@@ -281,9 +281,9 @@ TEST_F(Schema, MonthlyBalancesFollowEveryChangeInEveryEarlierFile)
         // Entries an older build wrote.
         QStringList earlier;
         const char* rows[][5] = {
-            {"2024-01-02", "매출", "keep", "1500", "0"}, {"2024-01-05", "매출", "del", "300", "20"},
+            {"2024-01-02", "매출", "keep", "1500", "0"},  {"2024-01-05", "매출", "del", "300", "20"},
             {"2024-01-07", "매출", "amount", "100", "0"}, {"2024-01-09", "매출", "move", "0", "70"},
-            {"2024-02-01", "매출", "rename", "55", "5"}, {"2024-02-03", "이자", "keep", "7", "0"},
+            {"2024-02-01", "매출", "rename", "55", "5"},  {"2024-02-03", "이자", "keep", "7", "0"},
         };
         for (const auto& r : rows)
             earlier << QStringLiteral("INSERT INTO cashbook (sdate, acntname, detail, income, outlay)"
@@ -311,7 +311,8 @@ TEST_F(Schema, MonthlyBalancesFollowEveryChangeInEveryEarlierFile)
 TEST_F(Schema, TwoProcessesOpeningAnOldFileAtOnceUpgradeItOnce)
 {
     install("dbMain-v1.mdb");
-    raw({QStringLiteral("INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-01-02', '매출', 1500, 0)"),
+    raw({QStringLiteral(
+             "INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-01-02', '매출', 1500, 0)"),
          QStringLiteral("INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-02-03', '매출', 7, 2)")});
     const QString file = env.dbFile();
     const QString folder = env.programFolder() + u'/';

@@ -208,8 +208,8 @@ TEST(SharedDatabase, TwoProcessesReadingThenWritingAtOnceSaveEverything)
         EXPECT_EQ(number(db, QStringLiteral("SELECT COUNT(DISTINCT ccode) FROM smslist WHERE stime = ?"),
                          {QString::fromLatin1(writer)}),
                   kSaves);
-        EXPECT_EQ(number(db, QStringLiteral("SELECT MAX(ccode) FROM smslist WHERE stime = ?"),
-                         {QString::fromLatin1(writer)}),
-                  kSaves);
+        EXPECT_EQ(
+            number(db, QStringLiteral("SELECT MAX(ccode) FROM smslist WHERE stime = ?"), {QString::fromLatin1(writer)}),
+            kSaves);
     }
 }
