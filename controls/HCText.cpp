@@ -23,14 +23,27 @@
 
 namespace controls {
 
-// The edit field: text that arrives other than by typing (the context menu's
-// paste, a drop, an input method's commit) goes through the box's key filter.
+// The edit field: text that arrives other than by typing (a paste by keys
+// or the context menu, a drop, an input method's commit) goes through the
+// box's key filter.
 class HCTextBox : public QLineEdit
 {
 public:
     HCTextBox(HCText* owner) : QLineEdit(owner), m_owner(owner) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Ctrl+V reaches here only where the key filter let it pass (kind 0);
+        // Shift+Insert carries no character and reaches here in every kind.
+        if (event->matches(QKeySequence::Paste)) {
+            if (!isReadOnly())
+                m_owner->insertFiltered(QApplication::clipboard()->text());
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         QMenu* menu = createStandardContextMenu();

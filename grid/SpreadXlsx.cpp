@@ -3,6 +3,7 @@
 #include "grid/fpSpread.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,83 @@ double textWidth(const QString& text, bool bold)
         if (!ch.isLowSurrogate())
             width += ch.unicode() >= 0x1100 ? 2 : 1;
     return bold ? width * 1.1 : width;
+}
+
+// True when an XML part ends with the closing tag of its first element (or
+// is that one element, closed in itself).
+class XmlEndCheck
+{
+public:
+    void add(const char* data, qsizetype size)
+    {
+        if (m_root.isEmpty()) {
+            m_head.append(data, qMin<qsizetype>(size, 4096 - m_head.size()));
+            findRoot();
+        }
+        m_tail.append(data, size);
+        if (m_tail.size() > 4096)
+            m_tail.remove(0, m_tail.size() - 256);
+    }
+    bool complete() const
+    {
+        const QByteArray tail = m_tail.trimmed();
+        return !m_root.isEmpty() && (tail.endsWith("</" + m_root + '>') || (m_selfClosed && tail.endsWith("/>")));
+    }
+
+private:
+    void findRoot()
+    {
+        qsizetype at = -1;
+        do
+            at = m_head.indexOf('<', at + 1);
+        while (at >= 0 && at + 1 < m_head.size() && (m_head[at + 1] == '?' || m_head[at + 1] == '!'));
+        const qsizetype close = at < 0 ? -1 : m_head.indexOf('>', at);
+        if (close < 0)
+            return;
+        qsizetype end = at + 1;
+        while (end < close && !QChar::isSpace(uchar(m_head[end])) && m_head[end] != '/')
+            ++end;
+        m_root = m_head.mid(at + 1, end - at - 1);
+        m_selfClosed = m_head[close - 1] == '/';
+    }
+
+    QByteArray m_head;
+    QByteArray m_tail;
+    QByteArray m_root;
+    bool m_selfClosed = false;
+};
+
+// libxlsxwriter builds the parts of the workbook in temporary files and does
+// not notice when a write to one of them fails (a full disk): the part goes
+// into the file cut short and workbook_close still succeeds. A whole file has
+// every XML part complete.
+bool PartsComplete(const QString& file)
+{
+    int err = 0;
+    zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!zip)
+        return false;
+    bool ok = true;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    std::vector<char> buffer(size_t(1) << 16);
+    for (zip_int64_t i = 0; ok && i < count; ++i) {
+        const QByteArray name(zip_get_name(zip, zip_uint64_t(i), 0));
+        if (!name.endsWith(".xml") && !name.endsWith(".rels"))
+            continue;
+        zip_file_t* part = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!part) {
+            ok = false;
+            break;
+        }
+        XmlEndCheck xml;
+        zip_int64_t n = 0;
+        while ((n = zip_fread(part, buffer.data(), buffer.size())) > 0)
+            xml.add(buffer.data(), qsizetype(n));
+        ok = n == 0 && xml.complete();
+        zip_fclose(part);
+    }
+    zip_discard(zip);
+    return ok;
 }
 
 } // namespace
@@ -183,7 +261,9 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
                                        &colOptions),
               0, c);
     }
-    const lxw_error closed = workbook_close(book);
+    lxw_error closed = workbook_close(book);
+    if (failed == LXW_NO_ERROR && closed == LXW_NO_ERROR && !PartsComplete(file))
+        closed = LXW_ERROR_ZIP_FILE_ADD;
     result.errorNumber = int(failed != LXW_NO_ERROR ? failed : closed);
     result.ok = result.errorNumber == LXW_NO_ERROR;
     result.rowsWritten = int(out);

@@ -12,7 +12,8 @@ packages=(
     qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
     dbus-daemon
     poppler-utils
-    libreoffice-calc-nogui fonts-crosextra-carlito python3-openpyxl
+    libreoffice-calc-nogui fonts-crosextra-carlito # opens exported workbooks as a user would, in the tests
+    python3-openpyxl # reads exported workbooks back in the tests
 )
 
 missing=()

@@ -52,9 +52,9 @@ bool DbTransaction::commit()
     if (m_conn->exec(QStringLiteral("COMMIT")) >= 0)
         return true;
     report();
-    // A failed COMMIT (a full disk, say) can leave the transaction open.
-    if (m_conn->inTransaction())
-        m_conn->exec(QStringLiteral("ROLLBACK"));
+    // A failed COMMIT (another PC still reading, a full disk) can leave the
+    // transaction open.
+    undo();
     return false;
 }
 
@@ -63,8 +63,13 @@ void DbTransaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    // An error inside may have ended the transaction already. The error that
-    // made the caller give up stays the connection's last error.
+    // An error inside may have ended the transaction already.
+    undo();
+}
+
+void DbTransaction::undo()
+{
+    // The error that made the caller give up stays the connection's last error.
     const int code = m_conn->lastErrorCode();
     const QString text = m_conn->lastErrorText();
     if (m_conn->inTransaction())

@@ -36,6 +36,8 @@ public:
 
 private:
     void begin();
+    // Ends an open transaction, keeping the connection's last error.
+    void undo();
     void report() const;
 
     DbConnection* m_conn;

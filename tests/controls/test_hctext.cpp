@@ -2,6 +2,7 @@
 #include "controls/ControlLook.h"
 #include "controls/HCText.h"
 #include "controls/PropBag.h"
+#include "controls/TextRules.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modFormIni.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 using controls::HCText;
 using testing_support::ScriptedMsgBox;
@@ -290,6 +294,60 @@ TEST(HCText, PastedAndInputMethodTextIsFiltered)
     commit.setCommitString(QStringLiteral("4한5"));
     QApplication::sendEvent(f.box(), &commit);
     EXPECT_EQ(f.box()->text(), QStringLiteral("12345"));
+}
+
+// A one-line box never stores a line break, whichever way a pasted text with
+// one arrives: Ctrl+V (which only a kind 0 box takes), Shift+Insert or the
+// context menu's paste.
+TEST(HCText, APastedLineBreakIsNotStored)
+{
+    struct Route
+    {
+        const char* what;
+        std::vector<int> kinds;
+        std::function<void(Form&)> paste;
+    };
+    const Route routes[] = {
+        {"Ctrl+V", {controls::AnyText}, [](Form& f) { QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         {controls::AnyText, controls::Letters},
+         [](Form& f) { QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the context menu",
+         {controls::AnyText, controls::Letters},
+         [](Form& f) {
+             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), f.box()->mapToGlobal(QPoint(2, 2)));
+             QApplication::sendEvent(f.box(), &menuEvent);
+             QMenu* menu = nullptr;
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+             for (QAction* a : menu->actions())
+                 if (a->text().endsWith(QLatin1Char('\t') +
+                                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                     a->trigger();
+             menu->close();
+         }},
+    };
+    for (const Route& route : routes) {
+        for (const int kind : route.kinds) {
+            SCOPED_TRACE(std::string(route.what) + ", kind " + std::to_string(kind));
+            Form f(kind);
+            f.enter();
+            f.box()->clear();
+            QApplication::clipboard()->setText(QStringLiteral("a\r\nb\n"));
+            route.paste(f);
+            EXPECT_EQ(f.box()->text(), QStringLiteral("ab"));
+            f.leave();
+            EXPECT_EQ(f.txt->Text(), QStringLiteral("ab"));
+        }
+    }
+    // A paste by keys into a number box keeps its digits only, as a pasted text does.
+    Form f(controls::Number);
+    f.enter();
+    f.box()->clear();
+    QApplication::clipboard()->setText(QStringLiteral("12abc3"));
+    QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(f.box()->text(), QStringLiteral("123"));
+    EXPECT_EQ(f.beeps, 1);
 }
 
 TEST(HCText, TimeRuleAndNegativeDecimals)

@@ -4,8 +4,8 @@
 #include "controls/HCTerm.h"
 #include "controls/PropBag.h"
 #include "shell/rules/Clock.h"
-#include "tests/support/WindowCheck.h"
 #include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/WindowCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +255,59 @@ TEST(HCTerm, QuickPeriodDialogFillsBothBoxes)
     EXPECT_EQ(f.term->Text2(), QStringLiteral("2008-06-30"));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(dateClicks.count(), 0);
+}
+
+// Closing the dialog without taking a period leaves the control as it was:
+// after the period was moved in the dialog, and also with a date typed only
+// half, which the dialog has nothing of to give back.
+TEST(HCTerm, QuickPeriodDialogClosedWithoutAPeriodChangesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* typed; // typed into the from box first, if anything
+        std::function<void(FrmEasyDate*)> close;
+    };
+    const Case cases[] = {
+        {"moved a month back, then the close button", nullptr,
+         [](FrmEasyDate* dlg) {
+             dlg->cmdMvDate(4)->click();
+             dlg->cmdClose()->click();
+         }},
+        {"moved a day on, then Esc", nullptr,
+         [](FrmEasyDate* dlg) {
+             dlg->cmdMvDate(1)->click();
+             QTest::keyClick(dlg, Qt::Key_Escape);
+         }},
+        {"half a date typed, then Esc", "2009", [](FrmEasyDate* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        f.term->setText1(QStringLiteral("2008-07-01"));
+        f.box(0)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(FocusOn(f.box(0)));
+        if (c.typed) {
+            f.box(0)->selectAll();
+            QTest::keyClick(f.box(0), Qt::Key_Backspace);
+            QTest::keyClicks(f.box(0), QString::fromLatin1(c.typed));
+            ASSERT_EQ(f.box(0)->displayText(), QStringLiteral("2009-__-__"));
+        }
+        const QString from = f.box(0)->displayText();
+        const QString to = f.box(1)->displayText();
+        QSignalSpy changes(f.term, &HCTerm::Change);
+        QString moved;
+        OnEasyDate([&](FrmEasyDate* dlg) {
+            const QString before = dlg->dateBox(1)->meDate()->displayText();
+            c.close(dlg);
+            moved = before + " -> " + dlg->dateBox(1)->meDate()->displayText();
+        });
+        f.term->cmdAdvn()->click();
+        EXPECT_FALSE(moved.isEmpty());
+        EXPECT_EQ(f.box(0)->displayText(), from);
+        EXPECT_EQ(f.box(1)->displayText(), to);
+        EXPECT_EQ(changes.count(), 0);
+    }
 }
 
 TEST(HCTerm, KeysStepperAndEmptyBoxes)

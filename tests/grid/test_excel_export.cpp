@@ -1,6 +1,8 @@
 // Excel export: the written file read back, the grid untouched, the messages.
+#include "grid/SpreadXlsx.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -68,6 +70,28 @@ QStringList sheetRows(const QByteArray& xml)
         rows << cells.join(' ');
     }
     return rows;
+}
+
+// The sheet's rows as a spreadsheet program reads them (openpyxl): the cells
+// of a row joined by "|", an empty cell as nothing.
+QStringList readBack(const QString& file)
+{
+    static const char script[] = "import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "for row in ws.iter_rows(values_only=True):\n"
+                                 "    print('|'.join('' if v is None else str(v) for v in row))\n";
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PYTHONIOENCODING", "utf-8");
+    python.setProcessEnvironment(environment);
+    // The system's interpreter, which the distribution's openpyxl belongs to.
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, file});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read " << file.toStdString() << ": "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 class RecordingShell : public platform::ShellLauncher
@@ -369,4 +393,72 @@ TEST_F(ExportTest, TheFileAndItsLogAreTheOwnersOnly)
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_GT(st.st_size, 0);
     }
+}
+
+// Empty cells in the middle of a row are skipped, and everything to their
+// right is still written.
+TEST_F(ExportTest, CellsRightOfAnEmptyCellAreWritten)
+{
+    grid.SetMaxRows(4);
+    const char* rows[][3] = {
+        {"홍길동", "", "메모"},
+        {"", "2000", "둘째"},
+        {"", "", "끝만"},
+        {"", "", ""},
+    };
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            grid.SetText(c, r, QString::fromUtf8(rows[r - 1][c - 1]));
+    grid.SetText(1, 4, "마지막");
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, false, false, false, true);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(readBack(file),
+              QStringList({"발신내역||", "이름|금액|비고", "홍길동||메모", "|2000|둘째", "||끝만", "마지막||"}));
+}
+
+// A write that fails part-way (the disk fills up) leaves no file behind, and
+// says why; the export then tells the user.
+TEST_F(ExportTest, AnExportThatFailsPartWayLeavesNoFile)
+{
+    grid.SetMaxRows(4000);
+    for (int r = 1; r <= 4000; ++r) {
+        grid.SetText(1, r, QStringLiteral("고객%1").arg(r * 7919));
+        grid.SetText(2, r, QString::number(r * 104729));
+        grid.SetText(3, r, QStringLiteral("비고 %1 %2").arg(r).arg(r * 31337, 0, 36));
+    }
+    const QString folder = env.programFolder() + "/out";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/part.xlsx";
+    // 4 KB: the file itself is cut short. 16 KB: the file would fit, but a
+    // part of it, built first in a temporary file, is cut short there.
+    for (const rlim_t room : {rlim_t(4 * 1024), rlim_t(16 * 1024)}) {
+        SCOPED_TRACE(room);
+        XlsxResult result;
+        {
+            testing_support::FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.set());
+            result = WriteSpreadXlsx(grid, file, "Sheet1", true);
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.errorNumber, 0);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(result.rowsWritten, 0);
+        EXPECT_FALSE(QFile::exists(file)) << "no file, not even a partial one";
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList().join(' ').toStdString();
+    }
+
+    // Through the export command: the message, and nothing left in the export folder.
+    {
+        testing_support::FileSizeLimit limit(16 * 1024);
+        EXPECT_TRUE(ExportToExcelFile(grid, "Sheet1", true, true, false, true, true).isEmpty());
+    }
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.last().text, "엑셀로 내보내기에 실패했습니다.");
+    EXPECT_TRUE(exportedFiles().isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    // With room again the same grid is written whole.
+    const XlsxResult again = WriteSpreadXlsx(grid, file, "Sheet1", true);
+    EXPECT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.rowsWritten, 4002);
+    EXPECT_EQ(readBack(file).size(), 4002);
 }

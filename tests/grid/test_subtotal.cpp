@@ -197,6 +197,36 @@ TEST(Totals, TotalRowSumsFollowEditsAndSkipSubtotals)
     EXPECT_EQ(g.Text(3, g.MaxRows()), "43");
 }
 
+// A list window refreshes by filling its rows again and adding the total row
+// anew. The total sums exactly the rows above it: refreshed twice, with a row
+// more or less, and with a row deleted above it, it still counts each once.
+TEST(Totals, TheTotalRowCountsTheRowsAboveItOnceOverRefreshes)
+{
+    fpSpread g;
+    const auto refresh = [&](std::initializer_list<Row> rows) {
+        fillReport(g, rows);
+        addTotal(g);
+    };
+    refresh({{"a", "1"}, {"a", "20"}, {"b", "300"}});
+    EXPECT_EQ(g.Text(3, 4), "321");
+    EXPECT_EQ(g.Formula(3, 4), "SUM(R1C3:R3C3)");
+    refresh({{"a", "1"}, {"a", "20"}, {"b", "300"}});
+    EXPECT_EQ(g.MaxRows(), 4);
+    EXPECT_EQ(g.Text(3, 4), "321");
+    g.Model()->recalc();
+    EXPECT_EQ(g.Text(3, 4), "321");
+    refresh({{"a", "4000"}, {"b", "50000"}});
+    EXPECT_EQ(g.Text(3, 3), "54000");
+    EXPECT_EQ(g.Formula(3, 3), "SUM(R1C3:R2C3)");
+    // A row inserted where the total row stands is below the sum's block, as in a spreadsheet.
+    g.SetMaxRows(g.MaxRows() + 1);
+    g.InsertRows(3, 1);
+    g.SetText(3, 3, "7");
+    EXPECT_EQ(g.Text(3, 4), "54000");
+    g.DeleteRows(1, 1);
+    EXPECT_EQ(g.Text(3, 3), "50000");
+}
+
 TEST(Totals, EmptyGridsTotalZero)
 {
     fpSpread g;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlcipher/sqlite3.h>
+
 using platform::SettingsStore;
 using platform::UserSettings;
 
@@ -178,6 +180,43 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsReportedNotDefaulted)
     // The foreign file is left as it was.
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
+}
+
+// A write that fails half-way (here a rule another program put into the file
+// refuses the entry after its new section was made) leaves the store as it
+// was, and the next write succeeds and is in the file at once.
+TEST_F(SettingsStoreTest, AFailedWriteLeavesTheStoreAsItWasAndTheNextOneSucceeds)
+{
+    ASSERT_TRUE(platform::SaveSetting(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("kept"),
+                                      QStringLiteral("1")));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.value = 'refused'"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    EXPECT_FALSE(store().write(QStringLiteral("Parlen"), QStringLiteral("새 구역"), QStringLiteral("k"),
+                               QStringLiteral("refused")));
+    EXPECT_FALSE(store().sectionExists(QStringLiteral("Parlen"), QStringLiteral("새 구역")));
+    EXPECT_EQ(store().sections(QStringLiteral("Parlen")), QStringList{QStringLiteral("Config")});
+    EXPECT_TRUE(
+        store().write(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("next"), QStringLiteral("2")));
+
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other,
+                                 "SELECT (SELECT group_concat(name || '=' || value, ' ') FROM entries),"
+                                 " (SELECT group_concat(name, ' ') FROM sections)",
+                                 -1, &q, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "kept=1 next=2");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)), "Config");
+    sqlite3_finalize(q);
+    sqlite3_close(other);
 }
 
 QProcess* StartChild(const QString& folder, const QString& mode, const QString& count)

@@ -13,7 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include <sqlcipher/sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace shell;
 using testing_support::ScriptedMsgBox;
@@ -52,6 +58,31 @@ protected:
     TestEnv env;
     ScriptedMsgBox boxes;
 };
+
+// Runs `pc` in a process of its own, as another PC; its result is the exit
+// code. No connection of the test's process may be open when it starts:
+// SQLite's locks of one process do not survive a fork.
+pid_t startAnotherPc(const std::function<int()>& pc)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(pc());
+    return pid;
+}
+
+void waitForFile(const QString& file)
+{
+    for (int tries = 0; tries < 3000 && !QFile::exists(file); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+int exitCodeOf(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 } // namespace
 
@@ -221,4 +252,113 @@ TEST_F(Schema, TheUpgradeBuildsTheMonthlyBalancesOfEarlierEntries)
     EXPECT_EQ(value(QStringLiteral("SELECT balance FROM cashbook_month WHERE acntname = '매출' AND ym = '2024-01'"))
                   .toLongLong(),
               0);
+}
+
+// The month table must keep the plain sums of the entries whatever is added,
+// changed or deleted afterwards, in files of every earlier version: their
+// triggers come from the upgrade (or, for the newest, from the file itself).
+TEST_F(Schema, MonthlyBalancesFollowEveryChangeInEveryEarlierFile)
+{
+    // Each month of an account whose balance differs from its entries' sum: "account month kept/sum".
+    const QString mismatches = QStringLiteral(
+        "SELECT COALESCE(group_concat(acntname || ' ' || ym || ' ' || kept || '/' || summed, ', '), '') FROM ("
+        " SELECT acntname, ym, SUM(kept) AS kept, SUM(summed) AS summed FROM ("
+        "  SELECT acntname, substr(sdate, 1, 7) AS ym, 0 AS kept, income - outlay AS summed FROM cashbook"
+        "  UNION ALL SELECT acntname, ym, balance, 0 FROM cashbook_month)"
+        " GROUP BY 1, 2 HAVING SUM(kept) <> SUM(summed))");
+    const QStringList changes = {
+        QStringLiteral("DELETE FROM cashbook WHERE detail = 'del'"),
+        QStringLiteral("UPDATE cashbook SET income = 900 WHERE detail = 'amount'"),
+        QStringLiteral("UPDATE cashbook SET sdate = '2024-03-09' WHERE detail = 'move'"),
+        QStringLiteral("UPDATE cashbook SET acntname = '이자' WHERE detail = 'rename'"),
+        QStringLiteral("INSERT INTO cashbook (sdate, acntname, detail, income, outlay)"
+                       " VALUES ('2024-01-20', '매출', 'new', 40, 15)"),
+        QStringLiteral("DELETE FROM cashbook WHERE detail = 'amount'"),
+    };
+    for (const char* name : {"dbMain-v1.mdb", "dbMain-v2.mdb", "dbMain-v3.mdb"}) {
+        SCOPED_TRACE(name);
+        install(name);
+        // Entries an older build wrote.
+        QStringList earlier;
+        const char* rows[][5] = {
+            {"2024-01-02", "매출", "keep", "1500", "0"},  {"2024-01-05", "매출", "del", "300", "20"},
+            {"2024-01-07", "매출", "amount", "100", "0"}, {"2024-01-09", "매출", "move", "0", "70"},
+            {"2024-02-01", "매출", "rename", "55", "5"},  {"2024-02-03", "이자", "keep", "7", "0"},
+        };
+        for (const auto& r : rows)
+            earlier << QStringLiteral("INSERT INTO cashbook (sdate, acntname, detail, income, outlay)"
+                                      " VALUES ('%1', '%2', '%3', %4, %5)")
+                           .arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                                QString::fromUtf8(r[3]), QString::fromUtf8(r[4]));
+        raw(earlier);
+        ASSERT_TRUE(env.openDatabase()) << boxes.texts().join(u'|').toStdString();
+        EXPECT_EQ(value(mismatches).toString(), QString());
+        for (const QString& sql : changes) {
+            SCOPED_TRACE(sql.toStdString());
+            ASSERT_EQ(ExecSQL(sql), 1);
+            EXPECT_EQ(value(mismatches).toString(), QString());
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT balance FROM cashbook_month WHERE acntname = '매출' AND ym = '2024-01'"))
+                      .toLongLong(),
+                  1500 + 40 - 15);
+        DBTerminate();
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Two PCs start the program on an old file at the same moment: both read the
+// old version before either can upgrade. Each step runs once, and both open.
+TEST_F(Schema, TwoProcessesOpeningAnOldFileAtOnceUpgradeItOnce)
+{
+    install("dbMain-v1.mdb");
+    raw({QStringLiteral(
+             "INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-01-02', '매출', 1500, 0)"),
+         QStringLiteral("INSERT INTO cashbook (sdate, acntname, income, outlay) VALUES ('2024-02-03', '매출', 7, 2)")});
+    const QString file = env.dbFile();
+    const QString folder = env.programFolder() + u'/';
+    // A third PC holds the write lock until told, so neither can begin its
+    // upgrade before both have read the version.
+    const pid_t holder = startAnotherPc([&] {
+        DbConnection db;
+        if (!db.open(file, QStringLiteral("rk5318"), false) || db.exec(QStringLiteral("BEGIN IMMEDIATE")) < 0)
+            return 2;
+        QFile(folder + QStringLiteral("locked")).open(QIODevice::WriteOnly);
+        waitForFile(folder + QStringLiteral("release"));
+        return db.exec(QStringLiteral("ROLLBACK")) < 0 ? 3 : 0;
+    });
+    waitForFile(folder + QStringLiteral("locked"));
+    // Each opens the file, says so before it reads the version, and brings the file up to date.
+    auto upgrader = [&](const QString& ready) {
+        return [&, ready] {
+            DbConnection db;
+            if (!db.open(file, QStringLiteral("rk5318"), false))
+                return 2;
+            QFile(ready).open(QIODevice::WriteOnly);
+            const SchemaCheck check = PrepareSchema(db);
+            if (check.state != SchemaState::Current)
+                fprintf(stderr, "%s\n", qPrintable(SchemaMessage(check, db)));
+            return check.state == SchemaState::Current ? 0 : 3;
+        };
+    };
+    const pid_t a = startAnotherPc(upgrader(folder + QStringLiteral("a")));
+    const pid_t b = startAnotherPc(upgrader(folder + QStringLiteral("b")));
+    ASSERT_GT(holder, 0);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    waitForFile(folder + QStringLiteral("a"));
+    waitForFile(folder + QStringLiteral("b"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // each reads the version at once
+    QFile(folder + QStringLiteral("release")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(exitCodeOf(holder), 0);
+    EXPECT_EQ(exitCodeOf(a), 0);
+    EXPECT_EQ(exitCodeOf(b), 0);
+
+    ASSERT_TRUE(env.openDatabase()) << boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), kSchemaVersion);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(code || ':' || income || '-' || outlay, ' ') FROM cashbook"))
+                  .toString(),
+              QStringLiteral("1:1500-0 2:7-2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ym || ' ' || balance, ', ') FROM cashbook_month")).toString(),
+              QStringLiteral("2024-01 1500, 2024-02 5"));
 }

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace shell;
 using testing_support::ScriptedMsgBox;
 using testing_support::TestEnv;
@@ -128,6 +130,59 @@ TEST_F(Statements, AFailureInTheSecondStatementUndoesTheFirst)
     }
     EXPECT_EQ(CountRows(QStringLiteral("accounts"), QStringLiteral("section = ?"), {1}), 0);
     EXPECT_EQ(CountRows(QStringLiteral("options")), 0);
+}
+
+// A caller that gives up after a failed statement reports the connection's
+// last error once the guard has rolled back: it must still be that statement's.
+TEST_F(Statements, TheMessageAfterAGivenUpSaveNamesTheFirstError)
+{
+    {
+        DbTransaction tx(true);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name) VALUES ('first')")), 1);
+        ASSERT_EQ(ExecSQL(QStringLiteral("INSERT INTO options (optname) VALUES ('x'), ('X')"), {}, true), -1);
+    }
+    EXPECT_FALSE(Conn()->inTransaction());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ShowExecError(Conn());
+    EXPECT_EQ(accounts(), 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error %1: ").arg(SQLITE_CONSTRAINT)))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("UNIQUE constraint failed: options.optname")))
+        << boxes.last().text.toStdString();
+}
+
+// Another PC still reading the file makes a COMMIT give up with "database is
+// locked". The transaction must end there: the next statement is a save of
+// its own, not a part of the failed one that nobody commits.
+TEST(CommitFailure, AFailedCommitEndsTheTransactionAndKeepsItsError)
+{
+    TestEnv env;
+    DbConnection db;
+    ASSERT_TRUE(db.open(env.dbFile(), QStringLiteral("rk5318"), false)) << db.lastErrorText().toStdString();
+    sqlite3_busy_timeout(db.handle(), 200); // give up soon instead of after the usual wait
+    DbConnection reader;
+    ASSERT_TRUE(reader.open(env.dbFile(), QStringLiteral("rk5318"), false));
+    ASSERT_GE(reader.exec(QStringLiteral("BEGIN")), 0);
+    ASSERT_TRUE(reader.query(QStringLiteral("SELECT COUNT(*) FROM accounts"))); // holds its read lock
+    {
+        DbTransaction tx(db);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_EQ(db.exec(QStringLiteral("INSERT INTO accounts (name) VALUES ('not saved')")), 1);
+        EXPECT_FALSE(tx.commit());
+        EXPECT_EQ(db.lastErrorCode(), SQLITE_BUSY) << db.lastErrorText().toStdString();
+        EXPECT_FALSE(db.inTransaction());
+    }
+    ASSERT_GE(reader.exec(QStringLiteral("COMMIT")), 0);
+    EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO accounts (name) VALUES ('next')")), 1);
+    EXPECT_FALSE(db.inTransaction());
+
+    DbConnection other; // another PC sees the next save at once, and nothing of the failed one
+    ASSERT_TRUE(other.open(env.dbFile(), QStringLiteral("rk5318"), true));
+    RecordsetPtr rs = other.query(QStringLiteral("SELECT group_concat(name, '|') FROM accounts"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->text(0), QStringLiteral("next"));
 }
 
 TEST_F(Statements, NestingIsRefusedAndLeavesTheOuterTransactionAlone)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -80,12 +83,54 @@ int withLongTransaction(const QString& file)
     return 0;
 }
 
-pid_t spawn(int (*writer)(const QString&), const QString& file)
+constexpr int kSaves = 40;
+
+// A save as the program's windows make it: in one transaction, read the next
+// number, then write the row. Both writers start together once `go` exists.
+// In its first save each waits a moment after reading for the other to have
+// read too: two saves that both read before either writes must still both
+// succeed (a lock taken only at the first write fails one of them at once).
+int readThenWrite(const QString& file, const QString& go, const char* writer, const char* other)
+{
+    DbConnection db;
+    if (!db.open(file, QStringLiteral("rk5318"), false))
+        return 2;
+    for (int tries = 0; tries < 6000 && !QFile::exists(go); ++tries)
+        pause(5);
+    for (int i = 0; i < kSaves; ++i) {
+        DbTransaction tx(db);
+        if (!tx.isActive())
+            return 4;
+        RecordsetPtr rs = db.query(QStringLiteral("SELECT COALESCE(MAX(ccode), 0) + 1 FROM smslist WHERE stime = ?"),
+                                   {QString::fromLatin1(writer)});
+        if (!rs || rs->recordCount() != 1)
+            return 6;
+        if (i == 0) {
+            QFile(go + QString::fromLatin1(writer)).open(QIODevice::WriteOnly);
+            for (int tries = 0; tries < 100 && !QFile::exists(go + QString::fromLatin1(other)); ++tries)
+                pause(5);
+        }
+        pause(4);
+        if (!insert(db, writer, int(rs->value(0).toLongLong())))
+            return 3;
+        if (!tx.commit())
+            return 5;
+        pause(2);
+    }
+    return 0;
+}
+
+pid_t spawn(const std::function<int()>& writer)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
-        ::_exit(writer(file));
+        ::_exit(writer());
     return pid;
+}
+
+pid_t spawn(int (*writer)(const QString&), const QString& file)
+{
+    return spawn([=] { return writer(file); });
 }
 
 int exitCodeOf(pid_t pid)
@@ -138,4 +183,33 @@ TEST(SharedDatabase, TwoProcessesWritingAtOnceLoseNothing)
     RecordsetPtr journal = db.query(QStringLiteral("PRAGMA journal_mode"));
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->text(0), QStringLiteral("delete"));
+}
+
+// Two PCs saving at the same moment, each reading before it writes: the second
+// waits for the first one's lock at the start of its transaction instead of
+// failing with "database is locked" when it comes to write.
+TEST(SharedDatabase, TwoProcessesReadingThenWritingAtOnceSaveEverything)
+{
+    TestEnv env;
+    const QString go = env.programFolder() + QStringLiteral("/go");
+    const pid_t a = spawn([&] { return readThenWrite(env.dbFile(), go, "A", "B"); });
+    const pid_t b = spawn([&] { return readThenWrite(env.dbFile(), go, "B", "A"); });
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    QFile(go).open(QIODevice::WriteOnly);
+    EXPECT_EQ(exitCodeOf(a), 0);
+    EXPECT_EQ(exitCodeOf(b), 0);
+
+    DbConnection db;
+    ASSERT_TRUE(db.open(env.dbFile(), QStringLiteral("rk5318"), true)) << db.lastErrorText().toStdString();
+    for (const char* writer : {"A", "B"}) {
+        SCOPED_TRACE(writer);
+        // Every save stored, each with the number it read: 1, 2, ... without gaps or repeats.
+        EXPECT_EQ(number(db, QStringLiteral("SELECT COUNT(DISTINCT ccode) FROM smslist WHERE stime = ?"),
+                         {QString::fromLatin1(writer)}),
+                  kSaves);
+        EXPECT_EQ(
+            number(db, QStringLiteral("SELECT MAX(ccode) FROM smslist WHERE stime = ?"), {QString::fromLatin1(writer)}),
+            kSaves);
+    }
 }
