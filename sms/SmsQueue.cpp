@@ -13,7 +13,7 @@ const QueryOptions kQuiet{false, false, false};
 // How far one run of the pair got.
 struct PairRun
 {
-    enum Outcome { Committed, Failed, Duplicate, Lost } outcome = Failed;
+    enum Outcome { Committed, Failed, Duplicate, Lost, NoCount } outcome = Failed;
     bool insertSent = false; // the row may be on the server
 };
 
@@ -27,8 +27,10 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
         SMS_QuotedText(msg.id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(msg.userId) +
         QStringLiteral(", ") + SMS_QuotedText(msg.receiver) + QStringLiteral(", ") + SMS_QuotedText(msg.callback) +
         QStringLiteral(", ") + SMS_QuotedText(msg.message) + QStringLiteral(")");
-    const QString update =
-        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + SMS_QuotedText(msg.userId);
+    // The count is lowered only while some is left: several PCs on one account
+    // never drive it below 0 (the row lock makes the second PC wait for the first).
+    const QString update = QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") +
+                           SMS_QuotedText(msg.userId) + QStringLiteral(" AND restcnt > 0");
     PairRun run;
     const auto step = [&](const QString& sql) {
         m.query(sql, kQuiet);
@@ -54,8 +56,13 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     }
     if (!step(update))
         return run;
-    if (m.affected_rows() != 1) // the account is gone: its count cannot be lowered
+    if (m.affected_rows() != 1) { // no count left, or the account is gone
+        const RecordsetPtr account = m.query(
+            QStringLiteral("SELECT COUNT(*) FROM smsuser WHERE userid = ") + SMS_QuotedText(msg.userId), kQuiet);
+        if (account && !account->isEOF() && account->text(0).toLong() > 0)
+            run.outcome = PairRun::NoCount;
         return run;
+    }
     if (!step(QStringLiteral("COMMIT")))
         return run;
     run.outcome = PairRun::Committed;
@@ -65,6 +72,22 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
 QString Hex(const QString& text)
 {
     return QString::fromLatin1(platform::ToAnsi(UpToNul(text)).toHex().toUpper());
+}
+
+// Tables without transactions keep the row the rollback could not take back:
+// it is deleted, so a message without count is neither queued nor charged.
+// A row that stays counts as sent, as any queued row whose count was not lowered.
+QueueResult WithdrawRow(cMySQL& m, const QueuedMessage& msg)
+{
+    const std::optional<bool> kept = IsQueued(m, msg, false);
+    if (!kept)
+        return QueueResult::Unknown;
+    if (!*kept)
+        return QueueResult::NoCount;
+    m.query(QStringLiteral("DELETE FROM dorori_sms WHERE CMP_MSG_ID = ") + SMS_QuotedText(msg.id) +
+                QStringLiteral(" AND SND_PHN_ID = ") + SMS_QuotedText(msg.userId),
+            kQuiet);
+    return m.affected_rows() == 1 ? QueueResult::NoCount : QueueResult::Queued;
 }
 
 } // namespace
@@ -78,14 +101,14 @@ QString UpToNul(const QString& text)
 std::optional<bool> IsQueued(cMySQL& m, const QueuedMessage& msg, bool reconnect)
 {
     // The bytes decide: the server's comparison ignores letter case and trailing blanks.
-    RecordsetPtr rs = m.query(QStringLiteral("SELECT HEX(RCV_PHN_ID), HEX(CALLBACK), HEX(SND_MSG) FROM dorori_sms "
-                                             "WHERE CMP_MSG_ID = ") +
+    RecordsetPtr rs = m.query(QStringLiteral("SELECT HEX(RCV_PHN_ID), HEX(CALLBACK), HEX(SND_MSG), HEX(SND_PHN_ID) "
+                                             "FROM dorori_sms WHERE CMP_MSG_ID = ") +
                                   SMS_QuotedText(msg.id) + QStringLiteral(" LOCK IN SHARE MODE"),
                               QueryOptions{reconnect, false, false});
     if (!rs)
         return std::nullopt;
     return !rs->isEOF() && rs->text(0) == Hex(msg.receiver) && rs->text(1) == Hex(msg.callback) &&
-           rs->text(2) == Hex(msg.message);
+           rs->text(2) == Hex(msg.message) && rs->text(3) == Hex(msg.userId);
 }
 
 QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
@@ -98,6 +121,9 @@ QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
         case PairRun::Duplicate:
             m.query(QStringLiteral("ROLLBACK"), kQuiet);
             return QueueResult::Duplicate;
+        case PairRun::NoCount:
+            m.query(QStringLiteral("ROLLBACK"), kQuiet);
+            return WithdrawRow(m, msg);
         case PairRun::Failed: {
             const MySqlError error = m.error();
             m.query(QStringLiteral("ROLLBACK"), kQuiet);
