@@ -27,8 +27,12 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
         SMS_QuotedText(msg.id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(msg.userId) +
         QStringLiteral(", ") + SMS_QuotedText(msg.receiver) + QStringLiteral(", ") + SMS_QuotedText(msg.callback) +
         QStringLiteral(", ") + SMS_QuotedText(msg.message) + QStringLiteral(")");
-    // The count is lowered only while some is left: several PCs on one account
-    // never drive it below 0 (the row lock makes the second PC wait for the first).
+    // Several PCs on one account: the account's row is locked and its count
+    // checked before the message is queued, so the second PC waits for the
+    // first and never drives the count below 0. Without transactions the
+    // guard on the update is what is left.
+    const QString account = QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") +
+                            SMS_QuotedText(msg.userId) + QStringLiteral(" FOR UPDATE");
     const QString update = QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") +
                            SMS_QuotedText(msg.userId) + QStringLiteral(" AND restcnt > 0");
     PairRun run;
@@ -41,6 +45,17 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     };
     if (!step(QStringLiteral("START TRANSACTION")))
         return run;
+    const RecordsetPtr left = m.query(account, kQuiet);
+    if (!left) {
+        run.outcome = m.connectionLost() ? PairRun::Lost : PairRun::Failed;
+        return run;
+    }
+    if (left->isEOF()) // the account is gone
+        return run;
+    if (CountFromText(left->text(0)) <= 0) {
+        run.outcome = PairRun::NoCount;
+        return run;
+    }
     run.insertSent = true;
     if (!step(insert)) {
         if (run.outcome == PairRun::Failed) {
@@ -56,13 +71,8 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     }
     if (!step(update))
         return run;
-    if (m.affected_rows() != 1) { // no count left, or the account is gone
-        const RecordsetPtr account = m.query(
-            QStringLiteral("SELECT COUNT(*) FROM smsuser WHERE userid = ") + SMS_QuotedText(msg.userId), kQuiet);
-        if (account && !account->isEOF() && account->text(0).toLong() > 0)
-            run.outcome = PairRun::NoCount;
+    if (m.affected_rows() != 1) // the account is gone, or its count was used meanwhile (no transactions)
         return run;
-    }
     if (!step(QStringLiteral("COMMIT")))
         return run;
     run.outcome = PairRun::Committed;
@@ -72,22 +82,6 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
 QString Hex(const QString& text)
 {
     return QString::fromLatin1(platform::ToAnsi(UpToNul(text)).toHex().toUpper());
-}
-
-// Tables without transactions keep the row the rollback could not take back:
-// it is deleted, so a message without count is neither queued nor charged.
-// A row that stays counts as sent, as any queued row whose count was not lowered.
-QueueResult WithdrawRow(cMySQL& m, const QueuedMessage& msg)
-{
-    const std::optional<bool> kept = IsQueued(m, msg, false);
-    if (!kept)
-        return QueueResult::Unknown;
-    if (!*kept)
-        return QueueResult::NoCount;
-    m.query(QStringLiteral("DELETE FROM dorori_sms WHERE CMP_MSG_ID = ") + SMS_QuotedText(msg.id) +
-                QStringLiteral(" AND SND_PHN_ID = ") + SMS_QuotedText(msg.userId),
-            kQuiet);
-    return m.affected_rows() == 1 ? QueueResult::NoCount : QueueResult::Queued;
 }
 
 } // namespace
@@ -123,7 +117,7 @@ QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
             return QueueResult::Duplicate;
         case PairRun::NoCount:
             m.query(QStringLiteral("ROLLBACK"), kQuiet);
-            return WithdrawRow(m, msg);
+            return QueueResult::NoCount;
         case PairRun::Failed: {
             const MySqlError error = m.error();
             m.query(QStringLiteral("ROLLBACK"), kQuiet);

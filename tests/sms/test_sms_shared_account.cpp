@@ -261,6 +261,31 @@ TEST_F(SharedAccountTest, AnOutcomeThatCannotBeKnownIsResolvedOnTheNextConnectio
     }
 }
 
+TEST_F(SharedAccountTest, AMessageForWhichNoCountIsLeftIsNeitherQueuedNorCharged)
+{
+    struct Case
+    {
+        const char* engine;
+        long left; // other PCs may have driven it below 0
+    } cases[] = {{"InnoDB", 0}, {"InnoDB", -2}, {"MyISAM", 0}, {"MyISAM", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 left").arg(QLatin1String(c.engine)).arg(c.left).toStdString());
+        boxes.clear();
+        for (const char* table : {"dorori_sms", "smsuser"})
+            admin->exec(QStringLiteral("ALTER TABLE %1 ENGINE = %2").arg(QLatin1String(table), QLatin1String(c.engine)));
+        admin->exec(QStringLiteral("DELETE FROM dorori_sms"));
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 1"));
+        ASSERT_EQ(SMS_SendMessage(Receiver(0), kText, kCallback), SendResult::Queued) << boxTexts().toStdString();
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = %1").arg(c.left));
+        EXPECT_EQ(SMS_SendMessage(Receiver(1), kText, kCallback), SendResult::NoCount);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << boxTexts().toStdString(); // the composer says it
+        EXPECT_EQ(rowsTo(Receiver(0)), 1);
+        EXPECT_EQ(rowsTo(Receiver(1)), 0);
+        EXPECT_EQ(restcnt(), c.left);
+        EXPECT_EQ(SMS_GetRestCnt(), c.left);
+    }
+}
+
 TEST_F(SharedAccountTest, QueueTablesWithoutTransactionsNeverDoubleAMessage)
 {
     admin->exec(QStringLiteral("ALTER TABLE dorori_sms ENGINE = MyISAM"));
