@@ -52,9 +52,13 @@ bool DbTransaction::commit()
     if (m_conn->exec(QStringLiteral("COMMIT")) >= 0)
         return true;
     report();
-    // A failed COMMIT (a full disk, say) can leave the transaction open.
+    // A failed COMMIT (a full disk, say) can leave the transaction open. Its
+    // error stays the connection's last error.
+    const int code = m_conn->lastErrorCode();
+    const QString text = m_conn->lastErrorText();
     if (m_conn->inTransaction())
         m_conn->exec(QStringLiteral("ROLLBACK"));
+    m_conn->fail(code, text);
     return false;
 }
 

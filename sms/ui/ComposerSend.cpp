@@ -48,7 +48,8 @@ void ReportLocalFailures(const SmsLocalLog& localLog)
     if (localLog.failures() > 0)
         shell::MsgWarn(QString::number(localLog.failures()) +
                        QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") +
-                       localLog.lastError());
+                       localLog.lastError() + QStringLiteral("\r\n\r\n발송내역에 없는 받는사람: ") +
+                       localLog.missing().join(QStringLiteral(", ")));
 }
 
 void ShowNoCountLeft()

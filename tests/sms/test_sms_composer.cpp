@@ -425,7 +425,8 @@ TEST_F(ComposerTest, ALocalLogThatCannotBeWrittenIsToldOnceAndTheSendGoesOn)
     pressSend();
     ASSERT_EQ(boxes.shown().size(), 2) << boxTexts().toStdString();
     EXPECT_EQ(boxes.shown().first().text,
-              QStringLiteral("1건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\nstamp locked"));
+              QStringLiteral("1건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\nstamp locked\r\n\r\n"
+                             "발송내역에 없는 받는사람: 01011112222"));
     EXPECT_EQ(boxes.last().text, QStringLiteral("3건이 접수되었습니다."));
     EXPECT_EQ(queued(), 3);
     EXPECT_EQ(local(QStringLiteral("SELECT COUNT(*) FROM smslist WHERE ccode = ?"), {qlonglong(kim)}), 0);
