@@ -268,6 +268,7 @@ TEST_F(ComposerTest, TheCountCheckLetsExactlyAsManyRecipientsAsAreLeft)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetDatabase();
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
         admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 3"));
         frmOrvane* composer = open(c.numbers);
         ASSERT_TRUE(composer);
@@ -305,6 +306,7 @@ TEST_F(ComposerTest, TwoPcsSendingOnOneAccountAtOnceNeverOverdrawIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetDatabase();
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
         admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 5"));
         frmOrvane* composer = open(five);
         ASSERT_TRUE(composer);
