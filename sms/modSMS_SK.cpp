@@ -148,6 +148,13 @@ bool SMS_Start()
                                       "확인해 주세요."));
         return false;
     }
+    if (!settings.unreadable.isEmpty()) {
+        shell::MsgWarn(settings.unreadable);
+        return false;
+    }
+    static bool keptPlainTold = false;
+    if (!settings.keptPlain.isEmpty() && !std::exchange(keptPlainTold, true))
+        shell::MsgWarn(settings.keptPlain);
     MySqlOptions options;
     options.charset = settings.charset;
     options.requireTls = settings.requireTls;
