@@ -69,7 +69,7 @@ SmsSettings LoadSmsSettings(const QString& programFolder)
 
 bool SaveSmsPassword(const QString& programFolder, const QString& password)
 {
-    const QString sealed = platform::ProtectForInstallation(KeyFile(programFolder), password);
+    const QString sealed = platform::ProtectForInstallation(KeyFile(programFolder), SetupFile(programFolder), password);
     return !sealed.isEmpty() && platform::WriteProfileString(SetupFile(programFolder), QStringLiteral("SMS"),
                                                              QStringLiteral("Password"), sealed);
 }

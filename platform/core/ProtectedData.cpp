@@ -45,8 +45,9 @@ bool ReadKey(const QByteArray& path, Key& key, bool ownedPrivately = true)
 
 // Writes a new random key under a temporary name and links it into place, so
 // another process never sees a half-written key and a key made meanwhile by
-// another process wins (both then use that one). `mode` is the key file's.
-bool WriteNewKey(const QByteArray& path, mode_t mode)
+// another process wins (both then use that one). `mode` is the key file's,
+// `group` its group (-1: the user's own).
+bool WriteNewKey(const QByteArray& path, mode_t mode, gid_t group = gid_t(-1))
 {
     Key key;
     randombytes_buf(key.data(), key.size());
@@ -54,7 +55,8 @@ bool WriteNewKey(const QByteArray& path, mode_t mode)
     const int fd = ::mkstemp(temp.data()); // mode 0600
     if (fd < 0)
         return false;
-    bool ok = ::write(fd, key.data(), key.size()) == ssize_t(key.size()) && ::fchmod(fd, mode) == 0 &&
+    bool ok = ::write(fd, key.data(), key.size()) == ssize_t(key.size()) &&
+              (group == gid_t(-1) || ::fchown(fd, uid_t(-1), group) == 0) && ::fchmod(fd, mode) == 0 &&
               ::fsync(fd) == 0;
     ::close(fd);
     sodium_memzero(key.data(), key.size());
@@ -140,17 +142,19 @@ bool IsInstallationProtectedText(const QString& text)
     return text.startsWith(QLatin1String(kInstallationMarker));
 }
 
-QString ProtectForInstallation(const QString& keyFile, const QString& plain)
+QString ProtectForInstallation(const QString& keyFile, const QString& settingsFile, const QString& plain)
 {
-    if (!SodiumReady())
+    struct stat settings = {};
+    if (!SodiumReady() || ::stat(QFile::encodeName(settingsFile).constData(), &settings) != 0)
         return {};
     const QByteArray path = QFile::encodeName(keyFile);
     Key key;
     if (!ReadKey(path, key, false)) {
         if (QFileInfo::exists(keyFile) || QFileInfo(keyFile).isSymLink())
             return {}; // a key file we cannot use is never replaced silently
-        // Every user of the installation reads it, as they read the settings it keeps.
-        if (!WriteNewKey(path, 0644) || !ReadKey(path, key, false))
+        // Whoever reads the settings file reads the key: its group, and others when they may.
+        if (!WriteNewKey(path, 0600 | (settings.st_mode & (S_IRGRP | S_IROTH)), settings.st_gid) ||
+            !ReadKey(path, key, false))
             return {};
     }
     return Seal(key, plain, kInstallationMarker);

@@ -120,6 +120,8 @@ TEST(SmsSettings, EveryUserOfTheInstallationReadsThePassword)
         SCOPED_TRACE(c.name);
         QFile::remove(env.programFolder() + QStringLiteral("/Setup.key"));
         WriteSetup(env, "[SMS]\r\nHost=127.0.0.1\r\n" + c.password + "\r\n");
+        // The office lets the group that runs the program read it.
+        ASSERT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         const bool unreadableForB = c.userBFirst && c.password.startsWith("Password=prot1:");
         const std::pair<QString, bool> runs[] = {{c.userBFirst ? userB.path() : userA, unreadableForB},
                                                  {c.userBFirst ? userA : userB.path(), false},
@@ -136,6 +138,10 @@ TEST(SmsSettings, EveryUserOfTheInstallationReadsThePassword)
         }
         EXPECT_TRUE(SetupText(env).contains("Password=inst1:"));
         EXPECT_FALSE(SetupText(env).contains("plain9pass0"));
+        // Those who read Setup.ini read its key: here the group, not others.
+        const QFileDevice::Permissions key = QFile::permissions(env.programFolder() + QStringLiteral("/Setup.key"));
+        EXPECT_TRUE(key.testFlag(QFile::ReadGroup));
+        EXPECT_FALSE(key & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup));
     }
     platform::UseSettingsFolder(userA);
 }
