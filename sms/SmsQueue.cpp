@@ -31,8 +31,8 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     // checked before the message is queued, so the second PC waits for the
     // first and never drives the count below 0. Without transactions the
     // guard on the update is what is left.
-    const QString account = QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") +
-                            SMS_QuotedText(msg.userId) + QStringLiteral(" FOR UPDATE");
+    const QString account = QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") + SMS_QuotedText(msg.userId) +
+                            QStringLiteral(" FOR UPDATE");
     const QString update = QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") +
                            SMS_QuotedText(msg.userId) + QStringLiteral(" AND restcnt > 0");
     PairRun run;

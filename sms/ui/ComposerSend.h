@@ -21,10 +21,10 @@ enum class SendFocus { None, Message, Callback, Recipients };
 
 struct SendOutcome
 {
-    bool complete = false;  // every recipient was sent to
-    int sent = 0;           // messages queued by this send
-    QStringList recipients; // the recipient list afterwards
-    int selectRow = -1;     // the entry to select afterwards (the failed one)
+    bool complete = false;   // every recipient was sent to
+    int sent = 0;            // messages queued by this send
+    QStringList recipients;  // the recipient list afterwards
+    int selectRow = -1;      // the entry to select afterwards (the failed one)
     QStringList unconfirmed; // taken off the list: not known whether queued
     SendFocus focus = SendFocus::None;
 };

@@ -79,6 +79,22 @@ protected:
         return numbers;
     }
 
+    // Sends; the second message's COMMIT runs, its answer is lost and no new
+    // connection can be made (the account stays locked).
+    void sendLosingTheSecondCommitsAnswer()
+    {
+        cMySQL::SetStatementHookForTests(
+            [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
+                    return true;
+                admin->kill(m.thread_id());
+                lockAccount(true);
+                return false;
+            });
+        pressSend();
+        cMySQL::SetStatementHookForTests({});
+    }
+
     void activate(QWidget* w)
     {
         w->show();
@@ -292,16 +308,19 @@ TEST_F(ComposerTest, TwoPcsSendingOnOneAccountAtOnceNeverOverdrawIt)
     const struct
     {
         const char* name;
-        int otherStartsAt;       // the other PC sends while this PC's message of this number goes out
+        int otherStartsAt;        // the other PC sends while this PC's message of this number goes out
         QStringList otherNumbers; // its list: it has passed its own count check as well
-        int sentHere;            // this PC's messages queued before no count was left
+        int sentHere;             // this PC's messages queued before no count was left
     } cases[] = {
-        {"both pass the check with 5 left and send 5", 1,
+        {"both pass the check with 5 left and send 5",
+         1,
          {QStringLiteral("01022220001"), QStringLiteral("01022220002"), QStringLiteral("01022220003"),
           QStringLiteral("01022220004"), QStringLiteral("01022220005")},
          0},
-        {"the other PC takes the last 2 after 3 went out here", 4,
-         {QStringLiteral("01022220001"), QStringLiteral("01022220002")}, 3},
+        {"the other PC takes the last 2 after 3 went out here",
+         4,
+         {QStringLiteral("01022220001"), QStringLiteral("01022220002")},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,8 +354,8 @@ TEST_F(ComposerTest, TwoPcsSendingOnOneAccountAtOnceNeverOverdrawIt)
         SMS_SelectPcForTests(0);
 
         EXPECT_TRUE(other.complete);
-        EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("%1건이 접수되었습니다.").arg(c.otherNumbers.size()),
-                                              kNoCountLeft}));
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{QStringLiteral("%1건이 접수되었습니다.").arg(c.otherNumbers.size()), kNoCountLeft}));
         EXPECT_EQ(restcnt(), 0);
         EXPECT_EQ(queuedTo(), (five.mid(0, c.sentHere) + c.otherNumbers));
         EXPECT_EQ(list(), five.mid(c.sentHere)); // what went out stays sent, the rest waits for a charge
@@ -647,17 +666,7 @@ TEST_F(ComposerTest, ARecipientWhoseSendCannotBeConfirmedLeavesTheListAndIsLooke
     }
     open(numbers);
     compose(QStringLiteral("예약 안내"));
-    // The second message: its COMMIT runs, the answer is lost and no new connection can be made.
-    cMySQL::SetStatementHookForTests(
-        [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
-            if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
-                return true;
-            admin->kill(m.thread_id());
-            lockAccount(true);
-            return false;
-        });
-    pressSend();
-    cMySQL::SetStatementHookForTests({});
+    sendLosingTheSecondCommitsAnswer();
     ASSERT_GE(boxes.shown().size(), 3) << boxTexts().toStdString();
     EXPECT_TRUE(boxes.shown().first().text.startsWith(QStringLiteral("Error 4151"))) << boxTexts().toStdString();
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral(
@@ -693,17 +702,7 @@ TEST_F(ComposerTest, AnEarlierSendFoundQueuedLowersTheCountShownAsTheServerDid)
                                  QStringLiteral("01012340003")};
     open(numbers);
     compose(QStringLiteral("예약 안내"));
-    // The second message is committed, its answer lost, and no new connection can be made.
-    cMySQL::SetStatementHookForTests(
-        [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
-            if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
-                return true;
-            admin->kill(m.thread_id());
-            lockAccount(true);
-            return false;
-        });
-    pressSend();
-    cMySQL::SetStatementHookForTests({});
+    sendLosingTheSecondCommitsAnswer();
     ASSERT_EQ(SMS_Unconfirmed().size(), 1) << boxTexts().toStdString();
     EXPECT_EQ(restcnt(), 998);
     EXPECT_EQ(label("lblRestCnt"), QStringLiteral("999")); // the unconfirmed one is not counted yet

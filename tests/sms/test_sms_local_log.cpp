@@ -94,8 +94,8 @@ TEST(SmsLocalLogFullDisk, EveryBatchIsStoredWholeOrNotAtAllAndTheMissingAreNamed
         SCOPED_TRACE(QStringLiteral("%1 pages free").arg(pages).toStdString());
         shell::DBTerminate();
         ASSERT_EQ(mount("tmpfs", dbsPath.constData(), "tmpfs", 0, options.constData()), 0);
-        const std::unique_ptr<const char, void (*)(const char*)> unmount(
-            dbsPath.constData(), [](const char* p) { umount2(p, MNT_DETACH); });
+        const std::unique_ptr<const char, void (*)(const char*)> unmount(dbsPath.constData(),
+                                                                         [](const char* p) { umount2(p, MNT_DETACH); });
         {
             QFile db(env.dbFile());
             ASSERT_TRUE(db.open(QIODevice::WriteOnly));
@@ -111,9 +111,9 @@ TEST(SmsLocalLogFullDisk, EveryBatchIsStoredWholeOrNotAtAllAndTheMissingAreNamed
                 ASSERT_EQ(shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES (?, '')"),
                                          {QString(500, QLatin1Char('x'))}),
                           1);
-            ASSERT_EQ(shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"),
-                                     {TelForm(number)}),
-                      1);
+            ASSERT_EQ(
+                shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"), {TelForm(number)}),
+                1);
         }
         ASSERT_TRUE(FillLeaving(dbs, pages));
 
@@ -131,9 +131,8 @@ TEST(SmsLocalLogFullDisk, EveryBatchIsStoredWholeOrNotAtAllAndTheMissingAreNamed
         EXPECT_EQ(log.missing(), expectedMissing); // exactly those, in the order sent
         EXPECT_EQ(stamped, traced);                // a row and its stamp together
         for (const QStringList& batch : {firstBatch, noted.mid(firstBatch.size())}) {
-            const qsizetype stored = std::count_if(batch.cbegin(), batch.cend(), [&](const QString& number) {
-                return traced.contains(TelForm(number));
-            });
+            const qsizetype stored = std::count_if(
+                batch.cbegin(), batch.cend(), [&](const QString& number) { return traced.contains(TelForm(number)); });
             EXPECT_TRUE(stored == 0 || stored == std::count_if(batch.cbegin(), batch.cend(), IsCustomer))
                 << stored << " traces of a batch stored";
         }
@@ -163,9 +162,9 @@ TEST(SmsLocalLog, ABatchThatSqliteRolledBackIsMissingWholeAndTheNextBatchIsStore
     const QStringList noted = Noted();
     for (const QString& number : noted)
         if (IsCustomer(number))
-            ASSERT_EQ(shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"),
-                                     {TelForm(number)}),
-                      1);
+            ASSERT_EQ(
+                shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"), {TelForm(number)}),
+                1);
     ASSERT_EQ(shell::ExecSQL(QStringLiteral("CREATE TRIGGER end_batch BEFORE INSERT ON smslist WHEN NEW.hpno = "
                                             "'010-5555-0003' BEGIN SELECT RAISE(ROLLBACK, 'log ended'); END")),
               0);

@@ -1,10 +1,10 @@
 // How an installation reaches the SMS service: Setup.ini [SMS], with the
 // account password never lying there in plain text.
-#include "sms/SmsSettings.h"
-#include "sms/modSMS_SK.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProtectedData.h"
 #include "platform/core/SettingsStore.h"
+#include "sms/SmsSettings.h"
+#include "sms/modSMS_SK.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -104,7 +104,8 @@ TEST(SmsSettings, EveryUserOfTheInstallationReadsThePassword)
     ASSERT_TRUE(userB.isValid());
     const QString setup = env.programFolder() + QStringLiteral("/Setup.ini");
     platform::UseSettingsFolder(userA);
-    const QByteArray byEarlierVersion = "Password=" + platform::ProtectForUser(QStringLiteral("plain9pass0")).toLatin1();
+    const QByteArray byEarlierVersion =
+        "Password=" + platform::ProtectForUser(QStringLiteral("plain9pass0")).toLatin1();
     const struct
     {
         const char* name;

@@ -272,7 +272,8 @@ TEST_F(SharedAccountTest, AMessageForWhichNoCountIsLeftIsNeitherQueuedNorCharged
         SCOPED_TRACE(QStringLiteral("%1, %2 left").arg(QLatin1String(c.engine)).arg(c.left).toStdString());
         boxes.clear();
         for (const char* table : {"dorori_sms", "smsuser"})
-            admin->exec(QStringLiteral("ALTER TABLE %1 ENGINE = %2").arg(QLatin1String(table), QLatin1String(c.engine)));
+            admin->exec(
+                QStringLiteral("ALTER TABLE %1 ENGINE = %2").arg(QLatin1String(table), QLatin1String(c.engine)));
         admin->exec(QStringLiteral("DELETE FROM dorori_sms"));
         admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 1"));
         ASSERT_EQ(SMS_SendMessage(Receiver(0), kText, kCallback), SendResult::Queued) << boxTexts().toStdString();
