@@ -160,11 +160,12 @@ TEST(SmsLocalLog, ABatchThatSqliteRolledBackIsMissingWholeAndTheNextBatchIsStore
     testing_support::TestEnv env(true);
     ASSERT_TRUE(env.openDatabase());
     const QStringList noted = Noted();
-    for (const QString& number : noted)
-        if (IsCustomer(number))
-            ASSERT_EQ(
-                shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"), {TelForm(number)}),
-                1);
+    for (const QString& number : noted) {
+        if (!IsCustomer(number))
+            continue;
+        ASSERT_EQ(
+            shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"), {TelForm(number)}), 1);
+    }
     ASSERT_EQ(shell::ExecSQL(QStringLiteral("CREATE TRIGGER end_batch BEFORE INSERT ON smslist WHEN NEW.hpno = "
                                             "'010-5555-0003' BEGIN SELECT RAISE(ROLLBACK, 'log ended'); END")),
               0);
