@@ -4,20 +4,30 @@
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/modVerifyRule.h"
 
-namespace sms {
+#include <optional>
 
-void SmsLocalLog::fail(int messages)
+namespace sms {
+namespace {
+
+// The customer the number belongs to (the first one that has it, in the
+// telephone form); 0 for none, nothing when the lookup failed.
+std::optional<qlonglong> CustomerOf(shell::DbConnection& conn, const QString& hpno)
 {
-    m_failures += messages;
-    const shell::DbConnection* conn = shell::Conn();
-    m_error = conn ? conn->lastErrorText() : QString();
+    const platform::RecordsetPtr rs =
+        conn.query(QStringLiteral("SELECT seq FROM customer WHERE hpno = ? ORDER BY seq LIMIT 1"), {hpno});
+    if (!rs)
+        return std::nullopt;
+    return rs->isEOF() ? 0 : std::max<qlonglong>(rs->value(0).toLongLong(), 0);
 }
 
-bool SmsLocalLog::failedWrite()
+} // namespace
+
+void SmsLocalLog::noteError()
 {
+    if (!m_error.isEmpty())
+        return;
     const shell::DbConnection* conn = shell::Conn();
     m_error = conn ? conn->lastErrorText() : QString();
-    return false;
 }
 
 bool SmsLocalLog::log(const QString& number, const QString& sendDate, const QString& sendTime)
@@ -38,54 +48,64 @@ bool SmsLocalLog::finish()
 bool SmsLocalLog::flush()
 {
     const QList<Noted> batch = std::exchange(m_noted, {});
+    const qsizetype missingBefore = m_missing.size();
+    const auto missAll = [&] {
+        noteError();
+        for (const Noted& message : batch)
+            m_missing << message.number;
+        return false;
+    };
     shell::DbConnection* conn = shell::Conn();
-    if (!conn || !conn->isOpen()) {
-        fail(int(batch.size()));
-        return false;
-    }
+    if (!conn || !conn->isOpen())
+        return missAll();
     shell::DbTransaction tx(true);
-    if (!tx.isActive()) {
-        fail(int(batch.size()));
-        return false;
-    }
-    int written = 0;
-    int failed = 0;
+    if (!tx.isActive())
+        return missAll();
+    QStringList customers; // the batch's messages that leave a trace, in the order sent
+    QStringList failed;
+    bool batchLost = false;
     for (const Noted& message : batch) {
-        if (write(message))
-            ++written;
-        else
-            ++failed;
+        const QString hpno = shell::FormatTelNoEx(message.number);
+        // A read: it still works on a full disk, so the batch's other messages are told apart.
+        const std::optional<qlonglong> seq = CustomerOf(*conn, hpno);
+        if (seq && *seq == 0)
+            continue; // not a customer: no trace
+        customers << message.number;
+        if (!seq) {
+            noteError();
+            failed << message.number;
+        } else if (!batchLost && !write(message, hpno, *seq)) {
+            failed << message.number;
+            // SQLite ends the whole transaction on some errors (a full disk):
+            // what follows would be written each on its own, so the batch stops.
+            batchLost = !conn->inTransaction();
+        }
     }
-    if (!tx.commit()) {
-        fail(written + failed);
-        return false;
+    if (!batchLost && !tx.commit()) {
+        noteError();
+        batchLost = true;
     }
-    m_failures += failed;
-    return failed == 0;
+    m_missing << (batchLost ? customers : failed);
+    return m_missing.size() == missingBefore;
 }
 
-bool SmsLocalLog::write(const Noted& message)
+bool SmsLocalLog::write(const Noted& message, const QString& hpno, qlonglong seq)
 {
-    shell::DbConnection* conn = shell::Conn();
-    const QString hpno = shell::FormatTelNoEx(message.number);
-    const platform::RecordsetPtr rs =
-        conn->query(QStringLiteral("SELECT seq FROM customer WHERE hpno = ? ORDER BY seq LIMIT 1"), {hpno});
-    if (!rs)
-        return failedWrite();
-    const qlonglong seq = rs->isEOF() ? 0 : rs->value(0).toLongLong();
-    if (seq <= 0)
-        return true; // not a customer: no trace
-    if (shell::ExecSQL(QStringLiteral("SAVEPOINT sent_message"), {}, true) < 0)
-        return failedWrite();
+    if (shell::ExecSQL(QStringLiteral("SAVEPOINT sent_message"), {}, true) < 0) {
+        noteError();
+        return false;
+    }
     const bool stored =
         shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) VALUES (?, ?, ?, ?)"),
                        {message.sendDate, message.sendTime, seq, hpno}, true) >= 0 &&
         shell::ExecSQL(QStringLiteral("UPDATE customer SET lastsms = ? WHERE seq = ?"), {message.sendDate, seq},
                        true) >= 0;
     if (!stored) {
-        failedWrite();
-        shell::ExecSQL(QStringLiteral("ROLLBACK TO sent_message"), {}, true);
-        shell::ExecSQL(QStringLiteral("RELEASE sent_message"), {}, true);
+        noteError();
+        if (shell::Conn()->inTransaction()) {
+            shell::ExecSQL(QStringLiteral("ROLLBACK TO sent_message"), {}, true);
+            shell::ExecSQL(QStringLiteral("RELEASE sent_message"), {}, true);
+        }
         return false;
     }
     shell::ExecSQL(QStringLiteral("RELEASE sent_message"), {}, true);

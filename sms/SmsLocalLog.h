@@ -5,7 +5,9 @@
 // transactions of a few messages each, between the sends to the service and
 // never across one: another PC waits a moment at most, and a process killed
 // mid-send loses at most the rows of the last batch. Within a batch each
-// message's row and stamp are stored together or not at all.
+// message's row and stamp are stored together or not at all; a batch whose
+// transaction fails (its commit, or SQLite ending it on a full disk) is
+// stored not at all, and every message of it is counted missing.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,10 @@ public:
     // Writes what is still noted. False when some of it could not be stored.
     bool finish();
 
-    // Messages whose trace could not be stored, and the database's last word on it.
-    int failures() const { return m_failures; }
+    // Messages whose trace could not be stored (their numbers as noted), and
+    // the database's word on the first failure.
+    int failures() const { return int(m_missing.size()); }
+    QStringList missing() const { return m_missing; }
     QString lastError() const { return m_error; }
 
 private:
@@ -39,16 +43,14 @@ private:
     {
         QString number, sendDate, sendTime;
     };
-    // Looks the number up among the customers (in the telephone form) and,
-    // for the first customer that has it, writes the row and the stamp.
-    bool write(const Noted& message);
+    // Writes the row and the stamp of customer `seq`, both or neither.
+    bool write(const Noted& message, const QString& hpno, qlonglong seq);
     bool flush();
-    void fail(int messages);
-    bool failedWrite(); // keeps the database's word on a failed write
+    void noteError(); // keeps the database's word on the first failure
 
     QList<Noted> m_noted;
     QElapsedTimer m_batchAge;
-    int m_failures = 0;
+    QStringList m_missing;
     QString m_error;
 };
 

@@ -13,7 +13,7 @@ const QueryOptions kQuiet{false, false, false};
 // How far one run of the pair got.
 struct PairRun
 {
-    enum Outcome { Committed, Failed, Duplicate, Lost } outcome = Failed;
+    enum Outcome { Committed, Failed, Duplicate, Lost, NoCount } outcome = Failed;
     bool insertSent = false; // the row may be on the server
 };
 
@@ -27,8 +27,14 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
         SMS_QuotedText(msg.id) + QStringLiteral(", NOW()+0, NOW()+0, ") + SMS_QuotedText(msg.userId) +
         QStringLiteral(", ") + SMS_QuotedText(msg.receiver) + QStringLiteral(", ") + SMS_QuotedText(msg.callback) +
         QStringLiteral(", ") + SMS_QuotedText(msg.message) + QStringLiteral(")");
-    const QString update =
-        QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") + SMS_QuotedText(msg.userId);
+    // Several PCs on one account: the account's row is locked and its count
+    // checked before the message is queued, so the second PC waits for the
+    // first and never drives the count below 0. Without transactions the
+    // guard on the update is what is left.
+    const QString account = QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = ") + SMS_QuotedText(msg.userId) +
+                            QStringLiteral(" FOR UPDATE");
+    const QString update = QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") +
+                           SMS_QuotedText(msg.userId) + QStringLiteral(" AND restcnt > 0");
     PairRun run;
     const auto step = [&](const QString& sql) {
         m.query(sql, kQuiet);
@@ -39,6 +45,17 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     };
     if (!step(QStringLiteral("START TRANSACTION")))
         return run;
+    const RecordsetPtr left = m.query(account, kQuiet);
+    if (!left) {
+        run.outcome = m.connectionLost() ? PairRun::Lost : PairRun::Failed;
+        return run;
+    }
+    if (left->isEOF()) // the account is gone
+        return run;
+    if (CountFromText(left->text(0)) <= 0) {
+        run.outcome = PairRun::NoCount;
+        return run;
+    }
     run.insertSent = true;
     if (!step(insert)) {
         if (run.outcome == PairRun::Failed) {
@@ -54,7 +71,7 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     }
     if (!step(update))
         return run;
-    if (m.affected_rows() != 1) // the account is gone: its count cannot be lowered
+    if (m.affected_rows() != 1) // the account is gone, or its count was used meanwhile (no transactions)
         return run;
     if (!step(QStringLiteral("COMMIT")))
         return run;
@@ -78,14 +95,14 @@ QString UpToNul(const QString& text)
 std::optional<bool> IsQueued(cMySQL& m, const QueuedMessage& msg, bool reconnect)
 {
     // The bytes decide: the server's comparison ignores letter case and trailing blanks.
-    RecordsetPtr rs = m.query(QStringLiteral("SELECT HEX(RCV_PHN_ID), HEX(CALLBACK), HEX(SND_MSG) FROM dorori_sms "
-                                             "WHERE CMP_MSG_ID = ") +
+    RecordsetPtr rs = m.query(QStringLiteral("SELECT HEX(RCV_PHN_ID), HEX(CALLBACK), HEX(SND_MSG), HEX(SND_PHN_ID) "
+                                             "FROM dorori_sms WHERE CMP_MSG_ID = ") +
                                   SMS_QuotedText(msg.id) + QStringLiteral(" LOCK IN SHARE MODE"),
                               QueryOptions{reconnect, false, false});
     if (!rs)
         return std::nullopt;
     return !rs->isEOF() && rs->text(0) == Hex(msg.receiver) && rs->text(1) == Hex(msg.callback) &&
-           rs->text(2) == Hex(msg.message);
+           rs->text(2) == Hex(msg.message) && rs->text(3) == Hex(msg.userId);
 }
 
 QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
@@ -98,6 +115,9 @@ QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
         case PairRun::Duplicate:
             m.query(QStringLiteral("ROLLBACK"), kQuiet);
             return QueueResult::Duplicate;
+        case PairRun::NoCount:
+            m.query(QStringLiteral("ROLLBACK"), kQuiet);
+            return QueueResult::NoCount;
         case PairRun::Failed: {
             const MySqlError error = m.error();
             m.query(QStringLiteral("ROLLBACK"), kQuiet);

@@ -76,6 +76,11 @@ long ExecSQL(const QString& sql, const QueryOptions& how, const char* procedure)
     return n;
 }
 
+// Other PCs of the account took every id tried: the message did not go out,
+// and the user is to send it again knowingly.
+const QString kServiceBusyText = QStringLiteral("문자전송 서비스가 혼잡하여 메시지를 보내지 못했습니다.\r\n"
+                                                "잠시후 다시 보내 주세요.");
+
 void ShowSendFailed()
 {
     shell::MsgPlain(QStringLiteral("메시지 전송을 실패했습니다."));
@@ -143,6 +148,13 @@ bool SMS_Start()
                                       "확인해 주세요."));
         return false;
     }
+    if (!settings.unreadable.isEmpty()) {
+        shell::MsgWarn(settings.unreadable);
+        return false;
+    }
+    static bool keptPlainTold = false;
+    if (!settings.keptPlain.isEmpty() && !std::exchange(keptPlainTold, true))
+        shell::MsgWarn(settings.keptPlain);
     MySqlOptions options;
     options.charset = settings.charset;
     options.requireTls = settings.requireTls;
@@ -240,10 +252,13 @@ SendResult SMS_SendMessage(const QString& receiver, const QString& message, cons
     // Another PC on the account may hold ids of this second: each taken one
     // moves the counter on, the 100th the second.
     constexpr int kMostTries = 300;
+    bool clockMoves = true;
     for (int tries = 0; tries < kMostTries; ++tries) {
         QString stamp;
-        if (!WaitForFreshId(s, stamp))
+        if (!WaitForFreshId(s, stamp)) {
+            clockMoves = false;
             break;
+        }
         // yymmddhhmmss of the PC's clock, the account number, "0", the counter
         const QString id =
             stamp + s.userSeq + QLatin1Char('0') + shell::LPad(QString::number(s.msgSeq), 2, QStringLiteral("0"));
@@ -260,8 +275,17 @@ SendResult SMS_SendMessage(const QString& receiver, const QString& message, cons
             s.unconfirmed << UnconfirmedSend{id, UpToNul(receiver), UpToNul(callback), UpToNul(message), s.svrDay};
             return SendResult::Unconfirmed;
         }
+        if (result == QueueResult::NoCount) {
+            if (!SMS_ReadRestCnt())
+                s.restCnt = std::min(s.restCnt, 0L);
+            return SendResult::NoCount;
+        }
         s.restCnt -= 1;
         return SendResult::Queued;
+    }
+    if (clockMoves) {
+        shell::MsgPlain(kServiceBusyText);
+        return SendResult::Failed;
     }
     ShowSendFailed();
     return SendResult::Failed;

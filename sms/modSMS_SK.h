@@ -27,9 +27,11 @@ enum class SendResult {
     Queued,      // queued and counted
     Failed,      // not queued; the reason has been shown
     Unconfirmed, // the connection was lost when it may have been queued: kept for SMS_ResolveUnconfirmed
+    NoCount,     // not queued: the account has no count left (nothing shown; the count is read afresh)
 };
 // Queues one message and lowers the account's count. A message id another PC
-// of the account holds already is not a failure: the next free one is taken.
+// of the account holds already is not a failure: the next free one is taken;
+// when 300 in a row are taken the service is busy, which is said (Failed).
 // Sends left unconfirmed earlier are resolved first; while one stays
 // unresolved nothing is sent (Failed).
 SendResult SMS_SendMessage(const QString& receiver, const QString& message, const QString& callback);

@@ -48,7 +48,13 @@ void ReportLocalFailures(const SmsLocalLog& localLog)
     if (localLog.failures() > 0)
         shell::MsgWarn(QString::number(localLog.failures()) +
                        QStringLiteral("건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\n") +
-                       localLog.lastError());
+                       localLog.lastError() + QStringLiteral("\r\n\r\n발송내역에 없는 받는사람: ") +
+                       localLog.missing().join(QStringLiteral(", ")));
+}
+
+void ShowNoCountLeft()
+{
+    shell::MsgInfo(QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: ") + LoadContactInfo().telephone);
 }
 
 QString SendDate(const QString& svrDay)
@@ -143,7 +149,7 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
         return out;
     }
     if (*rest < recipients.size()) {
-        shell::MsgInfo(QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: ") + LoadContactInfo().telephone);
+        ShowNoCountLeft();
         return out;
     }
     if (message.trimmed().isEmpty()) {
@@ -174,10 +180,13 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = out.recipients.size();
     SmsLocalLog localLog;
+    bool noCountLeft = false;
     for (const QString& number : std::as_const(out.recipients)) {
         const SendResult result = SMS_SendMessage(number, message, callback);
         if (result == SendResult::Unconfirmed)
             out.unconfirmed << number;
+        // Other PCs of the account may have used the count since it was checked above.
+        noCountLeft = result == SendResult::NoCount;
         if (result != SendResult::Queued)
             break;
         ++out.sent;
@@ -200,7 +209,10 @@ SendOutcome SendToRecipients(const QStringList& recipients, const QString& messa
         shell::MsgWarn(QStringLiteral("다음 받는사람은 서버 연결이 끊겨 전송 여부를 확인하지 못했습니다.\r\n"
                                       "두 번 보내지 않도록 목록에서 뺐으며, 다음 전송 때 먼저 확인합니다.\r\n\r\n") +
                        out.unconfirmed.join(QStringLiteral(", ")));
-    shell::MsgInfo(QStringLiteral("전송을 실패하였습니다."));
+    if (noCountLeft)
+        ShowNoCountLeft();
+    else
+        shell::MsgInfo(QStringLiteral("전송을 실패하였습니다."));
     out.recipients = out.recipients.mid(out.sent + out.unconfirmed.size());
     out.selectRow = 0;
     return out;

@@ -3,7 +3,9 @@
 // balance read afresh from the server, text, callback, characters the Korean
 // code page lacks, numbers that are not mobile numbers, an empty list), then
 // one message per recipient, each logged locally for registered customers.
-// The send stops at the first message the service does not take; the
+// The send stops at the first message the service does not take, or for
+// which no count is left (other PCs of the account may have used it since the
+// check): then with the check's own refusal. The
 // recipients already served leave the list, so a second send never repeats them.
 // A recipient whose message may or may not have been queued (the connection
 // was lost and could not be made again) leaves the list too and is named; the
@@ -19,10 +21,10 @@ enum class SendFocus { None, Message, Callback, Recipients };
 
 struct SendOutcome
 {
-    bool complete = false;  // every recipient was sent to
-    int sent = 0;           // messages queued by this send
-    QStringList recipients; // the recipient list afterwards
-    int selectRow = -1;     // the entry to select afterwards (the failed one)
+    bool complete = false;   // every recipient was sent to
+    int sent = 0;            // messages queued by this send
+    QStringList recipients;  // the recipient list afterwards
+    int selectRow = -1;      // the entry to select afterwards (the failed one)
     QStringList unconfirmed; // taken off the list: not known whether queued
     SendFocus focus = SendFocus::None;
 };

@@ -18,6 +18,8 @@ protected:
         SmsServerTest::SetUp();
         if (HasFatalFailure())
             return;
+        // Outside the daily maintenance window, whatever the time of the run.
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
         // iwolcnt 500; purchases and messages of tester, plus another account's.
         const char* fills[][3] = {{"tester", "20241231235959", "100"},
                                   {"tester", "20250101000000", "40"},

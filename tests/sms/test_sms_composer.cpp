@@ -11,6 +11,7 @@
 #include "sms/ComposerHandOff.h"
 #include "sms/SmsLocalLog.h"
 #include "sms/SmsMsgStore.h"
+#include "sms/ui/ComposerSend.h"
 #include "sms/ui/FrmSMSRecentMsgs.h"
 #include "sms/ui/SmsLoginSettings.h"
 #include "sms/ui/SmsWindows.h"
@@ -76,6 +77,22 @@ protected:
         for (; rs && !rs->isEOF(); rs->moveNext())
             numbers << rs->text(0);
         return numbers;
+    }
+
+    // Sends; the second message's COMMIT runs, its answer is lost and no new
+    // connection can be made (the account stays locked).
+    void sendLosingTheSecondCommitsAnswer()
+    {
+        cMySQL::SetStatementHookForTests(
+            [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
+                    return true;
+                admin->kill(m.thread_id());
+                lockAccount(true);
+                return false;
+            });
+        pressSend();
+        cMySQL::SetStatementHookForTests({});
     }
 
     void activate(QWidget* w)
@@ -247,6 +264,107 @@ TEST_F(ComposerTest, EachCheckRefusesTheSendAndSendsNothing)
     }
 }
 
+const QString kNoCountLeft = QStringLiteral("잔량이 부족합니다. 충전후 사용하세요.\r\n문의: 1544-5318");
+
+TEST_F(ComposerTest, TheCountCheckLetsExactlyAsManyRecipientsAsAreLeft)
+{
+    const QStringList four = {QStringLiteral("01011112222"), QStringLiteral("01033334444"),
+                              QStringLiteral("01055556666"), QStringLiteral("01077778888")};
+    const struct
+    {
+        const char* name;
+        QStringList numbers;
+        QString box;
+        QStringList queued;
+        long left;
+    } cases[] = {
+        {"as many recipients as are left", four.mid(0, 3), QStringLiteral("3건이 접수되었습니다."), four.mid(0, 3), 0},
+        {"one recipient more", four, kNoCountLeft, {}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDatabase();
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 3"));
+        frmOrvane* composer = open(c.numbers);
+        ASSERT_TRUE(composer);
+        compose(QStringLiteral("hi"));
+        boxes.clear();
+        pressSend();
+        EXPECT_EQ(boxes.texts(), QStringList{c.box});
+        EXPECT_EQ(queuedTo(), c.queued);
+        EXPECT_EQ(restcnt(), c.left);
+        EXPECT_EQ(label("lblRestCnt"), QString::number(c.left));
+        composer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ComposerTest, TwoPcsSendingOnOneAccountAtOnceNeverOverdrawIt)
+{
+    const QStringList five = {QStringLiteral("01011110001"), QStringLiteral("01011110002"),
+                              QStringLiteral("01011110003"), QStringLiteral("01011110004"),
+                              QStringLiteral("01011110005")};
+    const struct
+    {
+        const char* name;
+        int otherStartsAt;        // the other PC sends while this PC's message of this number goes out
+        QStringList otherNumbers; // its list: it has passed its own count check as well
+        int sentHere;             // this PC's messages queued before no count was left
+    } cases[] = {
+        {"both pass the check with 5 left and send 5",
+         1,
+         {QStringLiteral("01022220001"), QStringLiteral("01022220002"), QStringLiteral("01022220003"),
+          QStringLiteral("01022220004"), QStringLiteral("01022220005")},
+         0},
+        {"the other PC takes the last 2 after 3 went out here",
+         4,
+         {QStringLiteral("01022220001"), QStringLiteral("01022220002")},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDatabase();
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 5"));
+        frmOrvane* composer = open(five);
+        ASSERT_TRUE(composer);
+        compose(QStringLiteral("hi"));
+        SMS_SelectPcForTests(1);
+        startAndLogIn();
+        SMS_SelectPcForTests(0);
+        cMySQL* here = SMS_Connection();
+        boxes.clear();
+        SendOutcome other;
+        cMySQL::SetStatementHookForTests(
+            [&, transactions = 0, running = false](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
+                if (running || &m != here || stage != cMySQL::Stage::Before || !sql.startsWith("START") ||
+                    ++transactions != c.otherStartsAt)
+                    return true;
+                running = true;
+                SMS_SelectPcForTests(1);
+                other = SendToRecipients(c.otherNumbers, QStringLiteral("hi"), kCallback);
+                SMS_SelectPcForTests(0);
+                return true;
+            });
+        pressSend();
+        cMySQL::SetStatementHookForTests({});
+        SMS_SelectPcForTests(1);
+        SMS_End();
+        SMS_SelectPcForTests(0);
+
+        EXPECT_TRUE(other.complete);
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{QStringLiteral("%1건이 접수되었습니다.").arg(c.otherNumbers.size()), kNoCountLeft}));
+        EXPECT_EQ(restcnt(), 0);
+        EXPECT_EQ(queuedTo(), (five.mid(0, c.sentHere) + c.otherNumbers));
+        EXPECT_EQ(list(), five.mid(c.sentHere)); // what went out stays sent, the rest waits for a charge
+        EXPECT_EQ(label("lblRestCnt"), QStringLiteral("0"));
+        composer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ComposerTest, NumbersThatAreNotMobileAreDroppedOnlyWhenTheUserAgrees)
 {
     const QStringList mixed = {QStringLiteral("0212345678"), QStringLiteral("01011112222"),
@@ -328,7 +446,8 @@ TEST_F(ComposerTest, ALocalLogThatCannotBeWrittenIsToldOnceAndTheSendGoesOn)
     pressSend();
     ASSERT_EQ(boxes.shown().size(), 2) << boxTexts().toStdString();
     EXPECT_EQ(boxes.shown().first().text,
-              QStringLiteral("1건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\nstamp locked"));
+              QStringLiteral("1건은 전송되었으나 발송내역을 기록하지 못했습니다.\r\n\r\nstamp locked\r\n\r\n"
+                             "발송내역에 없는 받는사람: 01011112222"));
     EXPECT_EQ(boxes.last().text, QStringLiteral("3건이 접수되었습니다."));
     EXPECT_EQ(queued(), 3);
     EXPECT_EQ(local(QStringLiteral("SELECT COUNT(*) FROM smslist WHERE ccode = ?"), {qlonglong(kim)}), 0);
@@ -547,17 +666,7 @@ TEST_F(ComposerTest, ARecipientWhoseSendCannotBeConfirmedLeavesTheListAndIsLooke
     }
     open(numbers);
     compose(QStringLiteral("예약 안내"));
-    // The second message: its COMMIT runs, the answer is lost and no new connection can be made.
-    cMySQL::SetStatementHookForTests(
-        [this, commits = 0](cMySQL& m, const QByteArray& sql, cMySQL::Stage stage) mutable {
-            if (stage != cMySQL::Stage::After || !sql.startsWith("COMMIT") || ++commits != 2)
-                return true;
-            admin->kill(m.thread_id());
-            lockAccount(true);
-            return false;
-        });
-    pressSend();
-    cMySQL::SetStatementHookForTests({});
+    sendLosingTheSecondCommitsAnswer();
     ASSERT_GE(boxes.shown().size(), 3) << boxTexts().toStdString();
     EXPECT_TRUE(boxes.shown().first().text.startsWith(QStringLiteral("Error 4151"))) << boxTexts().toStdString();
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral(
@@ -585,6 +694,32 @@ TEST_F(ComposerTest, ARecipientWhoseSendCannotBeConfirmedLeavesTheListAndIsLooke
     EXPECT_EQ(restcnt(), 997);
     EXPECT_EQ(label("lblRestCnt"), QStringLiteral("997"));
     EXPECT_EQ(local(QStringLiteral("SELECT COUNT(DISTINCT hpno) FROM smslist")), 3);
+}
+
+TEST_F(ComposerTest, AnEarlierSendFoundQueuedLowersTheCountShownAsTheServerDid)
+{
+    const QStringList numbers = {QStringLiteral("01012340001"), QStringLiteral("01012340002"),
+                                 QStringLiteral("01012340003")};
+    open(numbers);
+    compose(QStringLiteral("예약 안내"));
+    sendLosingTheSecondCommitsAnswer();
+    ASSERT_EQ(SMS_Unconfirmed().size(), 1) << boxTexts().toStdString();
+    EXPECT_EQ(restcnt(), 998);
+    EXPECT_EQ(label("lblRestCnt"), QStringLiteral("999")); // the unconfirmed one is not counted yet
+
+    // The next send finds it queued, then stops in the maintenance window
+    // before the count is read again: the lookup alone brings the count down.
+    lockAccount(false);
+    admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 07:35:00")));
+    boxes.clear();
+    pressSend();
+    ASSERT_EQ(boxes.shown().size(), 2) << boxTexts().toStdString();
+    EXPECT_EQ(boxes.shown().first().text,
+              QStringLiteral("전송 여부를 확인하지 못했던 받는사람을 확인했습니다.\r\n\r\n접수됨: 01012340002"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("죄송합니다. 지금은 서버점검 시간입니다.")));
+    EXPECT_EQ(restcnt(), 998);
+    EXPECT_EQ(SMS_GetRestCnt(), 998);
+    EXPECT_EQ(label("lblRestCnt"), QStringLiteral("998"));
 }
 
 TEST_F(ComposerTest, ALongSendLeavesTheLocalDatabaseToOtherConnectionsBetweenMessages)

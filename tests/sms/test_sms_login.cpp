@@ -16,6 +16,15 @@ const QString kWrongLogin = QStringLiteral("사용자 아이디와 암호가 일
 class SmsLoginTest : public SmsServerTest
 {
 protected:
+    void SetUp() override
+    {
+        SmsServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Outside the daily maintenance window, whatever the time of the run.
+        admin->exec(sms_testing::FixedClock(QStringLiteral("2026-01-05 09:30:15")));
+    }
+
     QString storedPassword(const QString& user)
     {
         return admin->value(

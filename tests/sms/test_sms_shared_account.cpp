@@ -61,12 +61,13 @@ protected:
     }
 
     // Another PC's queue row, written straight into the queue.
-    void otherPcRow(const QString& id, const QString& receiver, const QString& callback, const QString& message)
+    void otherPcRow(const QString& id, const QString& receiver, const QString& callback, const QString& message,
+                    const QString& sender = QLatin1String(sms_testing::kUser))
     {
         admin->exec(QStringLiteral("INSERT INTO dorori_sms (CMP_MSG_ID, WRT_DTTM, SND_DTTM, SND_PHN_ID, RCV_PHN_ID, "
-                                   "CALLBACK, SND_MSG) VALUES ('%1', '20260105093015', '20260105093015', 'tester', "
+                                   "CALLBACK, SND_MSG) VALUES ('%1', '20260105093015', '20260105093015', '%5', "
                                    "'%2', '%3', '%4')")
-                        .arg(id, receiver, callback, admin->db().escape_string(message)));
+                        .arg(id, receiver, callback, admin->db().escape_string(message), sender));
     }
 
     // id -> receiver of every queue row.
@@ -128,17 +129,44 @@ TEST_F(SharedAccountTest, ASecondWhoseHundredIdsAreTakenGivesWayToTheNextSecond)
     EXPECT_EQ(restcnt(), 999);
 }
 
+TEST_F(SharedAccountTest, ThreeSecondsOfTakenIdsSayTheServiceIsBusyAndSendNothing)
+{
+    // Other PCs hold every id of this second and the next two.
+    for (int second = 0; second < 3; ++second)
+        for (int i = 0; i < 100; ++i)
+            otherPcRow(kPcTime.addSecs(second).toString(QStringLiteral("yyMMddHHmmss")) +
+                           QStringLiteral("000420%1").arg(i, 2, 10, QLatin1Char('0')),
+                       Receiver(900), kCallback, QStringLiteral("other"));
+    // The clock moves on while the last id of a second is tried.
+    cMySQL::SetStatementHookForTests([second = 0](cMySQL&, const QByteArray& sql, cMySQL::Stage stage) mutable {
+        if (stage == cMySQL::Stage::Before && sql.startsWith("INSERT") && IdOf(sql).endsWith(QLatin1String("99")))
+            shell::SetNowForTests(kPcTime.addSecs(++second));
+        return true;
+    });
+    EXPECT_FALSE(SMS_Send(Receiver(1), kText, kCallback));
+    cMySQL::SetStatementHookForTests({});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("문자전송 서비스가 혼잡하여 메시지를 보내지 못했습니다.\r\n"
+                                                        "잠시후 다시 보내 주세요.")});
+    EXPECT_EQ(rowsTo(Receiver(1)), 0);
+    EXPECT_EQ(queued(), 300);
+    EXPECT_EQ(restcnt(), 1000);
+    EXPECT_EQ(SMS_GetRestCnt(), 1000);
+}
+
 TEST_F(SharedAccountTest, ALostCommitAnswerCountsOnlyARowOfTheSameMessageAsOurs)
 {
     struct Case
     {
         const char* name;
         QString receiver, callback, message; // of the other PC's row under our id
+        QString sender = QLatin1String(sms_testing::kUser);
     } cases[] = {
         {"another receiver", Receiver(9), kCallback, kText},
         {"another callback", Receiver(0), QStringLiteral("02-999-9999"), kText},
         {"the text in other letter case", Receiver(0), kCallback, kText.toUpper()},
         {"the text with a trailing blank", Receiver(0), kCallback, kText + QLatin1Char(' ')},
+        // An account whose number shares the id's digits, sending the same text to the same receiver.
+        {"another account", Receiver(0), kCallback, kText, QStringLiteral("tester2")},
     };
     int sent = 0;
     for (const Case& c : cases) {
@@ -158,7 +186,7 @@ TEST_F(SharedAccountTest, ALostCommitAnswerCountsOnlyARowOfTheSameMessageAsOurs)
                     return true;
                 done = true;
                 admin->kill(m.thread_id());
-                otherPcRow(inFlight, c.receiver, c.callback, c.message);
+                otherPcRow(inFlight, c.receiver, c.callback, c.message, c.sender);
                 return false;
             });
         ASSERT_TRUE(SMS_Send(Receiver(0), kText, kCallback)) << boxTexts().toStdString();
@@ -230,6 +258,32 @@ TEST_F(SharedAccountTest, AnOutcomeThatCannotBeKnownIsResolvedOnTheNextConnectio
         EXPECT_EQ(rowsTo(Receiver(1)), 1);
         EXPECT_EQ(restcnt(), c.committed ? 998 : 999);
         EXPECT_EQ(queued(), admin->count(QStringLiteral("SELECT COUNT(DISTINCT CMP_MSG_ID) FROM dorori_sms")));
+    }
+}
+
+TEST_F(SharedAccountTest, AMessageForWhichNoCountIsLeftIsNeitherQueuedNorCharged)
+{
+    struct Case
+    {
+        const char* engine;
+        long left; // other PCs may have driven it below 0
+    } cases[] = {{"InnoDB", 0}, {"InnoDB", -2}, {"MyISAM", 0}, {"MyISAM", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 left").arg(QLatin1String(c.engine)).arg(c.left).toStdString());
+        boxes.clear();
+        for (const char* table : {"dorori_sms", "smsuser"})
+            admin->exec(
+                QStringLiteral("ALTER TABLE %1 ENGINE = %2").arg(QLatin1String(table), QLatin1String(c.engine)));
+        admin->exec(QStringLiteral("DELETE FROM dorori_sms"));
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = 1"));
+        ASSERT_EQ(SMS_SendMessage(Receiver(0), kText, kCallback), SendResult::Queued) << boxTexts().toStdString();
+        admin->exec(QStringLiteral("UPDATE smsuser SET restcnt = %1").arg(c.left));
+        EXPECT_EQ(SMS_SendMessage(Receiver(1), kText, kCallback), SendResult::NoCount);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << boxTexts().toStdString(); // the composer says it
+        EXPECT_EQ(rowsTo(Receiver(0)), 1);
+        EXPECT_EQ(rowsTo(Receiver(1)), 0);
+        EXPECT_EQ(restcnt(), c.left);
+        EXPECT_EQ(SMS_GetRestCnt(), c.left);
     }
 }
 
