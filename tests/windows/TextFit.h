@@ -72,7 +72,11 @@ inline void checkLabel(const QLabel* label, QStringList& out)
         ++first;
     while (last > first && lines[last].trimmed().isEmpty())
         --last;
-    const int height = ink + (last - first) * fm.lineSpacing();
+    // Blank lines above a top-aligned text (below a bottom-aligned one) push it
+    // towards the other edge.
+    const Qt::Alignment v = label->alignment() & Qt::AlignVertical_Mask;
+    const int pushed = v & Qt::AlignTop ? first : v & Qt::AlignBottom ? int(lines.size()) - 1 - last : 0;
+    const int height = ink + (last - first + pushed) * fm.lineSpacing();
     if (ink > 0 && height > room.height())
         out << QStringLiteral("%1 \"%2\": needs %3 pixels of height, has %4")
                    .arg(name(label), label->text())

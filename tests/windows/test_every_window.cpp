@@ -413,6 +413,10 @@ TEST(TextsCutOffTest, NamesEachCutCaptionAndPassesTheWholeOnes)
     auto* low = new QLabel(QStringLiteral("받는사람:"), &window);
     low->setObjectName(QStringLiteral("low"));
     low->setGeometry(0, 60, 200, 5);
+    auto* pushed = new QLabel(QStringLiteral("\n\n\n\n받는사람:"), &window);
+    pushed->setObjectName(QStringLiteral("pushed"));
+    pushed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pushed->setGeometry(210, 0, 190, 40); // room for the text, not for the blank lines above it
     auto* button = new QPushButton(QStringLiteral("닫기(&C)"), &window);
     button->setObjectName(QStringLiteral("button"));
     button->setGeometry(0, 90, 20, 24);
@@ -431,9 +435,9 @@ TEST(TextsCutOffTest, NamesEachCutCaptionAndPassesTheWholeOnes)
 
     const QStringList cut = text_fit::TextsCutOff(&window);
     const QString all = cut.join(QLatin1Char('\n'));
-    EXPECT_EQ(cut.size(), 5) << all.toStdString();
-    for (const char* name : {"QLabel narrow \"금일 스케줄\"", "QLabel low", "QPushButton button \"닫기(C)\"",
-                             "QCheckBox check", "column 1 \"주민번호\""})
+    EXPECT_EQ(cut.size(), 6) << all.toStdString();
+    for (const char* name : {"QLabel narrow \"금일 스케줄\"", "QLabel low", "QLabel pushed",
+                             "QPushButton button \"닫기(C)\"", "QCheckBox check", "column 1 \"주민번호\""})
         EXPECT_TRUE(all.contains(QString::fromUtf8(name))) << name << " not in:\n" << all.toStdString();
 }
 
