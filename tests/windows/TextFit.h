@@ -203,8 +203,8 @@ inline QStringList ShownTexts(QWidget* window)
                 if (menu->menu())
                     for (const QAction* item : menu->menu()->actions())
                         if (item->isVisible())
-                            out << name(w) + QStringLiteral(" ") + shownCaption(menu->text()) +
-                                       QStringLiteral(": ") + item->text();
+                            out << name(w) + QStringLiteral(" ") + shownCaption(menu->text()) + QStringLiteral(": ") +
+                                       item->text();
             }
         } else if (const auto* grid = qobject_cast<const grid::fpSpread*>(w)) {
             if (!grid->horizontalHeader()->isVisible())

@@ -224,7 +224,10 @@ TEST_F(KoreanDatesTest, CalendarPopupsNextToALeftEdgeBoxStayWhole)
                 button = b;
         ASSERT_TRUE(button);
         button->click();
-        EXPECT_TRUE(screen.contains(popupFrame)) << popupFrame.x() << "," << popupFrame.y() << " " << popupFrame.width() << "x" << popupFrame.height() << " in " << screen.width() << "x" << screen.height() << " editor " << editor.frameGeometry().y() << "+" << editor.frameGeometry().height();
+        EXPECT_TRUE(screen.contains(popupFrame))
+            << popupFrame.x() << "," << popupFrame.y() << " " << popupFrame.width() << "x" << popupFrame.height()
+            << " in " << screen.width() << "x" << screen.height() << " editor " << editor.frameGeometry().y() << "+"
+            << editor.frameGeometry().height();
     }
 }
 
