@@ -223,7 +223,7 @@ void DateBox::openCalendar()
     const QString before = boxText();
     FrmCalendar popup;
     popup.setText(before);
-    popup.move(m_meDate->mapToGlobal(QPoint(0, m_meDate->height())));
+    shell::PlacePopup(&popup, m_meDate, 0, 3);
     popup.exec();
     m_meDate->setText(popup.Text());
     const QString picked = boxText();

@@ -2,11 +2,29 @@
 
 #include "controls/DateRules.h"
 #include "shell/rules/Clock.h"
+#include "shell/rules/DateInput.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 
 namespace controls {
+
+void SetCalendarLook(QCalendarWidget* calendar)
+{
+    calendar->setLocale(shell::KoreanLocale());
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        QTextCharFormat format;
+        if (day == Qt::Sunday)
+            format.setForeground(QColor(255, 0, 0));
+        else if (day == Qt::Saturday)
+            format.setForeground(QColor(0, 0, 255));
+        else
+            format.setForeground(calendar->palette().brush(QPalette::Text));
+        calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
+    }
+}
 
 FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent)
 {
@@ -17,8 +35,7 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent)
     m_monthView->setObjectName(QStringLiteral("MonthView1"));
     m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_monthView->setGridVisible(true);
-    m_monthView->setLocale(QLocale(QLocale::Korean));
-    m_monthView->setFirstDayOfWeek(Qt::Sunday);
+    SetCalendarLook(m_monthView);
     m_monthView->move(0, 0);
     m_monthView->resize(m_monthView->sizeHint());
     m_monthView->setSelectedDate(shell::Today());

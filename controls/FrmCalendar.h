@@ -7,6 +7,11 @@ class QCalendarWidget;
 
 namespace controls {
 
+// Every month calendar of the program reads as the schedule month view does,
+// whatever the system's language: Korean month and weekday names, weeks from
+// 일요일, Sunday red and Saturday blue.
+void SetCalendarLook(QCalendarWidget* calendar);
+
 class FrmCalendar : public QDialog
 {
     Q_OBJECT

@@ -411,10 +411,7 @@ void FBCust_admin::OpenMonthView(int i)
     const std::optional<QString> md = MonthDayText(txtDate[size_t(i)]->text(), shell::Today());
     if (md)
         MonthView1->setSelectedDate(QDate(shell::Today().year(), md->left(2).toInt(), md->right(2).toInt()));
-    QPushButton* button = cmdCaln[size_t(i)];
-    const QPoint at = button->mapTo(this, QPoint(0, 0));
-    MonthView1->move(at.x() - (MonthView1->width() - button->width()) / 2,
-                     at.y() + button->height() + shell::TwipsToPixelsY(30));
+    shell::PlacePopup(MonthView1, cmdCaln[size_t(i)], 2, 3, 0, 30);
     MonthView1->show();
     MonthView1->raise();
     MonthView1->setFocus(Qt::OtherFocusReason);

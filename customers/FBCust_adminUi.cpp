@@ -1,4 +1,5 @@
 // The register's controls, placed as designed (twips) on their strips.
+#include "controls/FrmCalendar.h"
 #include "controls/HCTerm.h"
 #include "customers/FBCust_admin.h"
 #include "customers/MonthDayBox.h"
@@ -159,6 +160,7 @@ void FBCust_admin::buildList()
     MonthView1 = Make<QCalendarWidget>(this, QStringLiteral("MonthView1"), 0, 0, 2250, 2160);
     MonthView1->setGridVisible(true);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    controls::SetCalendarLook(MonthView1);
     MonthView1->resize(MonthView1->sizeHint());
     MonthView1->hide();
     MonthView1->raise();

@@ -65,10 +65,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     addLabel(this, "lblVersion", VersionText(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH),
              TwipsRect(1050, 600, 4380, 225));
 
-    QLabel* description =
-        addLabel(this, "lblDescription",
-                 QStringLiteral("\n\n    이 프로그램은 고객정보관리 및 대량 문자전송을 편리하게\n\n    "),
-                 TwipsRect(225, 1125, 5235, 1170));
+    QLabel* description = addLabel(
+        this, "lblDescription",
+        QStringLiteral("\n\n    이 프로그램은 고객정보관리 및 대량 문자전송을 편리하게\n    할 수 있도록 도와줍니다."),
+        TwipsRect(225, 1125, 5235, 1170));
     description->setFrameStyle(QFrame::Box | QFrame::Plain);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -231,7 +231,7 @@ void frmMain::refreshClock()
 {
     const QDateTime now = Now();
     m_panelDate->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
-    m_panelTime->setText(now.time().toString(QStringLiteral("AP h:mm")));
+    m_panelTime->setText(ClockText(now.time()));
 }
 
 void frmMain::load()

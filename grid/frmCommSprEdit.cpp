@@ -86,8 +86,8 @@ frmCommSprEdit::frmCommSprEdit(QWidget* parent) : QDialog(parent)
     shell::CommonFormDesign(this, true);
     spList->SetMaxCols(2);
     modSpread60::CommonSpreadDesign(*spList, false, true, true, true, true);
-    spList->SetText(ColName, 0, QStringLiteral("name"));
-    spList->SetText(ColCode, 0, QStringLiteral("code"));
+    spList->SetText(ColName, 0, QStringLiteral("이름"));
+    spList->SetText(ColCode, 0, QStringLiteral("코드"));
     spList->SetColWidth(ColName, 40);
     spList->SetColHidden(ColCode, true);
     chkEditLock->setChecked(lockSetting());

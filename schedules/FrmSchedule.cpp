@@ -6,6 +6,7 @@
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/rules/Clock.h"
+#include "shell/rules/DateInput.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modComboBox.h"
 #include "shell/ui/modCommonLook.h"
@@ -424,14 +425,7 @@ void FrmSchedule::cursorMoved(int col, int row, int newCol, int newRow)
 
 void FrmSchedule::tick()
 {
-    const QDateTime now = shell::Now();
-    const QLocale locale;
-    const QTime t = now.time();
-    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    lblToday->setText(now.date().toString(QStringLiteral("yyyy.MM.dd")) + QLatin1Char('(') +
-                      locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(") ") +
-                      (t.hour() < 12 ? locale.amText() : locale.pmText()) + QLatin1Char(' ') + TwoDigits(hour12) +
-                      QLatin1Char(':') + TwoDigits(t.minute()) + QLatin1Char(':') + TwoDigits(t.second()));
+    lblToday->setText(shell::KoreanLocale().toString(shell::Now(), QStringLiteral("yyyy.MM.dd(ddd) AP hh:mm:ss")));
 }
 
 void FrmSchedule::resizeEvent(QResizeEvent* event)

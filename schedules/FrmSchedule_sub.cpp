@@ -1,11 +1,13 @@
 #include "schedules/FrmSchedule_sub.h"
 
 #include "controls/DateBox.h"
+#include "controls/FrmCalendar.h"
 #include "grid/modSpread60.h"
 #include "schedules/FormParts.h"
 #include "schedules/ScheduleRules.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/rules/Clock.h"
+#include "shell/rules/DateInput.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
@@ -125,6 +127,8 @@ void FrmSchedule_sub::buildTimeRow()
     DTPicker1 = new QDateEdit(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
+    DTPicker1->setLocale(shell::KoreanLocale());
+    controls::SetCalendarLook(DTPicker1->calendarWidget());
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd (ddd)"));
     DTPicker1->setGeometry(TwipsRect(5650, 30, 2660, 360));
 }
@@ -192,10 +196,8 @@ void FrmSchedule_sub::buildList()
 
 void FrmSchedule_sub::SetDate(const QDate& wDate, bool bAutoNewRec)
 {
-    const QLocale locale;
     setWindowTitle(QStringLiteral("스케줄 추가 및 수정 ( %1 %2 )")
-                       .arg(wDate.toString(QStringLiteral("yyyy-MM-dd")),
-                            locale.dayName(wDate.dayOfWeek(), QLocale::ShortFormat)));
+                       .arg(shell::DateText(wDate), shell::GetWeekdayName(wDate, true)));
     {
         // The list is made once below, whether or not the day changes.
         const QSignalBlocker quiet(DTPicker1);

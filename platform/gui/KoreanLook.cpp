@@ -91,6 +91,9 @@ QFont ProgramFont()
 
 void SetUpKoreanLook()
 {
+    // Widgets that show dates (date boxes, calendars) write them in Korean
+    // whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     LoadQtKoreanTexts();
     SubstituteWindowsFonts();
     QApplication::setFont(ProgramFont());

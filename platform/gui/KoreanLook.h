@@ -26,8 +26,9 @@ QString SubstituteWindowsFonts();
 // windows were designed with, drawn by its substitute.
 QFont ProgramFont();
 
-// All of the above (ProgramFont as the application's font); called once by
-// each program right after QApplication.
+// All of the above (ProgramFont as the application's font), and Korean as the
+// default locale whatever the system's; called once by each program right
+// after QApplication.
 void SetUpKoreanLook();
 
 } // namespace platform

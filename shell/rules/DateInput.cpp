@@ -101,7 +101,17 @@ QString DateText(const QDate& date)
 
 QString GetWeekdayName(const QDate& day, bool abbreviate)
 {
-    return QLocale(QLocale::Korean).dayName(day.dayOfWeek(), abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+    return KoreanLocale().dayName(day.dayOfWeek(), abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+}
+
+QLocale KoreanLocale()
+{
+    return QLocale(QLocale::Korean, QLocale::SouthKorea);
+}
+
+QString ClockText(const QTime& time)
+{
+    return KoreanLocale().toString(time, QStringLiteral("AP h:mm"));
 }
 
 } // namespace shell

@@ -1,7 +1,9 @@
 #pragma once
 // Short date input and weekday names.
 #include <QDate>
+#include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -21,5 +23,14 @@ QString DateText(const QDate& date);
 
 // The Korean weekday name: "수" abbreviated, "수요일" in full.
 QString GetWeekdayName(const QDate& day, bool abbreviate);
+
+// The locale every date and time of the program is written in (weekday and
+// month names, 오전/오후, weeks from Sunday), whatever the system's language.
+// QDate/QTime::toString(format) ignore every locale and write English names:
+// format through this instead.
+QLocale KoreanLocale();
+
+// The time as the status bar shows it: "오후 4:20".
+QString ClockText(const QTime& time);
 
 } // namespace shell

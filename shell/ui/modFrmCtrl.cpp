@@ -163,7 +163,13 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
 {
     const double tx = TwipsPerPixelX();
     const double ty = TwipsPerPixelY();
-    const QSize popupPx = popup->frameGeometry().size();
+    QSize popupPx = popup->frameGeometry().size();
+    // A window not shown yet has no frame: it will get one as large as the
+    // frame of the window that holds the anchor.
+    if (popup->isWindow() && !popup->isVisible() && anchor && !(popup->windowFlags() & Qt::FramelessWindowHint)) {
+        const QWidget* host = anchor->window();
+        popupPx += host->frameGeometry().size() - host->geometry().size();
+    }
     const double popupW = popupPx.width() * tx;
     const double popupH = popupPx.height() * ty;
 
@@ -211,6 +217,26 @@ void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, l
     }
 
     QPoint target(qRound((left + dx) / tx), qRound((top + dy) / ty));
+    // The popup stays whole: a window on the screen that holds its box, a
+    // control inside the window that holds it. Where it is larger than that
+    // room, its top-left corner shows.
+    QRect room;
+    if (!popup->isWindow() && popup->parentWidget()) {
+        room = QRect(popup->parentWidget()->mapToGlobal(QPoint(0, 0)), popup->parentWidget()->size());
+    } else {
+        const QScreen* screen =
+            anchor ? QGuiApplication::screenAt(anchor->mapToGlobal(anchor->rect().center())) : nullptr;
+        if (!screen && anchor)
+            screen = anchor->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            room = screen->availableGeometry();
+    }
+    if (room.isValid()) {
+        target.setX(std::max(room.left(), std::min(target.x(), room.right() + 1 - popupPx.width())));
+        target.setY(std::max(room.top(), std::min(target.y(), room.bottom() + 1 - popupPx.height())));
+    }
     if (!popup->isWindow() && popup->parentWidget())
         target = popup->parentWidget()->mapFromGlobal(target);
     popup->move(target);

@@ -18,7 +18,9 @@ void UnloadAllFormsExcept(const QString& name);
 bool EnsureMinSize(QWidget* form, int minWidth = -1, int minHeight = -1);
 // Moves a pop-up window next to the anchor (or to the centre of the screen when it
 // is null). hMode 0 left edges, 1 right edges, 2 centred; vMode 3 below, 4 above,
-// 5 centred, 6 top edges. dx and dy are twips.
+// 5 centred, 6 top edges. dx and dy are twips. The popup is then moved as little
+// as it takes to stay whole: a window on the screen that holds the anchor, a
+// control inside its parent.
 void PlacePopup(QWidget* popup, const QWidget* anchor, long hMode, long vMode, long dx = 0, long dy = 0);
 // Fixes the size of a window that the user cannot resize: the designed outer
 // size (twips) less a single fixed border and the caption, grown where a

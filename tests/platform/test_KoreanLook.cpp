@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QPushButton>
 #include <QRawFont>
 #include <QStandardPaths>
@@ -28,6 +30,19 @@ TEST(KoreanLookTest, StandardButtonsSpeakKorean)
     EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("확인"));
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')).left(1), QStringLiteral("예"));
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
+}
+
+// Widgets made without a locale of their own (date boxes, calendars) write
+// Korean whatever the system's language; the test main set the look up.
+TEST(KoreanLookTest, DatesDefaultToKorean)
+{
+    const QLocale locale;
+    EXPECT_EQ(locale.language(), QLocale::Korean);
+    EXPECT_EQ(locale.firstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(locale.toString(QTime(16, 20), QStringLiteral("AP h:mm")), QStringLiteral("오후 4:20"));
+    QDateEdit box(QDate(2026, 12, 18));
+    box.setDisplayFormat(QStringLiteral("yyyy.MM.dd (ddd)"));
+    EXPECT_EQ(box.text(), QStringLiteral("2026.12.18 (금)"));
 }
 
 TEST(KoreanLookTest, WindowsFontNamesRenderWithAnInstalledKoreanFont)

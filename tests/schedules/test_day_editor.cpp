@@ -58,7 +58,7 @@ protected:
 TEST_F(DayEditorTest, AddsEntriesAndStartsTheNextOne)
 {
     auto dlg = open(QDate(2008, 7, 18), true);
-    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("스케줄 추가 및 수정 ( 2008-07-18 Fri )"));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("스케줄 추가 및 수정 ( 2008-07-18 금 )"));
     EXPECT_EQ(dlg->spList->MaxRows(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty()); // no notice before the dialog shows
     EXPECT_TRUE(dlg->txtMemo->isEnabled());

@@ -169,7 +169,7 @@ TEST_F(MonthViewTest, MovesBetweenMonthsAndYears)
     EXPECT_EQ(w->spList->ActiveRow(), 6);
 
     // the clock label
-    EXPECT_EQ(w->lblToday->text(), QStringLiteral("2008.07.18(Fri) PM 03:04:05"));
+    EXPECT_EQ(w->lblToday->text(), QStringLiteral("2008.07.18(금) 오후 03:04:05"));
 }
 
 TEST_F(MonthViewTest, TheCursorNeverRestsOnADateRow)

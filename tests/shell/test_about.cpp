@@ -57,9 +57,10 @@ TEST_F(AboutTest, TitleVersionAndDescriptionInsideTheWindow)
     EXPECT_EQ(
         box.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
         QStringLiteral("버전 %1.%2.%3").arg(ORVANE_VERSION_MAJOR).arg(ORVANE_VERSION_MINOR).arg(ORVANE_VERSION_PATCH));
-    EXPECT_TRUE(box.findChild<QLabel*>(QStringLiteral("lblDescription"))
-                    ->text()
-                    .contains(QStringLiteral("이 프로그램은 고객정보관리 및 대량 문자전송을 편리하게")));
+    // The description is a whole sentence.
+    EXPECT_EQ(
+        box.findChild<QLabel*>(QStringLiteral("lblDescription"))->text(),
+        QStringLiteral("\n\n    이 프로그램은 고객정보관리 및 대량 문자전송을 편리하게\n    할 수 있도록 도와줍니다."));
     EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("picIcon"))->pixmap().isNull());
     testing_support::ExpectAllControlsInside(&box);
     EXPECT_EQ(shell::frmAbout::VersionText(1, 10, 12), QStringLiteral("버전 1.10.12"));

@@ -244,6 +244,47 @@ TEST_F(PlacePopupTest, OffsetsInTwipsAndNoAnchorCentres)
     EXPECT_EQ(popup.frameGeometry().center(), screen.center());
 }
 
+// Near an edge of the screen the popup moves just enough to stay whole on it;
+// a popup inside a window stays inside that window.
+TEST_F(PlacePopupTest, StaysWholeOnTheScreenAndInsideItsParent)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize p = popup.frameGeometry().size();
+    struct Case
+    {
+        const char* where;
+        QPoint host; // the host window's place; its anchor stays at (30, 40) in it
+        long h, v;
+        QPoint wanted;
+    };
+    const Case cases[] = {
+        {"left edge, centred under", {screen.left(), 200}, 2, 3, {screen.left(), -1}},
+        {"right edge, left edges", {screen.right() - 160, 200}, 0, 3, {screen.right() + 1 - p.width(), -1}},
+        {"bottom edge, below", {200, screen.bottom() - 70}, 0, 3, {-1, screen.bottom() + 1 - p.height()}},
+        {"top edge, above", {200, screen.top()}, 0, 4, {-1, screen.top()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        host.move(c.host);
+        QApplication::processEvents();
+        PlacePopup(&popup, anchor, c.h, c.v, 0, 0);
+        const QRect placed = popup.frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        if (c.wanted.x() >= 0)
+            EXPECT_EQ(placed.x(), c.wanted.x());
+        if (c.wanted.y() >= 0)
+            EXPECT_EQ(placed.y(), c.wanted.y());
+    }
+
+    QWidget inside(&host);
+    inside.resize(250, 80);
+    inside.show();
+    PlacePopup(&inside, anchor, 2, 3, 0, 0); // would start 35 pixels left of the window
+    EXPECT_EQ(inside.pos(), QPoint(0, anchor->geometry().bottom() + 1));
+    PlacePopup(&inside, anchor, 0, 4, 0, 0); // would end above the window
+    EXPECT_EQ(inside.pos(), QPoint(anchor->x(), 0));
+}
+
 // ---- ShowPopupMenu -------------------------------------------------------------
 
 struct MenuEntry

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -43,7 +42,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetUpKoreanLook();
     platform::SetUpDialogKeys();
-    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

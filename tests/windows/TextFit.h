@@ -8,12 +8,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextDocument>
 
 namespace text_fit {
@@ -67,7 +72,11 @@ inline void checkLabel(const QLabel* label, QStringList& out)
         ++first;
     while (last > first && lines[last].trimmed().isEmpty())
         --last;
-    const int height = ink + (last - first) * fm.lineSpacing();
+    // Blank lines above a top-aligned text (below a bottom-aligned one) push it
+    // towards the other edge.
+    const Qt::Alignment v = label->alignment() & Qt::AlignVertical_Mask;
+    const int pushed = v & Qt::AlignTop ? first : v & Qt::AlignBottom ? int(lines.size()) - 1 - last : 0;
+    const int height = ink + (last - first + pushed) * fm.lineSpacing();
     if (ink > 0 && height > room.height())
         out << QStringLiteral("%1 \"%2\": needs %3 pixels of height, has %4")
                    .arg(name(label), label->text())
@@ -148,6 +157,80 @@ inline QStringList TextsCutOff(QWidget* window)
             checkButton(button, out);
         else if (const auto* grid = qobject_cast<const grid::fpSpread*>(w))
             checkGridHeader(grid, out);
+    }
+    return out;
+}
+
+// The English words of a text: runs of two or more Latin letters, less the
+// names of keys that captions give ("F2" has none; "Esc", "Enter" are kept).
+inline QStringList englishWords(const QString& text)
+{
+    static const QStringList keys = {QStringLiteral("Esc"),  QStringLiteral("Enter"), QStringLiteral("Tab"),
+                                     QStringLiteral("Ctrl"), QStringLiteral("Alt"),   QStringLiteral("Shift"),
+                                     QStringLiteral("Del"),  QStringLiteral("Space")};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(shownCaption(text))) {
+        if (!keys.contains(m.captured(), Qt::CaseInsensitive))
+            words << m.captured();
+    }
+    return words;
+}
+
+// Every caption the user reads in `window`: its title, labels, buttons,
+// group titles, tabs, menus and grid column headers, each as "where: text".
+inline QStringList ShownTexts(QWidget* window)
+{
+    QStringList out;
+    out << QStringLiteral("window title: ") + window->windowTitle();
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (label->pixmap().isNull())
+                out << name(w) + QStringLiteral(": ") + label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            out << name(w) + QStringLiteral(": ") + button->text();
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
+            out << name(w) + QStringLiteral(": ") + group->title();
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                out << name(w) + QStringLiteral(": ") + tabs->tabText(i);
+        } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
+            for (const QAction* menu : bar->actions()) {
+                out << name(w) + QStringLiteral(": ") + menu->text();
+                if (menu->menu())
+                    for (const QAction* item : menu->menu()->actions())
+                        if (item->isVisible())
+                            out << name(w) + QStringLiteral(" ") + shownCaption(menu->text()) + QStringLiteral(": ") +
+                                       item->text();
+            }
+        } else if (const auto* grid = qobject_cast<const grid::fpSpread*>(w)) {
+            if (!grid->horizontalHeader()->isVisible())
+                continue;
+            for (int band = 0; band < qMax(1, grid->ColHeaderRows()); ++band)
+                for (int col = 1; col <= grid->MaxCols(); ++col)
+                    if (!grid->ColHidden(col))
+                        out << name(w) + QStringLiteral(" column %1: ").arg(col) +
+                                   grid->Text(col, band == 0 ? 0 : grid::HeaderRow(band));
+        }
+    }
+    return out;
+}
+
+// The captions of `window` holding English words, "where: text" each, less
+// those of the places named in `allowed` (the part of a ShownTexts line before
+// ": "; "*" allows the whole window).
+inline QStringList TextsInEnglish(QWidget* window, const QStringList& allowed = {})
+{
+    QStringList out;
+    if (allowed.contains(QStringLiteral("*")))
+        return out;
+    for (const QString& shown : ShownTexts(window)) {
+        const qsizetype colon = shown.indexOf(QStringLiteral(": "));
+        if (!englishWords(shown.mid(colon + 2)).isEmpty() && !allowed.contains(shown.left(colon)))
+            out << shown;
     }
     return out;
 }

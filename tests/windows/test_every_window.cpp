@@ -61,6 +61,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,9 @@ struct ProgramWindow
     std::function<QWidget*()> make;
     // The one message the window raises while it opens as part of its working (not a fault met), if any.
     const char* expectedBox = nullptr;
+    // Where the window shows English by design or shows data (a file name, a
+    // server's answer): places as text_fit::ShownTexts names them, "*" = all.
+    std::vector<const char*> allowedEnglish = {};
 };
 
 void PrintTo(const ProgramWindow& window, std::ostream* os)
@@ -188,14 +192,18 @@ template <typename Window> QWidget* printWindow()
 
 const ProgramWindow kWindows[] = {
     {"FBCust_admin", customerRegister},
-    {"FBCust_save", customerEditor},
+    {"FBCust_save", customerEditor, nullptr, {"shell::SSPanel pnlLabel_7"}}, // " E-MAIL"
     {"frmZipcode", postalSearch},
     {"FrmLogin", [] { return new shell::FrmLogin; }},
     // The suggestion form's login reaches the closed port and says so.
-    {"frmMain", mainFrameWithChildren, "개선건의 사이트에 로그인하지 못했습니다.\r\n연결이 거부됨"},
+    {"frmMain",
+     mainFrameWithChildren,
+     "개선건의 사이트에 로그인하지 못했습니다.\r\n연결이 거부됨",
+     // The program's name, the "About" menu, the user's name and the database file.
+     {"window title", "QMenuBar (unnamed)", "QLabel pnlUserName", "QLabel pnlDBName"}},
     {"frmCngPwd", [] { return new shell::frmCngPwd; }},
     {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }},
-    {"frmAbout", [] { return new shell::frmAbout; }},
+    {"frmAbout", [] { return new shell::frmAbout; }, nullptr, {"window title", "QLabel lblTitle"}},
     {"FrmCalendar", [] { return new controls::FrmCalendar; }},
     {"FrmEasyDate", [] { return new controls::FrmEasyDate; }},
     {"FrmSchedule", [] { return new schedules::FrmSchedule; }},
@@ -204,7 +212,9 @@ const ProgramWindow kWindows[] = {
          auto* editor = new schedules::FrmSchedule_sub;
          editor->SetDate(QDate(2026, 3, 15), true);
          return editor;
-     }},
+     },
+     nullptr,
+     {"QCheckBox chkDate", "grid::fpSpread spList column 2"}}, // "Time(&T)", "Time"
     {"FrmFloatMsg",
      [] {
          auto* notice = new shell::FrmFloatMsg;
@@ -240,19 +250,35 @@ const ProgramWindow kWindows[] = {
     {"FrmSprRPTCol", reportColumnChooser},
     {"FrmFindInSpread", findInSpread},
     {"FrmFindFldList", fieldFinder},
-    {"FrmSPPrint_Preview", printWindow<grid::FrmSPPrint_Preview>},
-    {"FrmSPPrint_PrintDlg", printWindow<grid::FrmSPPrint_PrintDlg>},
-    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>},
-    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>},
-    {"frmSMSLogin", [] { return new sms::frmSMSLogin; }},
-    {"frmOrvane", [] { return new sms::frmOrvane; }},
+    // The print windows are English in part or whole.
+    {"FrmSPPrint_Preview",
+     printWindow<grid::FrmSPPrint_Preview>,
+     nullptr,
+     {"QToolButton Next", "QToolButton Previous", "QToolButton Zoom", "QToolButton Print", "QToolButton Setup",
+      "QToolButton Close", "QLabel PageCounter"}},
+    {"FrmSPPrint_PrintDlg",
+     printWindow<grid::FrmSPPrint_PrintDlg>,
+     nullptr,
+     {"window title", "QRadioButton Option1_3", "QLabel Label1"}},
+    {"FrmSPPrint_PageSetup", printWindow<grid::FrmSPPrint_PageSetup>, nullptr, {"*"}},
+    {"FrmSPPrint_HeaderFooter", printWindow<grid::FrmSPPrint_HeaderFooter>, nullptr, {"*"}},
+    {"frmSMSLogin",
+     [] { return new sms::frmSMSLogin; },
+     nullptr,
+     {"QCheckBox chkSave_0", "QLabel Label1_6", "QLabel Label1_7"}}, // "ID"
+    {"frmOrvane",
+     [] { return new sms::frmOrvane; },
+     nullptr,
+     {"QLabel Label2_0", "QLabel Label4", "QLabel lblWebLink"}}, // "Byte", "(Tel)", the web address
     {"FrmSMSDetail",
      [] {
          auto* detail = new sms::FrmSMSDetail;
          detail->Refresh_Sheet(QStringLiteral("20260315"), -55,
                                QStringLiteral("전송실패:SKT CallHistory 기록기준 메세지 유효시간 초과"));
          return detail;
-     }},
+     },
+     nullptr,
+     {"QLabel lblDesc"}}, // the service's own result text
     {"FrmSMSRecentMsgs",
      [] {
          sms::AddMyMsg(QStringLiteral("첫째 줄\r\n둘째 줄\r\n셋째 줄\r\n넷째 줄\r\n다섯째 줄"));
@@ -320,6 +346,21 @@ TEST_P(EveryWindowTest, ShowsEveryCaptionWhole)
     EXPECT_TRUE(cut.isEmpty()) << GetParam().name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
+// Each window speaks Korean: no caption holds an English word, apart from
+// those the window is designed with in English (its allowedEnglish).
+TEST_P(EveryWindowTest, ShowsItsTextsInKorean)
+{
+    std::unique_ptr<QWidget> window(GetParam().make());
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QStringList allowed;
+    for (const char* text : GetParam().allowedEnglish)
+        allowed << QString::fromUtf8(text);
+    const QStringList english = text_fit::TextsInEnglish(window.get(), allowed);
+    EXPECT_TRUE(english.isEmpty()) << GetParam().name << ":\n" << english.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<ProgramWindow>& info) {
                              return std::string(info.param.name);
@@ -372,6 +413,10 @@ TEST(TextsCutOffTest, NamesEachCutCaptionAndPassesTheWholeOnes)
     auto* low = new QLabel(QStringLiteral("받는사람:"), &window);
     low->setObjectName(QStringLiteral("low"));
     low->setGeometry(0, 60, 200, 5);
+    auto* pushed = new QLabel(QStringLiteral("\n\n\n\n받는사람:"), &window);
+    pushed->setObjectName(QStringLiteral("pushed"));
+    pushed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pushed->setGeometry(210, 0, 190, 40); // room for the text, not for the blank lines above it
     auto* button = new QPushButton(QStringLiteral("닫기(&C)"), &window);
     button->setObjectName(QStringLiteral("button"));
     button->setGeometry(0, 90, 20, 24);
@@ -390,9 +435,9 @@ TEST(TextsCutOffTest, NamesEachCutCaptionAndPassesTheWholeOnes)
 
     const QStringList cut = text_fit::TextsCutOff(&window);
     const QString all = cut.join(QLatin1Char('\n'));
-    EXPECT_EQ(cut.size(), 5) << all.toStdString();
-    for (const char* name : {"QLabel narrow \"금일 스케줄\"", "QLabel low", "QPushButton button \"닫기(C)\"",
-                             "QCheckBox check", "column 1 \"주민번호\""})
+    EXPECT_EQ(cut.size(), 6) << all.toStdString();
+    for (const char* name : {"QLabel narrow \"금일 스케줄\"", "QLabel low", "QLabel pushed",
+                             "QPushButton button \"닫기(C)\"", "QCheckBox check", "column 1 \"주민번호\""})
         EXPECT_TRUE(all.contains(QString::fromUtf8(name))) << name << " not in:\n" << all.toStdString();
 }
 
