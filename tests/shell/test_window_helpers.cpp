@@ -270,10 +270,12 @@ TEST_F(PlacePopupTest, StaysWholeOnTheScreenAndInsideItsParent)
         PlacePopup(&popup, anchor, c.h, c.v, 0, 0);
         const QRect placed = popup.frameGeometry();
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
-        if (c.wanted.x() >= 0)
+        if (c.wanted.x() >= 0) {
             EXPECT_EQ(placed.x(), c.wanted.x());
-        if (c.wanted.y() >= 0)
+        }
+        if (c.wanted.y() >= 0) {
             EXPECT_EQ(placed.y(), c.wanted.y());
+        }
     }
 
     QWidget inside(&host);
