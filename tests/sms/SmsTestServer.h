@@ -32,10 +32,16 @@ struct ServerInfo
     QString otherCaFile; // did not
 };
 
-// Reads server.env of the folder named by ORVANE_SMS_TEST_SERVER.
+// The folder sms-server.sh started the server in (ORVANE_SMS_TEST_SERVER).
+inline QString ServerFolder()
+{
+    return qEnvironmentVariable("ORVANE_SMS_TEST_SERVER");
+}
+
+// Reads server.env of the server's folder.
 inline std::optional<ServerInfo> ReadServerInfo()
 {
-    QFile file(qEnvironmentVariable("ORVANE_SMS_TEST_SERVER") + QStringLiteral("/server.env"));
+    QFile file(ServerFolder() + QStringLiteral("/server.env"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     ServerInfo info;
@@ -55,6 +61,39 @@ inline std::optional<ServerInfo> ReadServerInfo()
             info.otherCaFile = value;
     }
     return info.port > 0 ? std::optional(info) : std::nullopt;
+}
+
+// Empty while the server sms-server.sh started in `folder` runs; otherwise
+// one line saying that it is gone and, when it crashed, how (the error log's
+// "got signal" line), for the test that finds out instead of a failure at
+// every statement of every test that follows.
+inline QString ServerGone(const QString& folder)
+{
+    QFile pidFile(folder + QStringLiteral("/mariadbd.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return QStringLiteral("the SMS test server in %1 is not running (no mariadbd.pid)").arg(folder);
+    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+    // /proc/PID/stat reads "PID (name) state ...": a running (not a dead, not a reused) server process.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!pid.isEmpty() && stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
+        const char state = close > 0 && close + 2 < line.size() ? line[close + 2] : 'X';
+        if ((name == "mariadbd" || name == "mysqld") && state != 'Z' && state != 'X')
+            return {};
+    }
+    QString crash;
+    QFile log(folder + QStringLiteral("/error.log"));
+    if (log.open(QIODevice::ReadOnly)) {
+        while (!log.atEnd()) {
+            const QString line = QString::fromUtf8(log.readLine()).trimmed();
+            if (line.contains(QLatin1String("got signal")))
+                crash = line;
+        }
+    }
+    return QStringLiteral("the SMS test server (pid %1) has stopped%2; see %3/error.log")
+        .arg(pid, crash.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(crash), folder);
 }
 
 // root over the server's socket; every statement must succeed.
@@ -82,14 +121,26 @@ public:
     long count(const QString& sql) { return value(sql).toLong(); }
     sms::RecordsetPtr rows(const QString& sql) { return m_db.query(sql, quiet()); }
     void kill(unsigned long thread) { exec(QStringLiteral("KILL %1").arg(thread)); }
+    // Whether the session `thread` is still on the server. SHOW PROCESSLIST
+    // hands the list over as it is; a query of information_schema.PROCESSLIST
+    // fills a temporary table first, and freeing it while a session timed out
+    // has crashed MariaDB 10.11 (signal 11 in ha_maria::drop_table).
+    bool sessionAlive(unsigned long thread)
+    {
+        sms::RecordsetPtr rs = rows(QStringLiteral("SHOW PROCESSLIST"));
+        EXPECT_TRUE(rs) << m_db.err_description().toStdString();
+        for (; rs && !rs->isEOF(); rs->moveNext()) {
+            if (rs->text(QStringLiteral("Id")).toULong() == thread)
+                return true;
+        }
+        return false;
+    }
     // Waits (polling the server's process list, at most 30 s) until the session
     // `thread` has ended; false when it is still there.
     bool waitSessionEnded(unsigned long thread)
     {
         QDeadlineTimer deadline(30000);
-        const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(thread);
-        while (count(sql) != 0) {
+        while (sessionAlive(thread)) {
             if (deadline.hasExpired())
                 return false;
             QThread::msleep(50);
@@ -127,6 +178,8 @@ protected:
         const std::optional<ServerInfo> found = ReadServerInfo();
         ASSERT_TRUE(found) << "no SMS test server (ORVANE_SMS_TEST_SERVER)";
         info = *found;
+        if (const QString gone = ServerGone(ServerFolder()); !gone.isEmpty())
+            return sayServerGone(gone);
         env = std::make_unique<testing_support::TestEnv>(false);
         admin = std::make_unique<Admin>(info);
         ASSERT_TRUE(admin->connected) << admin->db().err_description().toStdString();
@@ -138,11 +191,22 @@ protected:
     {
         sms::cMySQL::SetStatementHookForTests({});
         sms::SMS_End();
-        if (admin) {
-            admin->exec(QStringLiteral("SET GLOBAL init_connect = ''"));
-            admin->exec(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
-            admin->exec(QStringLiteral("SET GLOBAL wait_timeout = DEFAULT"));
-        }
+        if (!admin || s_serverGoneSaid)
+            return;
+        if (const QString gone = ServerGone(ServerFolder()); !gone.isEmpty())
+            return sayServerGone(gone + QStringLiteral(" during this test"));
+        admin->exec(QStringLiteral("SET GLOBAL init_connect = ''"));
+        admin->exec(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
+        admin->exec(QStringLiteral("SET GLOBAL wait_timeout = DEFAULT"));
+    }
+
+    // Says once that the server is gone; the program's remaining tests do not
+    // run (GoogleTest's fail-fast), as each would only fail at every statement.
+    void sayServerGone(const QString& gone)
+    {
+        s_serverGoneSaid = true;
+        GTEST_FLAG_SET(fail_fast, true);
+        FAIL() << gone.toStdString();
     }
 
     void resetDatabase()
@@ -203,6 +267,7 @@ protected:
                                            QStringLiteral("sms_enduser"), QStringLiteral("<none>"), 100);
     }
 
+    static inline bool s_serverGoneSaid = false;
     ServerInfo info;
     std::unique_ptr<testing_support::TestEnv> env;
     std::unique_ptr<Admin> admin;
