@@ -12,7 +12,7 @@
 // nothing to do with the set-up (a child process's own test) stay GTEST_SKIP().
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
+#include <QString>
 
 namespace testing_support {
 
