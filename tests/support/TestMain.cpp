@@ -39,17 +39,21 @@ class SkipLog final : public ::testing::EmptyTestEventListener
 public:
     SkipLog(QByteArray file, QByteArray program) : m_file(std::move(file)), m_program(std::move(program)) {}
 
+    // UnitTest::current_test_info() would wait on the lock GoogleTest holds while it reports a result.
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        m_test = QByteArray(test.test_suite_name()) + '.' + test.name();
+    }
+
     void OnTestPartResult(const ::testing::TestPartResult& result) override
     {
         if (!result.skipped())
             return;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         QByteArray reason = QByteArray(result.message()).trimmed();
         if (const qsizetype end = reason.indexOf('\n'); end >= 0)
             reason.truncate(end); // the first line; the test's output has the rest
-        const QByteArray line = m_program + ' ' + (test ? test->test_suite_name() : "?") + '.' +
-                                (test ? test->name() : "?") + ": " + (reason.isEmpty() ? "(no reason given)" : reason) +
-                                '\n';
+        const QByteArray line =
+            m_program + ' ' + m_test + ": " + (reason.isEmpty() ? "(no reason given)" : reason) + '\n';
         const int fd = ::open(m_file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
             fprintf(stderr, "cannot add to %s: %s", m_file.constData(), line.constData());
@@ -60,6 +64,7 @@ public:
 private:
     QByteArray m_file;
     QByteArray m_program;
+    QByteArray m_test;
 };
 
 } // namespace
