@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sms_testing {
 
@@ -64,36 +65,40 @@ inline std::optional<ServerInfo> ReadServerInfo()
 }
 
 // Empty while the server sms-server.sh started in `folder` runs; otherwise
-// one line saying that it is gone and, when it crashed, how (the error log's
-// "got signal" line), for the test that finds out instead of a failure at
-// every statement of every test that follows.
+// one line saying that it is gone and, when it crashed, how, for the test
+// that finds out instead of a failure at every statement of every test that
+// follows. A crash counts from the error log's "got signal" line on: the
+// signal handler writes it first, and the dying server can take a while.
 inline QString ServerGone(const QString& folder)
 {
-    QFile pidFile(folder + QStringLiteral("/mariadbd.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return QStringLiteral("the SMS test server in %1 is not running (no mariadbd.pid)").arg(folder);
-    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
-    // /proc/PID/stat reads "PID (name) state ...": a running (not a dead, not a reused) server process.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!pid.isEmpty() && stat.open(QIODevice::ReadOnly)) {
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
-        const char state = close > 0 && close + 2 < line.size() ? line[close + 2] : 'X';
-        if ((name == "mariadbd" || name == "mysqld") && state != 'Z' && state != 'X')
-            return {};
-    }
-    QString crash;
+    QString crash; // since the server last started
     QFile log(folder + QStringLiteral("/error.log"));
     if (log.open(QIODevice::ReadOnly)) {
         while (!log.atEnd()) {
             const QString line = QString::fromUtf8(log.readLine()).trimmed();
-            if (line.contains(QLatin1String("got signal")))
+            if (line.contains(QLatin1String("ready for connections")))
+                crash.clear();
+            else if (line.contains(QLatin1String("got signal")))
                 crash = line;
         }
     }
-    return QStringLiteral("the SMS test server (pid %1) has stopped%2; see %3/error.log")
-        .arg(pid, crash.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(crash), folder);
+    QFile pidFile(folder + QStringLiteral("/mariadbd.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return QStringLiteral("the SMS test server in %1 is not running (no mariadbd.pid)").arg(folder);
+    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+    if (!crash.isEmpty())
+        return QStringLiteral("the SMS test server (pid %1) crashed (%2); see %3/error.log").arg(pid, crash, folder);
+    // /proc/PID/stat reads "PID (name) state ...": a running (not a dead, not a reused) server process.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!pid.isEmpty() && stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const char state = open > 0 && close + 2 < line.size() ? line[close + 2] : 'X';
+        if ((name == "mariadbd" || name == "mysqld") && state != 'Z' && state != 'X')
+            return {};
+    }
+    return QStringLiteral("the SMS test server (pid %1) has stopped; see %2/error.log").arg(pid, folder);
 }
 
 // root over the server's socket; every statement must succeed.
@@ -204,8 +209,13 @@ protected:
     // run (GoogleTest's fail-fast), as each would only fail at every statement.
     void sayServerGone(const QString& gone)
     {
-        s_serverGoneSaid = true;
-        GTEST_FLAG_SET(fail_fast, true);
+        // Set once this test has ended: each test's own changes to the flags end with it.
+        struct FailFast final : ::testing::EmptyTestEventListener
+        {
+            void OnTestEnd(const ::testing::TestInfo&) override { GTEST_FLAG_SET(fail_fast, true); }
+        };
+        if (!std::exchange(s_serverGoneSaid, true))
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FailFast);
         FAIL() << gone.toStdString();
     }
 
