@@ -175,6 +175,11 @@ inline QString FixedClock(const QString& dateTime)
     return QStringLiteral("SET GLOBAL init_connect = \"SET @@timestamp = UNIX_TIMESTAMP('%1')\"").arg(dateTime);
 }
 
+// The clock of a test that sets none: a weekday morning outside the service's
+// daily maintenance (07:20-07:50 by the server's clock, when a login is
+// refused), so that no test depends on the time of day it runs at.
+inline constexpr char kDefaultClock[] = "2026-01-05 09:30:15";
+
 class SmsServerTest : public ::testing::Test
 {
 protected:
@@ -221,10 +226,10 @@ protected:
 
     void resetDatabase()
     {
-        for (const char* sql :
-             {"SET GLOBAL init_connect = ''", "SET GLOBAL sql_mode = DEFAULT", "SET GLOBAL wait_timeout = DEFAULT",
-              "DROP TRIGGER IF EXISTS fail_insert", "DROP TRIGGER IF EXISTS fail_update", "DELETE FROM dorori_sms",
-              "DELETE FROM smsfill", "DELETE FROM smsuser"})
+        admin->exec(FixedClock(QLatin1String(kDefaultClock)));
+        for (const char* sql : {"SET GLOBAL sql_mode = DEFAULT", "SET GLOBAL wait_timeout = DEFAULT",
+                                "DROP TRIGGER IF EXISTS fail_insert", "DROP TRIGGER IF EXISTS fail_update",
+                                "DELETE FROM dorori_sms", "DELETE FROM smsfill", "DELETE FROM smsuser"})
             admin->exec(QLatin1String(sql));
         lockAccount(false);
         addAccount(42, QLatin1String(kUser), QLatin1String(kUserPw), 1000, 500);
