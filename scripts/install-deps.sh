@@ -10,8 +10,9 @@ packages=(
     libmariadb-dev mariadb-server openssl libsmbclient-dev samba
     libgtest-dev
     qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
-    dbus-daemon
-    poppler-utils
+    # what the tests start or load:
+    # dbus-daemon, pdftotext, unzip, the CUPS client library Qt's print support loads
+    dbus-daemon poppler-utils unzip libcups2
     libreoffice-calc-nogui fonts-crosextra-carlito # opens exported workbooks as a user would, in the tests
     python3-openpyxl # reads exported workbooks back in the tests
 )

@@ -1,6 +1,7 @@
 // The check after a print job: a PDF file written whole, and the print
 // server's answer to the job that Qt's print support hands it.
 #include "grid/print/PrintJobCheck.h"
+#include "tests/support/MissingSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(PrintJobCheck, AJobThePrintServerDidNotTakeIsReported)
     // a print server that is not running.
     void* cups = dlopen("libcups.so.2", RTLD_NOW);
     if (!cups)
-        GTEST_SKIP() << "no CUPS client library";
+        SKIP_FOR_MISSING_SET_UP() << "no CUPS client library (libcups2)";
     using SetServer = void (*)(const char*);
     using PrintFile = int (*)(const char*, const char*, const char*, int, void*);
     const auto setServer = reinterpret_cast<SetServer>(dlsym(cups, "cupsSetServer"));

@@ -1,6 +1,7 @@
 #include "platform/core/Cp949.h"
 #include "platform/core/IniFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/MissingSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(IniFileTest, AFullFileSystemKeepsTheOldFile)
     QTemporaryDir mountPoint;
     if (geteuid() != 0 || mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0,
                                 "size=64k,mode=0700") != 0)
-        GTEST_SKIP() << "mounting a small tmpfs needs root and a mount namespace that allows it";
+        SKIP_FOR_MISSING_SET_UP() << "mounting a small tmpfs needs root and a mount namespace that allows it";
     const std::unique_ptr<QTemporaryDir, void (*)(QTemporaryDir*)> unmount(
         &mountPoint, [](QTemporaryDir* d) { umount2(QFile::encodeName(d->path()).constData(), MNT_DETACH); });
     const QString file = mountPoint.filePath(QStringLiteral("Setup.ini"));

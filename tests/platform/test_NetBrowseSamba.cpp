@@ -1,6 +1,7 @@
 // The SMB browser against a real Samba server that the test starts on
-// loopback (skipped where smbd is not installed or cannot start here).
+// loopback (skipped where smbd is not installed or cannot start here; in CI such a skip fails).
 #include "platform/core/NetBrowse.h"
+#include "tests/support/MissingSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(NetBrowseSamba, ServerListsItsDiskAndPrinterShares)
 {
     SambaOnLoopback samba;
     if (!samba.up())
-        GTEST_SKIP() << samba.why() << samba.log().toStdString();
+        SKIP_FOR_MISSING_SET_UP() << samba.why() << samba.log().toStdString();
 
     platform::NetResourceRecord server;
     server.remoteName = samba.serverName();

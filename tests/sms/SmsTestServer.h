@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
@@ -21,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sms_testing {
 
@@ -33,10 +33,16 @@ struct ServerInfo
     QString otherCaFile; // did not
 };
 
-// Reads server.env of the folder named by ORVANE_SMS_TEST_SERVER.
+// The folder sms-server.sh started the server in (ORVANE_SMS_TEST_SERVER).
+inline QString ServerFolder()
+{
+    return qEnvironmentVariable("ORVANE_SMS_TEST_SERVER");
+}
+
+// Reads server.env of the server's folder.
 inline std::optional<ServerInfo> ReadServerInfo()
 {
-    QFile file(qEnvironmentVariable("ORVANE_SMS_TEST_SERVER") + QStringLiteral("/server.env"));
+    QFile file(ServerFolder() + QStringLiteral("/server.env"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     ServerInfo info;
@@ -56,6 +62,43 @@ inline std::optional<ServerInfo> ReadServerInfo()
             info.otherCaFile = value;
     }
     return info.port > 0 ? std::optional(info) : std::nullopt;
+}
+
+// Empty while the server sms-server.sh started in `folder` runs; otherwise
+// one line saying that it is gone and, when it crashed, how, for the test
+// that finds out instead of a failure at every statement of every test that
+// follows. A crash counts from the error log's "got signal" line on: the
+// signal handler writes it first, and the dying server can take a while.
+inline QString ServerGone(const QString& folder)
+{
+    QString crash; // since the server last started
+    QFile log(folder + QStringLiteral("/error.log"));
+    if (log.open(QIODevice::ReadOnly)) {
+        while (!log.atEnd()) {
+            const QString line = QString::fromUtf8(log.readLine()).trimmed();
+            if (line.contains(QLatin1String("ready for connections")))
+                crash.clear();
+            else if (line.contains(QLatin1String("got signal")))
+                crash = line;
+        }
+    }
+    QFile pidFile(folder + QStringLiteral("/mariadbd.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return QStringLiteral("the SMS test server in %1 is not running (no mariadbd.pid)").arg(folder);
+    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+    if (!crash.isEmpty())
+        return QStringLiteral("the SMS test server (pid %1) crashed (%2); see %3/error.log").arg(pid, crash, folder);
+    // /proc/PID/stat reads "PID (name) state ...": a running (not a dead, not a reused) server process.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!pid.isEmpty() && stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const char state = open > 0 && close + 2 < line.size() ? line[close + 2] : 'X';
+        if ((name == "mariadbd" || name == "mysqld") && state != 'Z' && state != 'X')
+            return {};
+    }
+    return QStringLiteral("the SMS test server (pid %1) has stopped; see %2/error.log").arg(pid, folder);
 }
 
 // root over the server's socket; every statement must succeed.
@@ -83,14 +126,26 @@ public:
     long count(const QString& sql) { return value(sql).toLong(); }
     sms::RecordsetPtr rows(const QString& sql) { return m_db.query(sql, quiet()); }
     void kill(unsigned long thread) { exec(QStringLiteral("KILL %1").arg(thread)); }
+    // Whether the session `thread` is still on the server. SHOW PROCESSLIST
+    // hands the list over as it is; a query of information_schema.PROCESSLIST
+    // fills a temporary table first, and freeing it while a session timed out
+    // has crashed MariaDB 10.11 (signal 11 in ha_maria::drop_table).
+    bool sessionAlive(unsigned long thread)
+    {
+        sms::RecordsetPtr rs = rows(QStringLiteral("SHOW PROCESSLIST"));
+        EXPECT_TRUE(rs) << m_db.err_description().toStdString();
+        for (; rs && !rs->isEOF(); rs->moveNext()) {
+            if (rs->text(QStringLiteral("Id")).toULong() == thread)
+                return true;
+        }
+        return false;
+    }
     // Waits (polling the server's process list, at most 30 s) until the session
     // `thread` has ended; false when it is still there.
     bool waitSessionEnded(unsigned long thread)
     {
         QDeadlineTimer deadline(30000);
-        const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(thread);
-        while (count(sql) != 0) {
+        while (sessionAlive(thread)) {
             if (deadline.hasExpired())
                 return false;
             QThread::msleep(50);
@@ -120,6 +175,11 @@ inline QString FixedClock(const QString& dateTime)
     return QStringLiteral("SET GLOBAL init_connect = \"SET @@timestamp = UNIX_TIMESTAMP('%1')\"").arg(dateTime);
 }
 
+// The clock of a test that sets none: a weekday morning outside the service's
+// daily maintenance (07:20-07:50 by the server's clock, when a login is
+// refused), so that no test depends on the time of day it runs at.
+inline constexpr char kDefaultClock[] = "2026-01-05 09:30:15";
+
 class SmsServerTest : public ::testing::Test
 {
 protected:
@@ -128,6 +188,8 @@ protected:
         const std::optional<ServerInfo> found = ReadServerInfo();
         ASSERT_TRUE(found) << "no SMS test server (ORVANE_SMS_TEST_SERVER)";
         info = *found;
+        if (const QString gone = ServerGone(ServerFolder()); !gone.isEmpty())
+            return sayServerGone(gone);
         env = std::make_unique<testing_support::TestEnv>(false);
         admin = std::make_unique<Admin>(info);
         ASSERT_TRUE(admin->connected) << admin->db().err_description().toStdString();
@@ -139,26 +201,38 @@ protected:
     {
         sms::cMySQL::SetStatementHookForTests({});
         sms::SMS_End();
-        if (admin) {
-            admin->exec(QStringLiteral("SET GLOBAL init_connect = ''"));
-            admin->exec(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
-            admin->exec(QStringLiteral("SET GLOBAL wait_timeout = DEFAULT"));
-        }
+        if (!admin || s_serverGoneSaid)
+            return;
+        if (const QString gone = ServerGone(ServerFolder()); !gone.isEmpty())
+            return sayServerGone(gone + QStringLiteral(" during this test"));
+        admin->exec(QStringLiteral("SET GLOBAL init_connect = ''"));
+        admin->exec(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
+        admin->exec(QStringLiteral("SET GLOBAL wait_timeout = DEFAULT"));
+    }
+
+    // Says once that the server is gone; the program's remaining tests do not
+    // run (GoogleTest's fail-fast), as each would only fail at every statement.
+    void sayServerGone(const QString& gone)
+    {
+        // Set once this test has ended: each test's own changes to the flags end with it.
+        struct FailFast final : ::testing::EmptyTestEventListener
+        {
+            void OnTestEnd(const ::testing::TestInfo&) override { GTEST_FLAG_SET(fail_fast, true); }
+        };
+        if (!std::exchange(s_serverGoneSaid, true))
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FailFast);
+        FAIL() << gone.toStdString();
     }
 
     void resetDatabase()
     {
-        for (const char* sql :
-             {"SET GLOBAL init_connect = ''", "SET GLOBAL sql_mode = DEFAULT", "SET GLOBAL wait_timeout = DEFAULT",
-              "DROP TRIGGER IF EXISTS fail_insert", "DROP TRIGGER IF EXISTS fail_update", "DELETE FROM dorori_sms",
-              "DELETE FROM smsfill", "DELETE FROM smsuser"})
+        admin->exec(FixedClock(QLatin1String(kDefaultClock)));
+        for (const char* sql : {"SET GLOBAL sql_mode = DEFAULT", "SET GLOBAL wait_timeout = DEFAULT",
+                                "DROP TRIGGER IF EXISTS fail_insert", "DROP TRIGGER IF EXISTS fail_update",
+                                "DELETE FROM dorori_sms", "DELETE FROM smsfill", "DELETE FROM smsuser"})
             admin->exec(QLatin1String(sql));
         lockAccount(false);
         addAccount(42, QLatin1String(kUser), QLatin1String(kUserPw), 1000, 500);
-        // The service refuses work in its daily maintenance window (07:20 to 07:50 by its clock): a test that
-        // sets no clock of its own sees today at noon, so it passes at whatever hour it runs.
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        admin->exec(FixedClock(today + QStringLiteral(" 12:00:00")));
     }
 
     void addAccount(long seq, const QString& id, const QString& pw, long restcnt, long iwolcnt)
@@ -208,6 +282,7 @@ protected:
                                            QStringLiteral("sms_enduser"), QStringLiteral("<none>"), 100);
     }
 
+    static inline bool s_serverGoneSaid = false;
     ServerInfo info;
     std::unique_ptr<testing_support::TestEnv> env;
     std::unique_ptr<Admin> admin;

@@ -19,11 +19,6 @@ protected:
         return link.real_connect(QStringLiteral("127.0.0.1"), QStringLiteral("sms_enduser"), info.password,
                                  QStringLiteral("sms_sk"), info.port, {}, 0, noErrMsg);
     }
-    long threadAlive(unsigned long id)
-    {
-        return admin->count(
-            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(id));
-    }
 };
 
 TEST_F(CMySqlTest, ResultsComeBackAsTextRecordsets)
@@ -161,7 +156,7 @@ TEST_F(CMySqlTest, IdleTimeoutIsReconnectedAndTheOldThreadEnded)
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->text(0), QStringLiteral("7"));
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(threadAlive(first), 0);
+    EXPECT_FALSE(admin->sessionAlive(first));
     EXPECT_EQ(lpid("LPID2"), QString::number(first));
 }
 

@@ -4,6 +4,7 @@
 #include "shell/db/DbConnection.h"
 #include "shell/db/modMDB_Func.h"
 #include "sms/SmsLocalLog.h"
+#include "tests/support/MissingSetUp.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(SmsLocalLogFullDisk, EveryBatchIsStoredWholeOrNotAtAllAndTheMissingAreNamed
     const QByteArray dbsPath = QFile::encodeName(dbs);
     const QByteArray options = "size=" + QByteArray::number(pristine.size() + 4 * 1024 * 1024) + ",mode=0700";
     if (geteuid() != 0 || mount("tmpfs", dbsPath.constData(), "tmpfs", 0, options.constData()) != 0)
-        GTEST_SKIP() << "mounting a small tmpfs needs root and a mount namespace that allows it";
+        SKIP_FOR_MISSING_SET_UP() << "mounting a small tmpfs needs root and a mount namespace that allows it";
     umount2(dbsPath.constData(), MNT_DETACH);
 
     const QStringList noted = Noted();

@@ -2,6 +2,7 @@
 #include "shell/ui/SSPanel.h"
 #include "support/FrmTimeSet.h"
 #include "support/SystemClock.h"
+#include "tests/support/MissingSetUp.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support_tool/Fakes.h"
@@ -216,7 +217,7 @@ TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!daemon.waitForStarted(5000))
-        GTEST_SKIP() << "dbus-daemon is not installed";
+        SKIP_FOR_MISSING_SET_UP() << "dbus-daemon is not installed";
     ASSERT_TRUE(daemon.waitForReadyRead(5000));
     const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
 

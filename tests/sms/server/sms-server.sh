@@ -65,20 +65,25 @@ make_certificates() {
 
 start_server() {
     stop_server
-    rm -rf "$dir/data" "$dir/server.env" "$dir/error.log"
+    rm -rf "$dir/data" "$dir/tmp" "$dir/server.env" "$dir/error.log"
     make_certificates
     command -v mariadbd >/dev/null || PATH=$PATH:/usr/sbin
     local user
     user=$(id -un)
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
-        --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+    # Temporary tables go to a folder of this server's own: in the /tmp that
+    # every other server and test program shares, the setup has failed now
+    # and then ("Could not remove temporary table '/tmp/#sql-temptable-...'").
+    mkdir -p "$dir/tmp"
+    mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$user" \
+        --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 ||
+        { echo "mariadb-install-db failed:" >&2; head -n 5 "$dir/install.log" >&2; exit 1; }
     local socket port pid
     socket=$(socket_path)
     for _ in $(seq 20); do
         port=$((20000 + RANDOM % 40000))
         port_in_use "$port" && continue
         rm -f "$socket"
-        mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
+        mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$socket" --port="$port" \
             --bind-address=127.0.0.1 --user="$user" --pid-file="$dir/mariadbd.pid" \
             --log-error="$dir/error.log" --skip-name-resolve --skip-log-bin \
             --innodb-buffer-pool-size=32M --innodb-log-file-size=16M \
@@ -127,7 +132,7 @@ case "$cmd" in
 start) start_server ;;
 stop)
     stop_server
-    rm -rf "$dir/data" "$dir/tls"
+    rm -rf "$dir/data" "$dir/tmp" "$dir/tls"
     rm -f "$dir/server.env" # the passwords
     ;;
 *)
