@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace grid {
 
@@ -767,47 +768,62 @@ void SpreadModel::sort(int col, bool ascending)
 
 int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& columns)
 {
-    const int fields = rs.fieldCount();
-    std::vector<int> target(static_cast<size_t>(fields));
+    beginLoad(rs.fieldCount(), columns);
+    const auto& src = rs.rows();
+    m_loading.reserve(size_t(src.size()));
+    for (const auto& rec : src)
+        appendRecord(rec.constData(), int(rec.size()));
+    return endLoad();
+}
+
+void SpreadModel::beginLoad(int fields, const QList<int>& columns)
+{
+    m_loadTarget.assign(size_t(qMax(0, fields)), 0);
     int needCols = m_maxCols;
     for (int i = 0; i < fields; ++i) {
-        target[size_t(i)] = columns.isEmpty() ? i + 1 : (i < columns.size() ? columns[i] : 0);
-        needCols = qMax(needCols, target[size_t(i)]);
+        m_loadTarget[size_t(i)] = columns.isEmpty() ? i + 1 : (i < columns.size() ? columns[i] : 0);
+        needCols = qMax(needCols, m_loadTarget[size_t(i)]);
     }
     if (needCols > m_maxCols)
         setMaxCols(needCols);
-    beginResetModel();
-    m_rows.clear();
-    m_formulaRows = 0;
-    m_dirty = false;
-    const auto& src = rs.rows();
-    m_rows.resize(size_t(src.size()));
-    for (qsizetype i = 0; i < src.size(); ++i) {
-        auto& cells = m_rows[size_t(i)].cells;
-        cells.resize(size_t(m_maxCols + 1));
-        const auto& rec = src[i];
-        for (int f = 0; f < fields && f < rec.size(); ++f) {
-            const int c = target[size_t(f)];
-            if (c <= 0)
-                continue;
-            const QVariant& v = rec[f];
-            if (v.isNull())
-                continue;
-            switch (v.typeId()) {
-            case QMetaType::QString: // most cells: shared, not copied
-                cells[size_t(c)] = *static_cast<const QString*>(v.constData());
-                break;
-            case QMetaType::LongLong:
-                cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
-                break;
-            case QMetaType::Double:
-                cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
-                break;
-            default:
-                cells[size_t(c)] = v.toString();
-            }
+    m_loading.clear();
+}
+
+void SpreadModel::appendRecord(const QVariant* values, int count)
+{
+    auto& cells = m_loading.emplace_back().cells;
+    cells.resize(size_t(m_maxCols + 1));
+    const int fields = int(m_loadTarget.size());
+    for (int f = 0; f < fields && f < count; ++f) {
+        const int c = m_loadTarget[size_t(f)];
+        if (c <= 0)
+            continue;
+        const QVariant& v = values[f];
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::QString: // most cells: shared, not copied
+            cells[size_t(c)] = *static_cast<const QString*>(v.constData());
+            break;
+        case QMetaType::LongLong:
+            cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::Double:
+            cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
+            break;
+        default:
+            cells[size_t(c)] = v.toString();
         }
     }
+}
+
+int SpreadModel::endLoad()
+{
+    beginResetModel();
+    std::vector<Row> previous = std::exchange(m_rows, std::move(m_loading));
+    m_loading.clear();
+    m_formulaRows = 0;
+    m_dirty = false;
     endResetModel();
     return maxRows();
 }
