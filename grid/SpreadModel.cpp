@@ -768,15 +768,31 @@ void SpreadModel::sort(int col, bool ascending)
 
 int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& columns)
 {
-    beginLoad(rs.fieldCount(), columns);
+    setLoadTargets(rs.fieldCount(), columns);
+    beginResetModel();
+    m_rows.clear(); // before the new rows are made: the peak holds one listing
+    m_formulaRows = 0;
+    m_dirty = false;
     const auto& src = rs.rows();
-    m_loading.reserve(size_t(src.size()));
+    m_rows.reserve(size_t(src.size()));
     for (const auto& rec : src)
-        appendRecord(rec.constData(), int(rec.size()));
-    return endLoad();
+        fillRecord(m_rows.emplace_back(), rec.constData(), int(rec.size()));
+    endResetModel();
+    return maxRows();
 }
 
 void SpreadModel::beginLoad(int fields, const QList<int>& columns)
+{
+    setLoadTargets(fields, columns);
+    m_loading.clear();
+}
+
+void SpreadModel::appendRecord(const QVariant* values, int count)
+{
+    fillRecord(m_loading.emplace_back(), values, count);
+}
+
+void SpreadModel::setLoadTargets(int fields, const QList<int>& columns)
 {
     m_loadTarget.assign(size_t(qMax(0, fields)), 0);
     int needCols = m_maxCols;
@@ -786,12 +802,11 @@ void SpreadModel::beginLoad(int fields, const QList<int>& columns)
     }
     if (needCols > m_maxCols)
         setMaxCols(needCols);
-    m_loading.clear();
 }
 
-void SpreadModel::appendRecord(const QVariant* values, int count)
+void SpreadModel::fillRecord(Row& row, const QVariant* values, int count)
 {
-    auto& cells = m_loading.emplace_back().cells;
+    auto& cells = row.cells;
     cells.resize(size_t(m_maxCols + 1));
     const int fields = int(m_loadTarget.size());
     for (int f = 0; f < fields && f < count; ++f) {
@@ -820,6 +835,7 @@ void SpreadModel::appendRecord(const QVariant* values, int count)
 int SpreadModel::endLoad()
 {
     beginResetModel();
+    // The previous listing is freed once the views have let go of it.
     std::vector<Row> previous = std::exchange(m_rows, std::move(m_loading));
     m_loading.clear();
     m_formulaRows = 0;

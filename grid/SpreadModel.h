@@ -184,6 +184,9 @@ private:
     void announce(int col, int row);
     void announceBlock(int c1, int r1, int c2, int r2);
     QString formatNumber(const CellAttr& a, const QString& raw) const;
+    // The columns of a load's fields (the grid widened to hold them), and one record's cells.
+    void setLoadTargets(int fields, const QList<int>& columns);
+    void fillRecord(Row& row, const QVariant* values, int count);
 
     std::vector<Row> m_rows;
     std::vector<Row> m_loading;    // the records of a load not yet ended
