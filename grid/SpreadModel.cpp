@@ -215,7 +215,8 @@ void SpreadModel::removeRaw(int row, int count)
     if (row < 1 || count <= 0)
         return;
     beginRemoveRows({}, row - 1, row + count - 2);
-    for (int i = row; i < row + count; ++i)
+    // Only rows with formulas need a look before they go (a long list has none).
+    for (int i = row; i < row + count && m_formulaRows > 0; ++i)
         if (m_rows[size_t(i - 1)].extra && !m_rows[size_t(i - 1)].extra->formulas.empty())
             --m_formulaRows;
     m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
