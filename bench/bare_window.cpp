@@ -17,9 +17,9 @@ int main(int argc, char** argv)
     QLabel label(QStringLiteral("안녕하세요"));
     label.show();
     QTimer::singleShot(0, &label, [&] {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         QFile shown(shownFile);
         if (shown.open(QIODevice::WriteOnly))
             shown.write("bare\t" + QByteArray::number(qint64(ns)));

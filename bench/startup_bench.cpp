@@ -126,9 +126,9 @@ int main(int argc, char** argv)
     std::vector<double> millis, floorMillis, tessalyMillis, bareMillis;
     for (int i = 0; i < runs; ++i) {
         const QString floorShown = root.path() + QStringLiteral("/floor%1").arg(i);
-        const double floor = timeToShown(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--floor"), prog + QStringLiteral("/DBS/dbMain.mdb"), floorShown},
-                                         env, floorShown);
+        const double floor = timeToShown(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--floor"), prog + QStringLiteral("/DBS/dbMain.mdb"), floorShown}, env, floorShown);
         const double ms = hookedRun(prog + QStringLiteral("/orvane"), root.path() + QStringLiteral("/hooks%1").arg(i));
         const QString bareShown = root.path() + QStringLiteral("/bare%1").arg(i);
         const double bare = timeToShown(QStringLiteral(BARE_WINDOW_PROGRAM), {bareShown}, env, bareShown);
@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     const double tessaly = median(tessalyMillis);
     const double bare = median(bareMillis);
     std::sort(tessalyMillis.begin(), tessalyMillis.end());
-    out << "Tessaly start-up to its main window: median " << tessaly << " ms (min " << tessalyMillis.front()
-        << ", max " << tessalyMillis.back() << ")\n";
+    out << "Tessaly start-up to its main window: median " << tessaly << " ms (min " << tessalyMillis.front() << ", max "
+        << tessalyMillis.back() << ")\n";
     out << "floor (bare Qt window with a Korean label, linking Qt Widgets alone): median " << bare << " ms\n";
     out << "ratio " << tessaly / bare << " (aim <= 1.5)\n";
     return 0;

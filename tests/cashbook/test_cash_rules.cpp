@@ -36,9 +36,9 @@ TEST(CashAmounts, ParseAcceptsWholeWonOnly)
 
 TEST(CashAmounts, AStoredAmountReadsAsItsCellWould)
 {
-    for (const qint64 amount : {qint64(0), qint64(1), qint64(-1), kMaxAmount, -kMaxAmount, kMaxAmount + 1,
-                                -kMaxAmount - 1, std::numeric_limits<qint64>::max(),
-                                std::numeric_limits<qint64>::min()})
+    for (const qint64 amount :
+         {qint64(0), qint64(1), qint64(-1), kMaxAmount, -kMaxAmount, kMaxAmount + 1, -kMaxAmount - 1,
+          std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
         EXPECT_EQ(CellAmountOf(amount), ParseAmount(AmountCellText(amount))) << amount;
 }
 

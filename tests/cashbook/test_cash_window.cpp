@@ -309,8 +309,8 @@ TEST_F(CashWindow, AStoredAmountBeyondACellLeavesTheBalancesEmptyAndCountsNothin
     AddEntry(QStringLiteral("2026-03-10"), QStringLiteral("매출"), kMaxAmount + 1, 0);
     open();
     ASSERT_EQ(list().MaxRows(), 6);
-    EXPECT_EQ(balances(), (QStringList{QStringLiteral("2999000000"), QString(), QString(), QString(), QString(),
-                                       QString()}));
+    EXPECT_EQ(balances(),
+              (QStringList{QStringLiteral("2999000000"), QString(), QString(), QString(), QString(), QString()}));
     EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("520000"));
     EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
 }
