@@ -1,6 +1,7 @@
-// Main-frame background benchmark: a redraw on resize with the logo decoded
-// once (the program's way) beside the plainest way, which reads and decodes
-// the logo file at every redraw. Prints the time per redraw and the ratio.
+// Main-frame background benchmark: a redraw on resize (the program's
+// ReDrawMainBG) beside the plain way a good engineer would write: the logo
+// decoded once, then at every redraw a canvas filled and the logo tiled over
+// it. Prints the time per redraw and the ratio.
 #include "bench/BenchTiming.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/startup/modMain.h"
@@ -18,10 +19,9 @@
 
 namespace {
 
-// The plainest redraw: read the file, then fill and tile.
-void plainRedraw(QMdiArea* area, const QString& logoFile)
+// The plain redraw of a logo decoded once: fill, then tile.
+void plainRedraw(QMdiArea* area, const QImage& logo)
 {
-    const QImage logo = QImageReader(logoFile).read();
     QPixmap canvas(area->viewport()->size());
     canvas.fill(QColor(241, 241, 241));
     QPainter p(&canvas);
@@ -63,14 +63,15 @@ int main(int argc, char** argv)
         background.ReDrawMainBG();
     const double decodedOnce = double(timer.nsecsElapsed()) / 1e6 / runs;
 
+    const QImage logo = QImageReader(logoFile).read();
     timer.restart();
     for (int i = 0; i < runs; ++i)
-        plainRedraw(area, logoFile);
-    const double readEachTime = double(timer.nsecsElapsed()) / 1e6 / runs;
+        plainRedraw(area, logo);
+    const double plain = double(timer.nsecsElapsed()) / 1e6 / runs;
 
     out << "background redraw 1280x900, tiled logo, " << runs << " runs\n"
-        << "  logo decoded once:      " << QString::number(decodedOnce, 'f', 3) << " ms per redraw\n"
-        << "  logo read every redraw: " << QString::number(readEachTime, 'f', 3) << " ms per redraw\n"
-        << "  ratio (plain / ours):   " << QString::number(readEachTime / decodedOnce, 'f', 2) << "\n";
+        << "  ReDrawMainBG:                         " << QString::number(decodedOnce, 'f', 3) << " ms per redraw\n"
+        << "  plain (decoded once, fill and tile):  " << QString::number(plain, 'f', 3) << " ms per redraw\n"
+        << "  ratio (ours / plain):                 " << QString::number(decodedOnce / plain, 'f', 2) << "\n";
     return 0;
 }

@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr int Customers = 100000;
+// 100,000 unless the first argument gives another count (10000 for the small office).
+int Customers = 100000;
 constexpr int Runs = 5;
 
 double medianMs(const std::function<void()>& work)
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
 {
     bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
+    if (argc > 1)
+        Customers = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
     platform::SetUpKoreanLook();
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("DBS"));
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
     const double openPlain = medianMs([] { rawRead(customers::BuildCustomerQuery({})); });
     report("open (query + fill)", open, openPlain);
 
-    std::vector<char> flags(Customers, 0);
+    std::vector<char> flags(size_t(Customers), 0);
     const double checkAllPlain = medianMs([&] {
         std::fill(flags.begin(), flags.end(), 1);
         std::fill(flags.begin(), flags.end(), 0);

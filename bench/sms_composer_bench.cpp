@@ -1,13 +1,16 @@
-// Sends one text to 1,000 recipients through the composer's send path
-// (SendToRecipients: the checks, SMS_Send per recipient, and for the half
-// that are registered customers the local log, written in short batches)
-// against a throwaway local SMS server and a fresh office database, beside the
-// same sends with the local rows written the plainest way (autocommit
-// statements, no lookup through the log routine), and prints both rates.
+// Sends one text to 99 recipients, odd and even ones alternating between
+// registered customers and strangers, through the composer's send path
+// (SendToRecipients: the checks, SMS_Send per recipient, the local log of
+// the customers written in short batches) against a throwaway local SMS
+// server and a fresh office database, beside the plain way: SMS_Send per
+// recipient and the customers' local rows in one transaction. Message ids
+// allow 100 a second, so each run starts at a second boundary and stays
+// under that rule. Runs alternate; prints the median time and rate of each.
 // Run by hand: build/bench/sms_composer_bench
 #include "bench/BenchTiming.h"
 #include "bench/SmsBenchServer.h"
 #include "platform/core/SettingsStore.h"
+#include "shell/db/DbTransaction.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/modVerifyRule.h"
@@ -19,16 +22,21 @@
 #include "tools/CreateDatabase.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int kRecipients = 1000;
+constexpr int kRecipients = 99;
+constexpr int kRuns = 5;
 const QString kText = QStringLiteral("예약 확인 문자입니다. 똠");
 const QString kCallback = QStringLiteral("02-123-4567");
 
@@ -48,24 +56,34 @@ QString Number(int i)
     return QStringLiteral("0101%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
-// The same sends, the local rows written one autocommit statement at a time.
-double PlainPerSecond(const QStringList& numbers)
+// Sleeps until the wall clock has just begun a new second.
+void WaitForSecondBoundary()
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < numbers.size(); ++i) {
-        if (!sms::SMS_Send(numbers[i], kText, kCallback))
-            return 0;
-        if (i % 2 == 0) {
-            const QString hpno = shell::FormatTelNoEx(numbers[i]);
-            shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) VALUES ('2026-01-05', "
-                                          "'09:30', ?, ?)"),
-                           {i / 2 + 1, hpno}, true);
-            shell::ExecSQL(QStringLiteral("UPDATE customer SET lastsms = '2026-01-05' WHERE seq = ?"), {i / 2 + 1},
-                           true);
-        }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QThread::msleep(quint64(1000 - now % 1000 + 1));
+}
+
+// The plain way: the sends, then the customers' local rows in one transaction.
+bool PlainSend(const QStringList& numbers)
+{
+    for (const QString& number : numbers)
+        if (!sms::SMS_Send(number, kText, kCallback))
+            return false;
+    shell::DbTransaction tx(true);
+    for (int i = 0; i < numbers.size(); i += 2) {
+        const QString hpno = shell::FormatTelNoEx(numbers[i]);
+        shell::ExecSQL(QStringLiteral("INSERT INTO smslist (sdate, stime, ccode, hpno) VALUES ('2026-01-05', "
+                                      "'09:30', ?, ?)"),
+                       {i / 2 + 1, hpno});
+        shell::ExecSQL(QStringLiteral("UPDATE customer SET lastsms = '2026-01-05' WHERE seq = ?"), {i / 2 + 1});
     }
-    return numbers.size() / (timer.nsecsElapsed() / 1e9);
+    return tx.commit();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -110,24 +128,38 @@ int main(int argc, char** argv)
     ready = ready && sms::SaveSmsPassword(program, password) && sms::SMS_Start() &&
             sms::SMS_LogIn(QStringLiteral("bench"), QStringLiteral("benchpw")) == sms::kLoginOk;
 
-    QElapsedTimer timer;
-    timer.start();
-    const sms::SendOutcome out = ready ? sms::SendToRecipients(numbers, kText, kCallback) : sms::SendOutcome{};
-    const double composerRate = out.sent / (timer.nsecsElapsed() / 1e9);
-    const long logged = shell::GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM smslist")).toLongLong();
-    const double plainRate = out.complete ? PlainPerSecond(numbers) : 0;
+    std::vector<double> ours, plain;
+    bool complete = ready;
+    long logged = 0;
+    for (int run = 0; run < kRuns && complete; ++run) {
+        const long before = shell::GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM smslist")).toLongLong();
+        WaitForSecondBoundary();
+        QElapsedTimer timer;
+        timer.start();
+        const sms::SendOutcome out = sms::SendToRecipients(numbers, kText, kCallback);
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        logged = shell::GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM smslist")).toLongLong() - before;
+        complete = out.complete && logged == (kRecipients + 1) / 2;
 
-    if (out.complete && logged == kRecipients / 2) {
-        std::printf("%d recipients (%d registered) through the composer's send path\n", kRecipients, kRecipients / 2);
-        std::printf("  SendToRecipients, local log in batches between sends:       %8.1f messages/s\n", composerRate);
-        std::printf("  SMS_Send + autocommit local statements, no lookup:          %8.1f messages/s\n", plainRate);
-        std::printf("  ratio composer / plain: %.3f (aim: >= 90 messages/s; message ids allow 100/s)\n",
-                    plainRate > 0 ? composerRate / plainRate : 0.0);
+        WaitForSecondBoundary();
+        timer.restart();
+        complete = complete && PlainSend(numbers);
+        plain.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    if (complete) {
+        const double o = Median(ours), p = Median(plain);
+        std::printf("%d recipients (%d registered), each run from a second boundary, median of %d runs\n", kRecipients,
+                    (kRecipients + 1) / 2, kRuns);
+        std::printf("  SendToRecipients, local log in batches between sends:  %7.1f ms  %7.1f messages/s\n", o,
+                    kRecipients / (o / 1000));
+        std::printf("  SMS_Send each, local rows in one transaction:          %7.1f ms  %7.1f messages/s\n", p,
+                    kRecipients / (p / 1000));
+        std::printf("  ratio composer / plain (time): %.3f (aim: >= 90 messages/s; message ids allow 100/s)\n", o / p);
     } else {
-        std::fprintf(stderr, "the benchmark could not run (sent %d, logged %ld): %s\n", out.sent, logged,
-                     qPrintable(boxes.last));
+        std::fprintf(stderr, "the benchmark could not run (logged %ld): %s\n", logged, qPrintable(boxes.last));
     }
     sms::SMS_End();
     shell::DBTerminate();
-    return out.complete ? 0 : 1;
+    return complete ? 0 : 1;
 }

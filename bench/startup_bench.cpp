@@ -2,7 +2,9 @@
 // window shown (the login), on the offscreen platform against a fresh
 // installation. Beside it, in the same run, the floor: a bare Qt Widgets
 // process that opens the same keyed database (key derivation and a first
-// read) and shows one Korean label. Prints both medians and their ratio.
+// read) and shows one Korean label. Then Tessaly from its start to its main
+// window beside a bare Qt Widgets process that shows one Korean label
+// (Tessaly opens no database). Runs alternate; prints medians and ratios.
 #include "tools/CreateDatabase.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -112,30 +114,35 @@ int main(int argc, char** argv)
         return (shownNs - startNs) / 1e6;
     };
 
-    std::vector<double> millis;
-    std::vector<double> floorMillis;
-    for (int i = 0; i < runs; ++i) {
-        const QString floorShown = root.path() + QStringLiteral("/floor%1").arg(i);
-        const double floor = timeToShown(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--floor"), prog + QStringLiteral("/DBS/dbMain.mdb"), floorShown},
-                                         env, floorShown);
-        if (floor < 0) {
-            out << "floor run " << i << " failed\n";
-            return 1;
-        }
-        floorMillis.push_back(floor);
-
-        const QString hooks = root.path() + QStringLiteral("/hooks%1").arg(i);
+    // One hooked run of `program`: the milliseconds to its first window.
+    auto hookedRun = [&](const QString& program, const QString& hooks) {
         QDir().mkpath(hooks);
         QFile(hooks + QStringLiteral("/quit-on-show")).open(QIODevice::WriteOnly);
         QProcessEnvironment hooked = env;
         hooked.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooks);
-        const double ms = timeToShown(prog + QStringLiteral("/orvane"), {}, hooked, hooks + QStringLiteral("/shown"));
-        if (ms < 0) {
-            out << "run " << i << " showed no window\n";
+        return timeToShown(program, {}, hooked, hooks + QStringLiteral("/shown"));
+    };
+
+    std::vector<double> millis, floorMillis, tessalyMillis, bareMillis;
+    for (int i = 0; i < runs; ++i) {
+        const QString floorShown = root.path() + QStringLiteral("/floor%1").arg(i);
+        const double floor = timeToShown(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--floor"), prog + QStringLiteral("/DBS/dbMain.mdb"), floorShown}, env, floorShown);
+        const double ms = hookedRun(prog + QStringLiteral("/orvane"), root.path() + QStringLiteral("/hooks%1").arg(i));
+        const QString bareShown = root.path() + QStringLiteral("/bare%1").arg(i);
+        const double bare = timeToShown(QStringLiteral(BARE_WINDOW_PROGRAM), {bareShown}, env, bareShown);
+        const double tessaly =
+            hookedRun(QStringLiteral(TESSALY_HOOKED_PROGRAM), root.path() + QStringLiteral("/tessaly%1").arg(i));
+        if (floor < 0 || ms < 0 || bare < 0 || tessaly < 0) {
+            out << "run " << i << " showed no window (floor " << floor << ", orvane " << ms << ", bare " << bare
+                << ", Tessaly " << tessaly << ")\n";
             return 1;
         }
+        floorMillis.push_back(floor);
         millis.push_back(ms);
+        bareMillis.push_back(bare);
+        tessalyMillis.push_back(tessaly);
     }
     const double ours = median(millis);
     const double floor = median(floorMillis);
@@ -144,5 +151,12 @@ int main(int argc, char** argv)
         << ", max " << millis.back() << ")\n";
     out << "floor (bare Qt window with a Korean label + keyed database open): median " << floor << " ms\n";
     out << "ratio " << ours / floor << " (aim <= 1.2)\n";
+    const double tessaly = median(tessalyMillis);
+    const double bare = median(bareMillis);
+    std::sort(tessalyMillis.begin(), tessalyMillis.end());
+    out << "Tessaly start-up to its main window: median " << tessaly << " ms (min " << tessalyMillis.front() << ", max "
+        << tessalyMillis.back() << ")\n";
+    out << "floor (bare Qt window with a Korean label, linking Qt Widgets alone): median " << bare << " ms\n";
+    out << "ratio " << tessaly / bare << " (aim <= 1.5)\n";
     return 0;
 }

@@ -25,29 +25,29 @@ std::optional<qint64> GetCashBookPrevBaln(const QString& date, const QString& ac
 std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, bool report)
 {
     const SqlQuery q = report ? ReportQuery(filter) : EntryListQuery(filter);
-    shell::RecordsetPtr rs;
-    if (shell::OpenRS(rs, q.sql, q.params) < 0)
-        return std::nullopt;
-    const int code = rs->fieldIndex(QStringLiteral("code"));
-    const int sdate = rs->fieldIndex(QStringLiteral("sdate"));
-    const int acnt = rs->fieldIndex(QStringLiteral("acntname"));
-    const int detail = rs->fieldIndex(QStringLiteral("detail"));
-    const int income = rs->fieldIndex(QStringLiteral("income"));
-    const int outlay = rs->fieldIndex(QStringLiteral("outlay"));
     std::vector<CashEntry> out;
-    out.reserve(rs->recordCount());
-    for (const QVector<QVariant>& row : rs->rows()) {
+    int code = -2, sdate = 0, acnt = 0, detail = 0, income = 0, outlay = 0;
+    const bool read = shell::ForEachRow(q.sql, q.params, [&](const shell::DbRow& row) {
+        if (code == -2) {
+            code = row.fieldIndex(QStringLiteral("code"));
+            sdate = row.fieldIndex(QStringLiteral("sdate"));
+            acnt = row.fieldIndex(QStringLiteral("acntname"));
+            detail = row.fieldIndex(QStringLiteral("detail"));
+            income = row.fieldIndex(QStringLiteral("income"));
+            outlay = row.fieldIndex(QStringLiteral("outlay"));
+        }
         CashEntry e;
         if (code >= 0)
-            e.code = row[code].toLongLong();
-        e.sdate = row[sdate].toString();
-        e.acntname = row[acnt].toString();
-        e.detail = row[detail].toString();
-        e.income = row[income].toLongLong();
-        e.outlay = row[outlay].toLongLong();
+            e.code = row.integer(code);
+        e.sdate = row.text(sdate);
+        e.acntname = row.text(acnt);
+        e.detail = row.text(detail);
+        e.income = row.integer(income);
+        e.outlay = row.integer(outlay);
         out.push_back(std::move(e));
-    }
-    shell::CloseRS(rs);
+    });
+    if (!read)
+        return std::nullopt;
     return out;
 }
 

@@ -56,6 +56,13 @@ QString AmountCellText(qint64 amount)
     return amount == 0 ? QString() : QString::number(amount);
 }
 
+std::optional<qint64> CellAmountOf(qint64 amount)
+{
+    if (amount < -kMaxAmount || amount > kMaxAmount)
+        return std::nullopt;
+    return amount;
+}
+
 SqlQuery EntryListQuery(const CashFilter& filter)
 {
     SqlQuery q;

@@ -39,6 +39,9 @@ struct CashFilter
 std::optional<qint64> ParseAmount(const QString& text);
 // The text an amount cell holds: "" for 0, else the plain digits.
 QString AmountCellText(qint64 amount);
+// What ParseAmount reads back from AmountCellText(amount), without the text:
+// the amount, or nothing beyond kMaxAmount.
+std::optional<qint64> CellAmountOf(qint64 amount);
 
 // The entries of the cash book window, ordered by date and code; fields
 // code, sdate, ctype, subcode, acntname, detail, income, outlay.

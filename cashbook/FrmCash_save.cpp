@@ -187,9 +187,13 @@ void FrmCash_save::QueryList()
     spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
     setRowIncomeColor(1, true);
 
+    // The amounts go on to the balances and totals as numbers, as the cells read them back.
+    std::vector<Amounts> amounts;
+    bool readable = prev.has_value();
     const auto entries = QueryEntries(filter);
     if (entries) {
         spList->SetMaxRows(int(entries->size()) + 1);
+        amounts.reserve(entries->size());
         int row = 2;
         for (const CashEntry& e : *entries) {
             spList->SetText(ColKey, row, QString::number(e.code));
@@ -200,14 +204,17 @@ void FrmCash_save::QueryList()
             spList->SetText(ColOutlay, row, AmountCellText(e.outlay));
             if (e.income != 0)
                 setRowIncomeColor(row, true);
+            const auto in = CellAmountOf(e.income), out = CellAmountOf(e.outlay);
+            readable = readable && in && out;
+            amounts.push_back({in.value_or(0), out.value_or(0)});
             ++row;
         }
         if (entries->empty() && isVisible())
             shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
     }
-    AddNewRow();
-    CalcBalance(2);
-    SetTotalFormula();
+    appendBlankRow();
+    showBalances(2, prev, readable ? std::optional(amounts) : std::nullopt);
+    showTotals(SumAmounts(amounts));
     spList->SetActiveCell(ColAcnt, spList->MaxRows());
     ++m_fills;
     spList->SetRedraw(true);
@@ -241,13 +248,23 @@ void FrmCash_save::CalcBalance(int firstRow)
         readable = in && out;
         rows.push_back({in.value_or(0), out.value_or(0)});
     }
-    if (!readable) {
+    showBalances(firstRow, known ? std::optional(start) : std::nullopt,
+                 readable ? std::optional(std::move(rows)) : std::nullopt);
+}
+
+void FrmCash_save::showBalances(int firstRow, std::optional<qint64> start,
+                                const std::optional<std::vector<Amounts>>& rows)
+{
+    const int last = blankRow() - 1;
+    if (firstRow < 2 || firstRow > last)
+        return;
+    if (!start || !rows) {
         // No balance is better than a wrong one.
         for (int r = firstRow; r <= last; ++r)
             spList->SetText(ColBaln, r, QString());
         return;
     }
-    const std::vector<qint64> balances = RunningBalances(start, rows);
+    const std::vector<qint64> balances = RunningBalances(*start, *rows);
     for (int i = 0; i < int(balances.size()); ++i)
         spList->SetText(ColBaln, firstRow + i, QString::number(balances[i]));
 }
@@ -259,7 +276,11 @@ void FrmCash_save::SetTotalFormula()
     std::vector<Amounts> rows;
     for (int r = 2; r <= spList->MaxRows(); ++r)
         rows.push_back({cellAmount(ColIncome, r).value_or(0), cellAmount(ColOutlay, r).value_or(0)});
-    const Totals t = SumAmounts(rows);
+    showTotals(SumAmounts(rows));
+}
+
+void FrmCash_save::showTotals(const Totals& t)
+{
     spList->SetText(ColIncomeSum, 1, QString::number(t.income));
     spList->SetText(ColOutlaySum, 1, QString::number(t.outlay));
     spTotal->SetText(ColIncome, 1, QString::number(t.income));
@@ -267,6 +288,12 @@ void FrmCash_save::SetTotalFormula()
 }
 
 void FrmCash_save::AddNewRow()
+{
+    appendBlankRow();
+    SetTotalFormula();
+}
+
+void FrmCash_save::appendBlankRow()
 {
     const int row = spList->MaxRows() + 1;
     // The row that was the blank entry row is an entry now and merges as one.
@@ -276,7 +303,6 @@ void FrmCash_save::AddNewRow()
     // The blank entry row shows its own date, also when the entry above has the same.
     spList->SetRowApart(row, true);
     spList->SetText(ColDate, row, m_lastDate);
-    SetTotalFormula();
 }
 
 void FrmCash_save::showEvent(QShowEvent* event)

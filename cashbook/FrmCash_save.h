@@ -61,6 +61,11 @@ private:
     void CalcBalance(int firstRow);
     void SetTotalFormula();
     void AddNewRow();
+    void appendBlankRow();
+    // The balances from `firstRow` on after `start`, or blanks when the start
+    // or an amount is unknown.
+    void showBalances(int firstRow, std::optional<qint64> start, const std::optional<std::vector<Amounts>>& rows);
+    void showTotals(const Totals& totals);
     void syncTotalColumns();
     void setRowIncomeColor(int row, bool income);
     std::optional<qint64> cellAmount(int col, int row) const;

@@ -268,14 +268,22 @@ void FBCust_admin::QueryList()
     spList->SetMaxRows(0);
     chkAll->setChecked(false);
 
+    // The rows go from the statement straight into the grid.
     const Statement st = BuildCustomerQuery(q);
-    shell::RecordsetPtr rs;
-    const int count = shell::OpenRS(rs, st.sql, st.params);
-    if (count > 0) {
-        spList->LoadRecordset(*rs, QueryColumns());
-        spList->SetMaxRows(count);
-    }
-    shell::CloseRS(rs);
+    std::vector<QVariant> values;
+    const bool read = shell::ForEachRow(st.sql, st.params, [&](const shell::DbRow& row) {
+        if (values.empty()) {
+            values.resize(size_t(row.columnCount()));
+            spList->BeginLoad(int(values.size()), QueryColumns());
+        }
+        for (int c = 0; c < int(values.size()); ++c)
+            values[size_t(c)] = row.value(c);
+        spList->AppendRecord(values.data(), int(values.size()));
+    });
+    if (!values.empty())
+        spList->EndLoad();
+    if (!read)
+        spList->SetMaxRows(0);
     const int rows = spList->MaxRows();
     spList->SetRedraw(true);
     m_marks->Reset();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace grid {
 
@@ -214,7 +215,8 @@ void SpreadModel::removeRaw(int row, int count)
     if (row < 1 || count <= 0)
         return;
     beginRemoveRows({}, row - 1, row + count - 2);
-    for (int i = row; i < row + count; ++i)
+    // Only rows with formulas need a look before they go (a long list has none).
+    for (int i = row; i < row + count && m_formulaRows > 0; ++i)
         if (m_rows[size_t(i - 1)].extra && !m_rows[size_t(i - 1)].extra->formulas.empty())
             --m_formulaRows;
     m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
@@ -767,47 +769,78 @@ void SpreadModel::sort(int col, bool ascending)
 
 int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& columns)
 {
-    const int fields = rs.fieldCount();
-    std::vector<int> target(static_cast<size_t>(fields));
-    int needCols = m_maxCols;
-    for (int i = 0; i < fields; ++i) {
-        target[size_t(i)] = columns.isEmpty() ? i + 1 : (i < columns.size() ? columns[i] : 0);
-        needCols = qMax(needCols, target[size_t(i)]);
-    }
-    if (needCols > m_maxCols)
-        setMaxCols(needCols);
+    setLoadTargets(rs.fieldCount(), columns);
     beginResetModel();
-    m_rows.clear();
+    m_rows.clear(); // before the new rows are made: the peak holds one listing
     m_formulaRows = 0;
     m_dirty = false;
     const auto& src = rs.rows();
-    m_rows.resize(size_t(src.size()));
-    for (qsizetype i = 0; i < src.size(); ++i) {
-        auto& cells = m_rows[size_t(i)].cells;
-        cells.resize(size_t(m_maxCols + 1));
-        const auto& rec = src[i];
-        for (int f = 0; f < fields && f < rec.size(); ++f) {
-            const int c = target[size_t(f)];
-            if (c <= 0)
-                continue;
-            const QVariant& v = rec[f];
-            if (v.isNull())
-                continue;
-            switch (v.typeId()) {
-            case QMetaType::QString: // most cells: shared, not copied
-                cells[size_t(c)] = *static_cast<const QString*>(v.constData());
-                break;
-            case QMetaType::LongLong:
-                cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
-                break;
-            case QMetaType::Double:
-                cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
-                break;
-            default:
-                cells[size_t(c)] = v.toString();
-            }
+    m_rows.reserve(size_t(src.size()));
+    for (const auto& rec : src)
+        fillRecord(m_rows.emplace_back(), rec.constData(), int(rec.size()));
+    endResetModel();
+    return maxRows();
+}
+
+void SpreadModel::beginLoad(int fields, const QList<int>& columns)
+{
+    setLoadTargets(fields, columns);
+    m_loading.clear();
+}
+
+void SpreadModel::appendRecord(const QVariant* values, int count)
+{
+    fillRecord(m_loading.emplace_back(), values, count);
+}
+
+void SpreadModel::setLoadTargets(int fields, const QList<int>& columns)
+{
+    m_loadTarget.assign(size_t(qMax(0, fields)), 0);
+    int needCols = m_maxCols;
+    for (int i = 0; i < fields; ++i) {
+        m_loadTarget[size_t(i)] = columns.isEmpty() ? i + 1 : (i < columns.size() ? columns[i] : 0);
+        needCols = qMax(needCols, m_loadTarget[size_t(i)]);
+    }
+    if (needCols > m_maxCols)
+        setMaxCols(needCols);
+}
+
+void SpreadModel::fillRecord(Row& row, const QVariant* values, int count)
+{
+    auto& cells = row.cells;
+    cells.resize(size_t(m_maxCols + 1));
+    const int fields = int(m_loadTarget.size());
+    for (int f = 0; f < fields && f < count; ++f) {
+        const int c = m_loadTarget[size_t(f)];
+        if (c <= 0)
+            continue;
+        const QVariant& v = values[f];
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::QString: // most cells: shared, not copied
+            cells[size_t(c)] = *static_cast<const QString*>(v.constData());
+            break;
+        case QMetaType::LongLong:
+            cells[size_t(c)] = QString::number(*static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::Double:
+            cells[size_t(c)] = QString::number(v.toDouble(), 'g', 15);
+            break;
+        default:
+            cells[size_t(c)] = v.toString();
         }
     }
+}
+
+int SpreadModel::endLoad()
+{
+    beginResetModel();
+    // The previous listing is freed once the views have let go of it.
+    std::vector<Row> previous = std::exchange(m_rows, std::move(m_loading));
+    m_loading.clear();
+    m_formulaRows = 0;
+    m_dirty = false;
     endResetModel();
     return maxRows();
 }

@@ -136,6 +136,13 @@ public:
     // Replaces all rows by the records: field i goes to columns[i] (0 = not
     // shown; no list: field i to column i + 1). Returns the row count.
     int loadRecordset(const platform::Recordset& rs, const QList<int>& columns);
+    // The same fill from records handed out one at a time (a statement as it
+    // is stepped): beginLoad, appendRecord per record, endLoad. The records
+    // gather apart and replace the rows at endLoad, so the model stays whole
+    // in between. endLoad returns the row count.
+    void beginLoad(int fields, const QList<int>& columns);
+    void appendRecord(const QVariant* values, int count);
+    int endLoad();
 
     // While batched, single cell changes are not announced; ending the batch
     // announces the whole sheet once.
@@ -177,8 +184,13 @@ private:
     void announce(int col, int row);
     void announceBlock(int c1, int r1, int c2, int r2);
     QString formatNumber(const CellAttr& a, const QString& raw) const;
+    // The columns of a load's fields (the grid widened to hold them), and one record's cells.
+    void setLoadTargets(int fields, const QList<int>& columns);
+    void fillRecord(Row& row, const QVariant* values, int count);
 
     std::vector<Row> m_rows;
+    std::vector<Row> m_loading;    // the records of a load not yet ended
+    std::vector<int> m_loadTarget; // their columns, by field
     std::vector<std::vector<QString>> m_header;
     std::vector<CellAttr> m_colAttr; // index 0 = row-header column
     std::vector<MergeMode> m_colMerge;

@@ -193,6 +193,23 @@ int fpSpread::LoadRecordset(const platform::Recordset& rs, const QList<int>& col
     return m_model->loadRecordset(rs, columns);
 }
 
+void fpSpread::BeginLoad(int fields, const QList<int>& columns)
+{
+    endOpenEdit();
+    m_model->beginLoad(fields, columns);
+}
+
+void fpSpread::AppendRecord(const QVariant* values, int count)
+{
+    m_model->appendRecord(values, count);
+}
+
+int fpSpread::EndLoad()
+{
+    endOpenEdit();
+    return m_model->endLoad();
+}
+
 void fpSpread::SetBlockLock(int c1, int r1, int c2, int r2, bool lock)
 {
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Lock, [lock](CellAttr& a) { a.lock = lock; });

@@ -88,6 +88,12 @@ public:
     // Fills the grid from a record set in one step: field i goes to column
     // columns[i] (0 = left out; an empty list puts field i in column i + 1).
     int LoadRecordset(const platform::Recordset& rs, const QList<int>& columns = {});
+    // The same fill straight from a statement as it is stepped, without a
+    // record set: BeginLoad, AppendRecord per record (its field values),
+    // EndLoad, which shows the rows and returns their count.
+    void BeginLoad(int fields, const QList<int>& columns = {});
+    void AppendRecord(const QVariant* values, int count);
+    int EndLoad();
 
     // --- cell attributes; -1 = all columns / all rows ---
     void SetLock(int col, int row, bool lock) { SetBlockLock(col, row, col, row, lock); }

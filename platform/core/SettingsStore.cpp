@@ -161,6 +161,11 @@ public:
         sqlite3* db = open(true);
         if (!db)
             return false;
+        // A value that is already stored is not written again: a start that
+        // changed nothing leaves the store's files (and their syncs) alone.
+        const SettingRead current = read(app, section, key);
+        if (current.ok && current.found && current.value == value)
+            return true;
         Transaction tx(db);
         const sqlite3_int64 id = ensureSection(db, app, section);
         if (!tx.ok() || id < 0)

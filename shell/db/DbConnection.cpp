@@ -295,6 +295,57 @@ RecordsetPtr DbConnection::query(const QString& sql, const QVariantList& params)
     return std::make_unique<Recordset>(std::move(names), std::move(rows));
 }
 
+bool DbConnection::forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<void(const DbRow&)>& row)
+{
+    sqlite3_stmt* st = prepare(sql, params);
+    if (!st)
+        return false;
+    const DbRow current(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(current);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return failFromHandle();
+    m_errCode = 0;
+    m_errText.clear();
+    return true;
+}
+
+int DbRow::columnCount() const
+{
+    return sqlite3_column_count(m_st);
+}
+
+int DbRow::fieldIndex(const QString& name) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (QString::fromUtf8(sqlite3_column_name(m_st, c)).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant DbRow::value(int col) const
+{
+    return columnValue(m_st, col);
+}
+
+qint64 DbRow::integer(int col) const
+{
+    if (sqlite3_column_type(m_st, col) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_st, col);
+    return value(col).toLongLong();
+}
+
+QString DbRow::text(int col) const
+{
+    if (sqlite3_column_type(m_st, col) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, col)),
+                                 sqlite3_column_bytes(m_st, col));
+    return value(col).toString();
+}
+
 qint64 DbConnection::lastInsertId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : -1;

@@ -5,7 +5,10 @@
 #include "platform/core/Recordset.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,6 +17,24 @@ namespace shell {
 
 using platform::Recordset;
 using platform::RecordsetPtr;
+
+// One row of a query that forEachRow is stepping, valid only inside its
+// call: each column as query() would give it, read without a copy of the row.
+class DbRow
+{
+public:
+    explicit DbRow(sqlite3_stmt* st) : m_st(st) {}
+    int columnCount() const;
+    // The column named `name` (case-insensitive), or -1.
+    int fieldIndex(const QString& name) const;
+    QVariant value(int col) const;
+    // value(col).toLongLong() and value(col).toString(), without the QVariant.
+    qint64 integer(int col) const;
+    QString text(int col) const;
+
+private:
+    sqlite3_stmt* m_st;
+};
 
 class DbConnection
 {
@@ -39,6 +60,10 @@ public:
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs one query and fetches every row; nullptr on error.
     RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    // Runs one query and hands each row to `row` as it is stepped, for a
+    // caller that keeps its own copy; false on error (rows already handed
+    // out are then to be dropped).
+    bool forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const DbRow&)>& row);
     qint64 lastInsertId() const;
     // True while a transaction is open on this connection.
     bool inTransaction() const;

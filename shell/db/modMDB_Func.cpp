@@ -177,6 +177,15 @@ int OpenRS(RecordsetPtr& rs, const QString& sql, const QVariantList& params)
     return rs ? rs->recordCount() : -1;
 }
 
+bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const DbRow&)>& row)
+{
+    DbConnection* conn = Conn();
+    if (conn && conn->isOpen() && conn->forEachRow(sql, params, row))
+        return true;
+    ShowReadError(conn, sql);
+    return false;
+}
+
 QVariant GetSQLValue(const QString& sql, const QVariantList& params)
 {
     RecordsetPtr rs = queryOrReport(sql, params);

@@ -41,6 +41,10 @@ int ExecSQL(const QString& sql, const QVariantList& params = {}, bool bQuiet = f
 // Opens a fully fetched recordset into rs (closing what it held): the record
 // count, or -1 after the error message (rs is then empty).
 int OpenRS(RecordsetPtr& rs, const QString& sql, const QVariantList& params = {});
+// Runs a query on the program's connection and hands each row to `row` as
+// it is read, for a caller that fills its own list; false after the error
+// message (as OpenRS's -1).
+bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const DbRow&)>& row);
 // First column of the first row; "" for no row or NULL; an invalid QVariant after an error (reported).
 QVariant GetSQLValue(const QString& sql, const QVariantList& params = {});
 // SELECT COUNT(*) FROM table [WHERE where]; -1 after an error (reported).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace cashbook;
 
 TEST(CashAmounts, ParseAcceptsWholeWonOnly)
@@ -30,6 +32,14 @@ TEST(CashAmounts, ParseAcceptsWholeWonOnly)
         EXPECT_EQ(ParseAmount(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(AmountCellText(0), QString());
     EXPECT_EQ(AmountCellText(-3000000000LL), QStringLiteral("-3000000000"));
+}
+
+TEST(CashAmounts, AStoredAmountReadsAsItsCellWould)
+{
+    for (const qint64 amount :
+         {qint64(0), qint64(1), qint64(-1), kMaxAmount, -kMaxAmount, kMaxAmount + 1, -kMaxAmount - 1,
+          std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(CellAmountOf(amount), ParseAmount(AmountCellText(amount))) << amount;
 }
 
 TEST(CashQueries, ContainsSearchesTakeWildcardsLiterally)

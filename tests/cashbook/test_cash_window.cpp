@@ -304,6 +304,17 @@ TEST_F(CashWindow, EnterOnAnEmptyAccountCellListsEveryAccount)
     EXPECT_EQ(countEntries(), 5);
 }
 
+TEST_F(CashWindow, AStoredAmountBeyondACellLeavesTheBalancesEmptyAndCountsNothingInTheTotals)
+{
+    AddEntry(QStringLiteral("2026-03-10"), QStringLiteral("매출"), kMaxAmount + 1, 0);
+    open();
+    ASSERT_EQ(list().MaxRows(), 6);
+    EXPECT_EQ(balances(),
+              (QStringList{QStringLiteral("2999000000"), QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("520000"));
+    EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
+}
+
 TEST_F(CashWindow, AFailedBroughtForwardLeavesTheBalancesEmpty)
 {
     open();

@@ -272,6 +272,28 @@ TEST(fpSpread, LoadsARecordsetInOneStep)
     EXPECT_EQ(g.Text(1, 2), "");
 }
 
+TEST(fpSpread, LoadsRecordsOneAtATimeAndShowsThemWhenTheLoadEnds)
+{
+    fpSpread g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fill(g, 3, 1);
+    g.BeginLoad(3, {3, 1, 2});
+    const QVariant first[] = {1, QStringLiteral("가나"), 1500.5};
+    const QVariant second[] = {2, QVariant(), 7};
+    g.AppendRecord(first, 3);
+    g.AppendRecord(second, 2); // a short record leaves the rest empty
+    EXPECT_EQ(g.MaxRows(), 3) << "the listing before stays until the load ends";
+    EXPECT_EQ(g.EndLoad(), 2);
+    EXPECT_EQ(g.Text(3, 1), "1");
+    EXPECT_EQ(g.Text(1, 1), "가나");
+    EXPECT_EQ(g.Text(2, 1), "1500.5");
+    EXPECT_EQ(g.Text(3, 2), "2");
+    EXPECT_EQ(g.Text(1, 2), "");
+    EXPECT_EQ(g.Text(2, 2), "");
+    g.BeginLoad(1);
+    EXPECT_EQ(g.EndLoad(), 0) << "no records: no rows";
+}
+
 TEST(fpSpread, SpansFollowInsertedRows)
 {
     fpSpread g;

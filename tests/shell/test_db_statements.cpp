@@ -90,6 +90,34 @@ TEST_F(Statements, ReadsTooTakeExactlyOneStatement)
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT 7; -- seven")).toLongLong(), 7);
 }
 
+TEST_F(Statements, RowsHandedOutAsReadMatchAFetchedRecordset)
+{
+    const QString sql = QStringLiteral("SELECT 7 AS n, -2.5 AS f, '가나' AS t, x'00ff' AS b, NULL AS z, '12x' AS s "
+                                       "UNION ALL SELECT 8, 0.0, '', x'', NULL, '3'");
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRS(rs, sql), 2);
+    int rows = 0;
+    EXPECT_TRUE(ForEachRow(sql, {}, [&](const DbRow& row) {
+        ASSERT_EQ(row.columnCount(), rs->fieldCount());
+        EXPECT_EQ(row.fieldIndex(QStringLiteral("T")), 2);
+        EXPECT_EQ(row.fieldIndex(QStringLiteral("none")), -1);
+        for (int c = 0; c < row.columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            const QVariant fetched = rs->rows()[rows][c];
+            EXPECT_EQ(row.value(c), fetched);
+            EXPECT_EQ(row.integer(c), fetched.toLongLong());
+            EXPECT_EQ(row.text(c), fetched.toString());
+        }
+        ++rows;
+    }));
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // A failure is shown as OpenRS shows it.
+    EXPECT_FALSE(ForEachRow(QStringLiteral("SELECT 1; DELETE FROM group1"), {}, [](const DbRow&) {}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(SecondStatementText() + u'\r'));
+}
+
 TEST_F(Statements, EveryPlaceholderNeedsExactlyOneValue)
 {
     EXPECT_EQ(ExecSQL(QStringLiteral("INSERT INTO accounts (name, section) VALUES (?, ?)"), {QStringLiteral("a")}), -1);

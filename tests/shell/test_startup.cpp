@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 
 using testing_support::ScriptedMsgBox;
 using testing_support::TestEnv;
@@ -144,6 +147,42 @@ TEST_F(StartupTest, ServerOpensTheProgramFoldersDatabase)
     EXPECT_TRUE(shell::Conn() && shell::Conn()->isOpen());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(drives.calls.isEmpty());
+}
+
+// What a start leaves on the settings store's files: their sizes and times.
+QStringList StoreFilesState()
+{
+    QStringList state;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+        const QFileInfo f(platform::SettingsFile() + suffix);
+        state << QStringLiteral("%1 %2 %3")
+                     .arg(suffix)
+                     .arg(f.exists() ? f.size() : -1)
+                     .arg(f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    return state;
+}
+
+TEST_F(StartupTest, AStartWhereNothingChangedWritesNoSetting)
+{
+    for (const bool client : {false, true}) {
+        SCOPED_TRACE(client ? "client" : "server");
+        if (client)
+            setClient(env.programFolder() + QStringLiteral("/DBS"));
+        ASSERT_TRUE(shell::InitApp());
+        shell::DBTerminate();
+        const QStringList before = StoreFilesState();
+        QThread::msleep(20); // a rewrite would show in the file times
+        ASSERT_TRUE(shell::InitApp());
+        shell::DBTerminate();
+        EXPECT_EQ(StoreFilesState(), before);
+        EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), env.programFolder() + QStringLiteral("/DBS"));
+    }
+    // A changed value is still written.
+    set(kConfig, QStringLiteral("DB경로"), QStringLiteral("/elsewhere"));
+    set(kEnv, QStringLiteral("CSType"), QStringLiteral("0"));
+    ASSERT_TRUE(shell::InitApp());
+    EXPECT_EQ(setting(kConfig, QStringLiteral("DB경로")), env.programFolder() + QStringLiteral("/DBS"));
 }
 
 TEST_F(StartupTest, PrintPreviewHooksRunAtStartAndAtTheEnd)
