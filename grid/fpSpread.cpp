@@ -90,25 +90,39 @@ void fpSpread::endOpenEdit()
     QWidget* editor = indexWidget(m_editing);
     if (!editor)
         return;
-    // A syllable still in pre-edit belongs to the text: the input method is
-    // asked to commit it (its commit reaches the editor through the grid);
-    // one that does not is given the syllable here and told to drop it.
-    if (composingEditor() == editor && !m_preedit.isEmpty()) {
-        QGuiApplication::inputMethod()->commit();
-        if (composingEditor() == editor && !m_preedit.isEmpty()) {
-            QInputMethodEvent commit;
-            commit.setCommitString(m_preedit);
-            m_preedit.clear();
-            QCoreApplication::sendEvent(editor, &commit);
-            QGuiApplication::inputMethod()->reset();
-        }
-    }
+    takeComposed();
     // The text typed so far is taken and the edit's end is told, as when the cell is left;
     // the cell does not open again for the change that follows.
     m_keepClosed = true;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_keepClosed = false;
+}
+
+// A syllable still in pre-edit belongs to the text. While the grid is the
+// input method's focus object the input method is asked to commit it (its
+// commit reaches the editor through the grid) and else to drop it; what it
+// did not commit is given to the editor here. Called before the edit ends
+// and before the focus leaves the grid or its window, whose change of focus
+// object makes the input method drop the syllable.
+void fpSpread::takeComposed()
+{
+    QWidget* editor = m_composingEditor;
+    if (!editor || state() != EditingState || editor != indexWidget(currentIndex()) || m_preedit.isEmpty())
+        return;
+    const QString pending = m_preedit;
+    m_composedCommitted = false;
+    if (QGuiApplication::focusObject() == this) {
+        QGuiApplication::inputMethod()->commit();
+        if (!m_composedCommitted)
+            QGuiApplication::inputMethod()->reset();
+    }
+    m_preedit.clear();
+    if (!m_composedCommitted && editor == m_composingEditor) {
+        QInputMethodEvent commit;
+        commit.setCommitString(pending);
+        QCoreApplication::sendEvent(editor, &commit);
+    }
 }
 
 bool fpSpread::ownersIntact() const
@@ -725,6 +739,10 @@ bool fpSpread::event(QEvent* event)
         event->ignore();
         return false;
     }
+    // The focus leaving the grid (another box, another child window, another
+    // application) resets the input method: what it composes is taken first.
+    if (event->type() == QEvent::FocusAboutToChange || event->type() == QEvent::FocusOut)
+        takeComposed();
     return QTableView::event(event);
 }
 
@@ -793,6 +811,8 @@ void fpSpread::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     m_preedit = event->preeditString();
+    if (commit)
+        m_composedCommitted = true;
     QCoreApplication::sendEvent(editor, event);
     event->accept();
 }

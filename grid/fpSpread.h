@@ -296,6 +296,8 @@ private:
     void paintCorner(QWidget* corner);
     // Takes the open editor's text into its cell and ends the edit (EditMode 0).
     void endOpenEdit();
+    // Puts the syllable the input method is composing into the composing editor's text.
+    void takeComposed();
     // False once a widget that held the grid when the edit began is being destroyed.
     bool ownersIntact() const;
     void paintMergedRuns(QPainter& painter, const QRect& dirty);
@@ -343,6 +345,7 @@ private:
     // m_openingComposed while it is being opened.
     QPointer<QWidget> m_composingEditor;
     QString m_preedit; // what the input method composes in it now
+    bool m_composedCommitted = false; // the input method committed into it since takeComposed began
     bool m_openingComposed = false;
     bool m_forwardingKey = false;
 };
