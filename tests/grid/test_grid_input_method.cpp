@@ -99,12 +99,13 @@ TEST(GridInputMethod, WhileComposingTheEditorAnswersQueriesAndTakesKeys)
     EXPECT_EQ(query.value(Qt::ImCursorPosition).toInt(), 1);
 
     // A key that arrives at the focus object while a syllable is in pre-edit
-    // reaches the editor: Enter ends the edit with the text committed so far.
+    // reaches the editor: Enter ends the edit with the word as shown, the
+    // syllable in pre-edit included.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &enter);
     QApplication::processEvents();
     EXPECT_FALSE(w.grid->IsEditing());
-    EXPECT_EQ(w.grid->Text(1, 1), "가");
+    EXPECT_EQ(w.grid->Text(1, 1), "가나");
 }
 
 // Whatever ends the edit while a syllable is still in pre-edit (a refill, a
