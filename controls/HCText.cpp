@@ -38,8 +38,6 @@ protected:
         m_composing = false; // the input method ends its composition with the focus
         QLineEdit::focusOutEvent(event);
     }
-
-protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         QMenu* menu = createStandardContextMenu();

@@ -124,7 +124,6 @@ void fpSpread::takeComposed()
         QInputMethodEvent commit;
         commit.setCommitString(pending);
         QCoreApplication::sendEvent(editor, &commit);
-        m_preedit.clear();
     }
 }
 
