@@ -30,6 +30,8 @@ class HCTextBox : public QLineEdit
 {
 public:
     HCTextBox(HCText* owner) : QLineEdit(owner), m_owner(owner) {}
+    // True while a pre-edit of the input method shows.
+    bool composing() const { return m_composing; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -43,6 +45,11 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_composing = false; // the input method ends its composition with the focus
+        QLineEdit::focusOutEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
@@ -85,22 +92,28 @@ protected:
             event->ignore();
             return;
         }
-        if (event->commitString().isEmpty()) {
-            QLineEdit::inputMethodEvent(event);
-            return;
-        }
         QString kept;
         for (QChar c : event->commitString()) {
             if (const int key = m_owner->pressChar(c.unicode()); key > 0 && key != 13)
                 kept += QChar(static_cast<char16_t>(key));
         }
-        QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        // The byte limit holds while composing: the commit replaces the selection.
+        QString rest = text();
+        if (hasSelectedText())
+            rest.remove(selectionStart(), selectedText().size());
+        const Composed fits = ComposedWithinBytes(rest, {kept, event->preeditString()}, m_owner->m_maxLength);
+        QList<QInputMethodEvent::Attribute> attributes = event->attributes();
+        if (fits.preedit.isEmpty())
+            attributes.clear();
+        QInputMethodEvent filtered(fits.preedit, attributes);
+        filtered.setCommitString(fits.commit, event->replacementStart(), event->replacementLength());
+        m_composing = !fits.preedit.isEmpty();
         QLineEdit::inputMethodEvent(&filtered);
     }
 
 private:
     HCText* m_owner;
+    bool m_composing = false;
 };
 
 namespace {
@@ -314,6 +327,9 @@ void HCText::keyRelease(QKeyEvent* event)
     int shift = VbShift(event->modifiers());
     emit KeyUp(keyCode, shift);
     const QString text = m_txtBox->text();
+    // A cut while composing would drop the syllable in pre-edit; the composition keeps to the limit itself.
+    if (static_cast<HCTextBox*>(m_txtBox)->composing())
+        return;
     if (m_maxLength > 0 && !text.isEmpty() && shell::ByteLen(text) > m_maxLength) {
         m_txtBox->setText(shell::LeftBytes(text, m_maxLength, true));
         m_txtBox->end(false);

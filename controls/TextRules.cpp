@@ -6,6 +6,25 @@
 #include <algorithm>
 
 namespace controls {
+
+Composed ComposedWithinBytes(const QString& kept, const Composed& typed, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return typed;
+    Composed out;
+    int used = shell::ByteLen(kept);
+    for (const QChar c : typed.commit) {
+        const int bytes = shell::ByteLen(QString(c));
+        if (used + bytes > maxBytes)
+            break;
+        out.commit += c;
+        used += bytes;
+    }
+    if (used + shell::ByteLen(typed.preedit) <= maxBytes)
+        out.preedit = typed.preedit;
+    return out;
+}
+
 namespace {
 
 bool IsDigit(QChar c)

@@ -32,6 +32,18 @@ struct NumberEdit
 };
 NumberEdit ReformatNumber(const QString& text, int caret, int decimals);
 
+// What an input method's commit and pre-edit may add to a box that holds
+// `kept` (its text without what the commit replaces) under a limit of
+// `maxBytes` cp949 bytes (0: none): whole characters from the start of the
+// commit while they fit; the pre-edit only when it fits after them. At the
+// limit later syllables are refused and the text already there stays.
+struct Composed
+{
+    QString commit;
+    QString preedit;
+};
+Composed ComposedWithinBytes(const QString& kept, const Composed& typed, int maxBytes);
+
 // The leading number of a text as Val reads it: sign, digits, "." and digits.
 double LeadingNumber(const QString& text);
 

@@ -5,6 +5,7 @@
 #include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -82,6 +83,25 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         }
     }
     return editor;
+}
+
+bool SpreadDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* grid = qobject_cast<fpSpread*>(parent());
+    if (grid && watched->isWidgetType() && watched == grid->indexWidget(grid->currentIndex())) {
+        switch (event->type()) {
+        case QEvent::InputMethod:
+            grid->editorInput(*static_cast<QInputMethodEvent*>(event));
+            break;
+        case QEvent::FocusAboutToChange:
+        case QEvent::FocusOut:
+            grid->takeComposed();
+            break;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

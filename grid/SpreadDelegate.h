@@ -19,6 +19,11 @@ public:
     // is refused without a word and reported by valueRefused.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // Notes the input method's pre-edit in the open editor and, before the
+    // editor loses the focus (and is closed), puts a syllable still in
+    // pre-edit into its text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The frame that marks the active cell of a grid that selects nothing.
     static void paintCursorFrame(QPainter* painter, const QRect& rect);
 

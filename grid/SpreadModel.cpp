@@ -413,6 +413,12 @@ CellAttr SpreadModel::effective(int col, int row) const
         case CellAttr::Tag:
             out.tag = best->tag;
             break;
+        case CellAttr::Face:
+            out.family = best->family;
+            out.italic = best->italic;
+            out.underline = best->underline;
+            out.strikeOut = best->strikeOut;
+            break;
         case CellAttr::FieldCount:
             break;
         }
@@ -434,6 +440,13 @@ QFont SpreadModel::cellFontDelta(const CellAttr& a) const
         f.setBold(a.bold);
     if (a.has(CellAttr::FontSize) && a.fontSize > 0)
         f.setPointSizeF(a.fontSize);
+    if (a.has(CellAttr::Face)) {
+        if (!a.family.isEmpty())
+            f.setFamily(a.family);
+        f.setItalic(a.italic);
+        f.setUnderline(a.underline);
+        f.setStrikeOut(a.strikeOut);
+    }
     return f;
 }
 

@@ -27,7 +27,7 @@ inline const QString SubtotalTag = QStringLiteral("subtot");
 
 struct CellAttr
 {
-    enum Field { Back, Fore, Bold, FontSize, HAlignF, VAlignF, Lock, Type, Tag, FieldCount };
+    enum Field { Back, Fore, Bold, FontSize, HAlignF, VAlignF, Lock, Type, Tag, Face, FieldCount };
     quint32 stamp[FieldCount] = {};
     QRgb back = 0;
     QRgb fore = 0;
@@ -40,6 +40,11 @@ struct CellAttr
     NumberFormat number;
     QString buttonText;
     QString tag;
+    // Face: a font family of the cell's own ("" keeps the grid's) and its styles.
+    QString family;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
 
     bool has(Field f) const { return stamp[f] != 0; }
 };

@@ -90,25 +90,48 @@ void fpSpread::endOpenEdit()
     QWidget* editor = indexWidget(m_editing);
     if (!editor)
         return;
-    // A syllable still in pre-edit belongs to the text: the input method is
-    // asked to commit it (its commit reaches the editor through the grid);
-    // one that does not is given the syllable here and told to drop it.
-    if (composingEditor() == editor && !m_preedit.isEmpty()) {
-        QGuiApplication::inputMethod()->commit();
-        if (composingEditor() == editor && !m_preedit.isEmpty()) {
-            QInputMethodEvent commit;
-            commit.setCommitString(m_preedit);
-            m_preedit.clear();
-            QCoreApplication::sendEvent(editor, &commit);
-            QGuiApplication::inputMethod()->reset();
-        }
-    }
+    takeComposed();
     // The text typed so far is taken and the edit's end is told, as when the cell is left;
     // the cell does not open again for the change that follows.
     m_keepClosed = true;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_keepClosed = false;
+}
+
+// A syllable still in pre-edit belongs to the text. While the grid or the
+// editor is the input method's focus object the input method is asked to
+// commit it (its commit reaches the editor) and else to drop it; what it did
+// not commit is given to the editor here. Called before the edit ends and
+// before the focus leaves the grid, the editor or their window: the change of
+// focus object makes the input method drop the syllable, or commit it to a
+// grid or an editor that no longer takes it.
+void fpSpread::takeComposed()
+{
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!editor || m_preedit.isEmpty())
+        return;
+    const QString pending = m_preedit;
+    m_composedCommitted = false;
+    if (QObject* focus = QGuiApplication::focusObject(); focus == this || focus == editor) {
+        QGuiApplication::inputMethod()->commit();
+        if (!m_composedCommitted)
+            QGuiApplication::inputMethod()->reset();
+    }
+    const bool committed = m_composedCommitted;
+    m_preedit.clear();
+    if (!committed && editor == indexWidget(currentIndex())) {
+        QInputMethodEvent commit;
+        commit.setCommitString(pending);
+        QCoreApplication::sendEvent(editor, &commit);
+    }
+}
+
+void fpSpread::editorInput(const QInputMethodEvent& event)
+{
+    m_preedit = event.preeditString();
+    if (!event.commitString().isEmpty())
+        m_composedCommitted = true;
 }
 
 bool fpSpread::ownersIntact() const
@@ -248,6 +271,18 @@ void fpSpread::SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold)
     m_model->setAttr(c1, r1, c2, r2, CellAttr::Bold, [bold](CellAttr& a) { a.bold = bold; });
     if (c1 <= 0)
         verticalHeader()->viewport()->update();
+}
+
+void fpSpread::SetCellFont(int col, int row, const QFont& font)
+{
+    SetFontBold(col, row, font.bold());
+    SetFontSize(col, row, font.pointSizeF());
+    m_model->setAttr(col, row, col, row, CellAttr::Face, [&font](CellAttr& a) {
+        a.family = font.family();
+        a.italic = font.italic();
+        a.underline = font.underline();
+        a.strikeOut = font.strikeOut();
+    });
 }
 
 void fpSpread::SetFontSize(int col, int row, double points)
@@ -742,6 +777,10 @@ bool fpSpread::event(QEvent* event)
         event->ignore();
         return false;
     }
+    // The focus leaving the grid (another box, another child window, another
+    // application) resets the input method: what it composes is taken first.
+    if (event->type() == QEvent::FocusAboutToChange || event->type() == QEvent::FocusOut)
+        takeComposed();
     return QTableView::event(event);
 }
 
@@ -809,8 +848,7 @@ void fpSpread::inputMethodEvent(QInputMethodEvent* event)
         QTableView::inputMethodEvent(event);
         return;
     }
-    m_preedit = event->preeditString();
-    QCoreApplication::sendEvent(editor, event);
+    QCoreApplication::sendEvent(editor, event); // the delegate notes its pre-edit (editorInput)
     event->accept();
 }
 

@@ -109,6 +109,8 @@ public:
     void SetFontBold(int col, int row, bool bold) { SetBlockFontBold(col, row, col, row, bold); }
     void SetBlockFontBold(int c1, int r1, int c2, int r2, bool bold);
     bool FontBold(int col, int row) const { return CellFont(col, row).bold(); }
+    // The whole font of one cell: family, size, bold, italic, underline, strike-out.
+    void SetCellFont(int col, int row, const QFont& font);
     // Col -1 and row -1: the grid's own font size (the header's too).
     void SetFontSize(int col, int row, double points);
     double FontSize(int col, int row) const { return CellFont(col, row).pointSizeF(); }
@@ -196,6 +198,9 @@ public:
     void SetSelectBlockOptions(int options);
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
+    // Ends an open edit as leaving the cell does: the typed text, a syllable
+    // still in composition included, goes into the cell (EditMode 0).
+    void EndEdit() { endOpenEdit(); }
     void SetEditModePermanent(bool on);
     bool EditModePermanent() const { return m_editPermanent; }
     void SetEditModeReplace(bool on) { m_editReplace = on; }
@@ -302,6 +307,10 @@ private:
     void paintCorner(QWidget* corner);
     // Takes the open editor's text into its cell and ends the edit (EditMode 0).
     void endOpenEdit();
+    // Puts the syllable the input method is composing into the open editor's text.
+    void takeComposed();
+    // What the input method sent the open editor (seen by the delegate).
+    void editorInput(const QInputMethodEvent& event);
     // False once a widget that held the grid when the edit began is being destroyed.
     bool ownersIntact() const;
     void paintMergedRuns(QPainter& painter, const QRect& dirty);
@@ -348,7 +357,9 @@ private:
     // The editor opened by a composition while the grid keeps the focus;
     // m_openingComposed while it is being opened.
     QPointer<QWidget> m_composingEditor;
-    QString m_preedit; // what the input method composes in it now
+    QString m_preedit; // what the input method composes in the open editor now
+    // The input method committed into the open editor since takeComposed began.
+    bool m_composedCommitted = false;
     bool m_openingComposed = false;
     bool m_forwardingKey = false;
 };

@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
 
 #include <cmath>
 
@@ -31,6 +31,7 @@ namespace {
 FrmSPPrint_HeaderFooter::FontChooser g_fontChooser;
 
 const QColor PageNumberColor(128, 128, 128);
+const QColor ButtonColumnColor(212, 208, 200);
 
 HFFont fromQFont(const QFont& font)
 {
@@ -121,7 +122,7 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
                       false, 4080, 240, 3495, 615, true);
     Command4 = button(Frame1, QStringLiteral("Command4"), QStringLiteral("Reset Text"), 7680, 420, 1215, 315);
 
-    fpSpread1 = new QTableWidget(this);
+    fpSpread1 = new fpSpread(this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(shell::TwipsRect(360, 2820, 9195, 2115));
 
@@ -161,39 +162,47 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
         Command3->setEnabled(false);
     });
     connect(Command4, &QPushButton::clicked, this, &FrmSPPrint_HeaderFooter::resetText);
-    connect(fpSpread1, &QTableWidget::cellChanged, this, [this] { Command3->setEnabled(true); });
-    connect(fpSpread1, &QTableWidget::cellClicked, this, &FrmSPPrint_HeaderFooter::cellClicked);
-    connect(fpSpread1, &QTableWidget::customContextMenuRequested, this, &FrmSPPrint_HeaderFooter::rightClick);
-    connect(fpSpread1, &QTableWidget::currentCellChanged, this, [this](int row) {
-        // The font buttons show in the active cell's row only.
-        const QSignalBlocker block(fpSpread1);
-        for (int r = 0; r < print::DesignRows; ++r)
-            for (int c = 1; c < 6; c += 2)
-                fpSpread1->item(r, c)->setText(r == row ? QStringLiteral("...") : QString());
+    // The text typed so far can be saved as soon as an edit begins.
+    connect(fpSpread1, &fpSpread::EditMode, this, [this](int, int, int mode) {
+        if (mode == 1)
+            Command3->setEnabled(true);
     });
+    connect(fpSpread1, &fpSpread::ButtonClicked, this, [this](int col, int row) { cellClicked(row - 1, col - 1); });
+    connect(fpSpread1, &fpSpread::RightClick, this, &FrmSPPrint_HeaderFooter::rightClick);
+    connect(fpSpread1, &fpSpread::LeaveCell, this, [this](int, int, int, int newRow) { showFontButtons(newRow); });
+    showFontButtons(fpSpread1->ActiveRow());
+}
+
+// The font buttons show in the active cell's row only; the other cells of
+// their columns are grey and take no text.
+void FrmSPPrint_HeaderFooter::showFontButtons(int activeRow)
+{
+    for (int row = 1; row <= print::DesignRows; ++row)
+        for (int col = 2; col <= 6; col += 2) {
+            if (row == activeRow) {
+                fpSpread1->SetTypeButtonText(col, row, QStringLiteral("..."));
+            } else {
+                fpSpread1->SetCellType(col, row, CellTypeStaticText);
+                fpSpread1->SetText(col, row, QString());
+            }
+        }
 }
 
 void FrmSPPrint_HeaderFooter::InitSpread()
 {
-    const QSignalBlocker block(fpSpread1);
-    fpSpread1->setColumnCount(6);
-    fpSpread1->setRowCount(print::DesignRows);
+    fpSpread1->SetMaxCols(6);
+    fpSpread1->SetMaxRows(print::DesignRows);
     fpSpread1->setShowGrid(false);
     fpSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fpSpread1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fpSpread1->setContextMenuPolicy(Qt::CustomContextMenu);
-    fpSpread1->setTabKeyNavigation(true);
-    fpSpread1->setSelectionMode(QAbstractItemView::SingleSelection);
-    fpSpread1->setHorizontalHeaderLabels({QStringLiteral("Left Justify"), QString(), QStringLiteral("Center"),
-                                          QString(), QStringLiteral("Right Justify"), QString()});
-    QStringList rows;
+    const QStringList headers{QStringLiteral("Left Justify"),  QString(), QStringLiteral("Center"), QString(),
+                              QStringLiteral("Right Justify"), QString()};
+    for (int c = 1; c <= 6; ++c)
+        fpSpread1->SetText(c, 0, headers.at(c - 1));
     for (int r = 1; r <= print::DesignRows; ++r)
-        rows << QStringLiteral("Line %1").arg(r);
-    fpSpread1->setVerticalHeaderLabels(rows);
+        fpSpread1->SetText(0, r, QStringLiteral("Line %1").arg(r));
     const int charWidth = fpSpread1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     fpSpread1->verticalHeader()->setFixedWidth(qMax(5 * charWidth, fpSpread1->verticalHeader()->sizeHint().width()));
-    QFont buttonFont = fpSpread1->font();
-    buttonFont.setBold(true);
     QFont cellFont = fpSpread1->font();
     cellFont.setBold(false);
     // The text columns share the grid's width, 20 characters at the least.
@@ -201,20 +210,15 @@ void FrmSPPrint_HeaderFooter::InitSpread()
     const int room = fpSpread1->width() - fpSpread1->verticalHeader()->width() - 2 * fpSpread1->frameWidth() -
                      fpSpread1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int textWidth = qMax(20 * charWidth + 6, (room - 3 * buttonWidth) / 3);
-    for (int c = 0; c < 6; ++c) {
-        const bool text = c % 2 == 0;
-        fpSpread1->setColumnWidth(c, text ? textWidth : buttonWidth);
-        for (int r = 0; r < print::DesignRows; ++r) {
-            auto* item = new QTableWidgetItem;
-            if (text) {
-                item->setFont(cellFont);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setFont(buttonFont);
-                item->setTextAlignment(Qt::AlignCenter);
-                item->setBackground(QColor(212, 208, 200));
-            }
-            fpSpread1->setItem(r, c, item);
+    for (int c = 1; c <= 6; ++c) {
+        const bool text = c % 2 == 1;
+        fpSpread1->SetColWidthPixels(c, text ? textWidth : buttonWidth);
+        if (text) {
+            for (int r = 1; r <= print::DesignRows; ++r)
+                fpSpread1->SetCellFont(c, r, cellFont);
+        } else {
+            fpSpread1->SetBackColor(c, SpreadAll, ButtonColumnColor);
+            fpSpread1->SetFontBold(c, SpreadAll, true);
         }
     }
     const HFFont start = fromQFont(cellFont);
@@ -250,13 +254,11 @@ void FrmSPPrint_HeaderFooter::GetHeaderDetail(const QString& detailtext)
 
 void FrmSPPrint_HeaderFooter::showDesign()
 {
-    const QSignalBlocker block(fpSpread1);
     for (int r = 0; r < print::DesignRows; ++r)
         for (int c = 0; c < 6; c += 2) {
             const print::HFCell& cell = designCell(m_design, r, c);
-            QTableWidgetItem* item = fpSpread1->item(r, c);
-            item->setText(cell.text);
-            item->setFont(print::ToQFont(cell.font, fpSpread1->font()));
+            fpSpread1->SetText(c + 1, r + 1, cell.text);
+            fpSpread1->SetCellFont(c + 1, r + 1, print::ToQFont(cell.font, fpSpread1->font()));
             setPageNumberCell(r, c, cell.text == print::PageNumberText);
         }
     fpSpread1->resizeRowsToContents();
@@ -266,7 +268,7 @@ void FrmSPPrint_HeaderFooter::takeTexts()
 {
     for (int r = 0; r < print::DesignRows; ++r)
         for (int c = 0; c < 6; c += 2)
-            designCell(m_design, r, c).text = fpSpread1->item(r, c)->text();
+            designCell(m_design, r, c).text = fpSpread1->Text(c + 1, r + 1);
 }
 
 QString FrmSPPrint_HeaderFooter::GetCellData(int Col, int Row) const
@@ -274,20 +276,21 @@ QString FrmSPPrint_HeaderFooter::GetCellData(int Col, int Row) const
     if (Row < 1 || Row > print::DesignRows || Col < 1 || Col > 5 || Col % 2 == 0)
         return {};
     print::HFCell cell = m_design.cells[size_t(Row - 1)][size_t(Col / 2)];
-    cell.text = fpSpread1->item(Row - 1, Col - 1)->text();
+    cell.text = fpSpread1->Text(Col, Row);
     return print::WriteCell(cell, Col / 2);
 }
 
 void FrmSPPrint_HeaderFooter::SaveConfiguration()
 {
-    if (QWidget* editor = fpSpread1->indexWidget(fpSpread1->currentIndex()))
-        QMetaObject::invokeMethod(fpSpread1, "commitData", Q_ARG(QWidget*, editor));
+    fpSpread1->EndEdit();
     takeTexts();
     chosenCode() = print::WriteDesign(m_design);
 }
 
 void FrmSPPrint_HeaderFooter::optionChosen()
 {
+    // An edit still open belongs to the text being left, which is not saved.
+    fpSpread1->EndEdit();
     for (int i = 0; i < 2; ++i) {
         QFont f = Option3[size_t(i)]->font();
         f.setBold(Option3[size_t(i)]->isChecked());
@@ -312,8 +315,7 @@ void FrmSPPrint_HeaderFooter::cellClicked(int row, int column)
     if (column % 2 == 0)
         return;
     const int textCol = column - 1;
-    QTableWidgetItem* item = fpSpread1->item(row, textCol);
-    const QFont initial = item->font();
+    const QFont initial = fpSpread1->CellFont(textCol + 1, row + 1);
     std::optional<QFont> chosen;
     if (g_fontChooser) {
         chosen = g_fontChooser(initial, this);
@@ -326,20 +328,22 @@ void FrmSPPrint_HeaderFooter::cellClicked(int row, int column)
     if (!chosen)
         return;
     designCell(m_design, row, textCol).font = fromQFont(*chosen);
-    const QSignalBlocker block(fpSpread1);
-    item->setFont(print::ToQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
+    fpSpread1->SetCellFont(textCol + 1, row + 1,
+                           print::ToQFont(designCell(m_design, row, textCol).font, fpSpread1->font()));
     fpSpread1->resizeRowToContents(row);
 }
 
 void FrmSPPrint_HeaderFooter::rightClick()
 {
-    const int row = fpSpread1->currentRow(), column = fpSpread1->currentColumn();
+    fpSpread1->EndEdit();
+    const int row = fpSpread1->ActiveRow() - 1, column = fpSpread1->ActiveCol() - 1;
     if (row < 0 || column < 0 || column % 2 != 0)
         return;
-    const QString text = fpSpread1->item(row, column)->text();
+    const QString text = fpSpread1->Text(column + 1, row + 1);
     if (text == print::PageNumberText) {
         setPageNumberCell(row, column, false);
-        fpSpread1->item(row, column)->setText(QString());
+        fpSpread1->SetText(column + 1, row + 1, QString());
+        Command3->setEnabled(true);
         return;
     }
     if (!text.isEmpty() &&
@@ -348,16 +352,15 @@ void FrmSPPrint_HeaderFooter::rightClick()
                            QStringLiteral("Replace Existing Text"), shell::MsgIcon::Question, shell::MsgButtons::YesNo,
                            shell::vbNo}) != shell::vbYes)
         return;
-    fpSpread1->item(row, column)->setText(print::PageNumberText);
+    fpSpread1->SetText(column + 1, row + 1, print::PageNumberText);
     setPageNumberCell(row, column, true);
+    Command3->setEnabled(true);
 }
 
 void FrmSPPrint_HeaderFooter::setPageNumberCell(int row, int column, bool on)
 {
-    QTableWidgetItem* item = fpSpread1->item(row, column);
-    item->setForeground(on ? PageNumberColor : QColor(Qt::black));
-    item->setFlags(on ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                      : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    fpSpread1->SetForeColor(column + 1, row + 1, on ? PageNumberColor : QColor(Qt::black));
+    fpSpread1->SetCellType(column + 1, row + 1, on ? CellTypeStaticText : CellTypeEdit);
 }
 
 } // namespace grid

@@ -1,7 +1,8 @@
 #pragma once
 // The header and footer designer: nine lines of left, centre and right text
-// cells, each with a font button and page-number cells; the result goes into
-// the grid being printed for the current preview only.
+// cells, each with a font button, and page-number cells, in the program's grid
+// (whose edit cycle keeps text typed through an input method whole); the
+// result goes into the grid being printed for the current preview only.
 #include "grid/print/HeaderFooterCode.h"
 
 #include <QDialog>
@@ -15,9 +16,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 namespace grid {
+
+class fpSpread;
 
 class FrmSPPrint_HeaderFooter : public QDialog
 {
@@ -43,7 +45,7 @@ public:
     QGroupBox* Frame1;
     std::array<QRadioButton*, 2> Option3;
     QPushButton *Command1, *Command2, *Command3, *Command4;
-    QTableWidget* fpSpread1;
+    fpSpread* fpSpread1;
 
 private:
     bool headerChosen() const;
@@ -53,6 +55,7 @@ private:
     void cellClicked(int row, int column);
     void rightClick();
     void setPageNumberCell(int row, int column, bool on);
+    void showFontButtons(int activeRow);
     void showDesign();
     void takeTexts();
 

@@ -2,7 +2,9 @@
 
 #include "grid/print/HeaderFooterCode.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 namespace grid::print {
@@ -21,9 +23,43 @@ QFont ToQFont(const HFFont& f, const QFont& base)
     return font;
 }
 
+namespace {
+
+// The Korean font the program's own font name (a Windows font) stands for;
+// empty where no substitution was set up.
+QString programKoreanFont()
+{
+    const QString program = QStringLiteral("굴림");
+    const QString korean = QFont::substitute(program);
+    return korean == program ? QString() : korean;
+}
+
+// True for a family the fonts of this system show Hangul in: one with a
+// substitution of its own, or an installed font with Korean glyphs.
+bool writesKorean(const QString& family)
+{
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(family);
+    if (it != known.cend())
+        return *it;
+    const bool korean = !QFont::substitutes(family).isEmpty() ||
+                        QFontDatabase::writingSystems(family).contains(QFontDatabase::Korean);
+    known.insert(family, korean);
+    return korean;
+}
+
+} // namespace
+
 QFont PageFont(QFont font, double points)
 {
     font.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    // A family without Hangul (a Windows font name such as the designer's
+    // "MS Sans Serif", or a Latin font) leaves Hangul and the spaces between
+    // Korean words to the system's fallback font, whose spaces the PDF writer
+    // may name U+0001: such text prints in the font the grid's own font is
+    // substituted by.
+    if (const QString korean = programKoreanFont(); !korean.isEmpty() && !writesKorean(font.family()))
+        font.setFamily(korean);
     return font;
 }
 

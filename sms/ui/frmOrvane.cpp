@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,11 @@ void frmOrvane::buildControls()
     txtDestAddr->setObjectName(QStringLiteral("txtDestAddr"));
     txtDestAddr->setFont(gulim);
     txtDestAddr->setGeometry(TwipsRect(825, 5310, 1890, 285));
+    // A number box: no input method composes in it, and whatever arrives
+    // another way (a paste, a middle click, a drop) keeps only its digits.
+    txtDestAddr->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txtDestAddr->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(txtDestAddr, &QLineEdit::textEdited, this, &frmOrvane::keepDestDigits);
     lstTelNo = new QListWidget(this);
     lstTelNo->setObjectName(QStringLiteral("lstTelNo"));
     lstTelNo->setFont(gulim);
@@ -309,10 +315,21 @@ void frmOrvane::callbackChanged(const QString& text)
         platform::SaveSetting(shell::g_sAppTitle, kConfig, kCallbackKey, text);
 }
 
+void frmOrvane::keepDestDigits(const QString& text)
+{
+    const QString digits = shell::DigitsOnly(text);
+    if (digits == text)
+        return;
+    // The caret stays after the digits that stood before it (the hint's words go too).
+    const int caret = int(shell::DigitsOnly(text.left(txtDestAddr->cursorPosition())).size());
+    txtDestAddr->setText(digits);
+    txtDestAddr->setCursorPosition(caret);
+}
+
 bool frmOrvane::addTypedNumber()
 {
     const QString text = txtDestAddr->text();
-    if (text.isEmpty() || text == kHint)
+    if (text.isEmpty() || text == kHint || shell::DigitsOnly(text) != text)
         return false;
     lstTelNo->addItem(text);
     showRecipientCount();
@@ -351,6 +368,19 @@ bool frmOrvane::destKeyPress(QKeyEvent* key)
     return !typed.isEmpty() && !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9');
 }
 
+// An input method's event that reaches the number box all the same shows no
+// pre-edit and commits only its digits.
+bool frmOrvane::destInputMethod(QInputMethodEvent* event)
+{
+    const QString digits = shell::DigitsOnly(event->commitString());
+    if (event->preeditString().isEmpty() && digits == event->commitString())
+        return false;
+    QInputMethodEvent onlyDigits;
+    onlyDigits.setCommitString(digits);
+    QCoreApplication::sendEvent(txtDestAddr, &onlyDigits);
+    return true;
+}
+
 void frmOrvane::removeSelectedNumber()
 {
     const int row = lstTelNo->currentRow();
@@ -372,6 +402,8 @@ bool frmOrvane::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, txtDestAddr, &QLineEdit::selectAll);
         else if (type == QEvent::KeyPress)
             return destKeyPress(static_cast<QKeyEvent*>(event));
+        else if (type == QEvent::InputMethod)
+            return destInputMethod(static_cast<QInputMethodEvent*>(event));
         else if (type == QEvent::FocusOut && FocusMovedWithin(this, txtDestAddr))
             addTypedNumber();
     } else if (watched == lstTelNo && type == QEvent::KeyPress &&

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,6 +63,8 @@ private:
     void messageChanged();
     void callbackChanged(const QString& text);
     bool destKeyPress(QKeyEvent* key);
+    bool destInputMethod(QInputMethodEvent* event);
+    void keepDestDigits(const QString& text);
     bool addTypedNumber();
     void removeSelectedNumber();
     void showRecipientCount();

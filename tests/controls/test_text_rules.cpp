@@ -136,3 +136,30 @@ TEST(TextRules, Digits334KeepLeadingZeros)
     EXPECT_EQ(Format334(QStringLiteral("12345")), QStringLiteral("000-001-2345"));
     EXPECT_EQ(Format334(QStringLiteral("12-ab")), QStringLiteral("12ab"));
 }
+
+TEST(TextRules, CompositionKeepsToTheByteLimit)
+{
+    struct Case
+    {
+        const char* kept;
+        const char* commit;
+        const char* preedit;
+        int maxBytes;
+        const char* commitOut;
+        const char* preeditOut;
+    };
+    const Case cases[] = {
+        {"abc", "가나", "다", 0, "가나", "다"}, // no limit
+        {"abcd", "가", "나", 8, "가", "나"},    // 8 bytes exactly
+        {"abcd", "가", "나", 7, "가", ""},      // the next syllable does not fit: not shown
+        {"abcde", "가", "나", 6, "", ""},       // a syllable needs 2 bytes, 1 is left
+        {"abcdef", "", "가", 6, "", ""},        // full: later syllables are refused
+        {"abcde", "x가", "", 7, "x", ""},       // whole characters from the start
+    };
+    for (const Case& c : cases) {
+        const Composed out = ComposedWithinBytes(
+            QString::fromUtf8(c.kept), {QString::fromUtf8(c.commit), QString::fromUtf8(c.preedit)}, c.maxBytes);
+        EXPECT_EQ(out.commit, QString::fromUtf8(c.commitOut)) << c.kept << "+" << c.commit << " in " << c.maxBytes;
+        EXPECT_EQ(out.preedit, QString::fromUtf8(c.preeditOut)) << c.kept << "+" << c.preedit << " in " << c.maxBytes;
+    }
+}

@@ -5,15 +5,17 @@
 #include "customers/CustomerMarks.h"
 #include "customers/FBCust_admin.h"
 #include "customers/MonthDayBox.h"
-#include "sms/ComposerHandOff.h"
 #include "grid/fpSpread.h"
+#include "sms/ComposerHandOff.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/HangulTyping.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -336,6 +338,43 @@ TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
     e->htField[0]->setText(QStringLiteral("0")); // "0" is a name
     EXPECT_TRUE(e->SaveRec());
     EXPECT_EQ(CustomerCount(), 1);
+}
+
+// Hangul typed through an input method past a box's byte limit: later
+// syllables are refused and what was typed before stays, also when the
+// input method passes key releases on between the syllables.
+TEST_F(EditorTest, SyllablesComposedPastTheByteLimitAreRefused)
+{
+    auto e = open();
+    const QList<QStringList> word{{"ㅅ", "시", "신"}, {"ㄱ", "규"}, {"ㄱ", "고"}, {"ㄱ", "개", "객"}}; // 신규고객
+    const struct
+    {
+        const char* name;
+        int field;
+    } cases[] = {{"고객명", 0}, {"E-MAIL", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls::HCText* box = e->htField[size_t(c.field)];
+        ASSERT_EQ(box->MaxLength(), 50);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->txtBox()->hasFocus(); }));
+        box->txtBox()->clear();
+        testing_support::HangulTyping ime;
+        for (int n = 0; n < 7; ++n) // 28 syllables, 56 bytes
+            for (const QStringList& syllable : word) {
+                ime.compose({syllable});
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
+            }
+        ime.endWord();
+        const QString kept = QStringLiteral("신규고객").repeated(6) + QStringLiteral("신"); // 50 bytes
+        EXPECT_EQ(box->Text(), kept);
+        boxes.clear();
+        e->htField[size_t(c.field == 0 ? 1 : 0)]->setFocus();
+        QTest::qWait(10);
+        EXPECT_EQ(box->Text(), kept);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+    }
 }
 
 } // namespace

@@ -275,6 +275,35 @@ TEST_F(EditorTest, NamesComposedThroughAnInputMethodAreStoredWhole)
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 
+// The window losing the focus to another application while a syllable is in
+// composition keeps that syllable in the name (회원, not 회).
+TEST_F(EditorTest, ANameInCompositionSurvivesTheLossOfTheApplicationsFocus)
+{
+    openActive();
+    QWidget elsewhere; // a window of another application
+    QStringList typed;
+    for (const testing_support::HangulWord& word : testing_support::HangulWords()) {
+        SCOPED_TRACE(word.text.toStdString());
+        grid().SetActiveCell(1, grid().MaxRows());
+        if (grid().IsEditing())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(grid().IsEditing());
+        testing_support::HangulTyping ime;
+        ime.compose(word.syllables);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(names().last(), word.text);
+        typed << word.text;
+    }
+    EXPECT_EQ(names(), QStringList({"나 그룹", "가 그룹"}) + typed);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
 TEST_F(EditorTest, F7PreviewsTheListUnderTheWindowsTitle)
 {
     const QString title = shell::g_sAppTitle;

@@ -99,12 +99,13 @@ TEST(GridInputMethod, WhileComposingTheEditorAnswersQueriesAndTakesKeys)
     EXPECT_EQ(query.value(Qt::ImCursorPosition).toInt(), 1);
 
     // A key that arrives at the focus object while a syllable is in pre-edit
-    // reaches the editor: Enter ends the edit with the text committed so far.
+    // reaches the editor: Enter ends the edit with the word as shown, the
+    // syllable in pre-edit included.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &enter);
     QApplication::processEvents();
     EXPECT_FALSE(w.grid->IsEditing());
-    EXPECT_EQ(w.grid->Text(1, 1), "가");
+    EXPECT_EQ(w.grid->Text(1, 1), "가나");
 }
 
 // Whatever ends the edit while a syllable is still in pre-edit (a refill, a
@@ -141,6 +142,60 @@ TEST(GridInputMethod, AnEditEndedDuringACompositionKeepsTheSyllableInPreEdit)
             c.change(*w.grid);
             EXPECT_EQ(ended, (QList<QVariant>{1, 1, true, "old text", "가나"}));
             EXPECT_FALSE(w.grid->IsEditing());
+        }
+    }
+}
+
+// The focus leaving the grid while a syllable is in pre-edit resets the input
+// method, which drops the syllable: the grid takes it into the cell's text
+// first, in the list grid and in an editable grid, so that the edit ended
+// afterwards (Enter back in the cell, a refill) keeps the word the cell showed.
+TEST(GridInputMethod, TheFocusLeavingTheGridKeepsTheSyllableInPreEdit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GridWindow&, QLineEdit&, QWidget&)> leave;
+    };
+    const Case cases[] = {
+        {"a click on another box",
+         [](GridWindow&, QLineEdit& box, QWidget&) { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(3, 3)); }},
+        {"another window of the program",
+         [](GridWindow&, QLineEdit&, QWidget& other) {
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+         }},
+    };
+    for (const bool permanent : {false, true}) {
+        for (const Case& c : cases) {
+            for (const bool refill : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (permanent ? " (editable grid)" : " (list grid)") +
+                             (refill ? ", refilled" : ", Enter"));
+                GridWindow w(permanent);
+                auto* box = new QLineEdit(&w.window);
+                w.window.layout()->addWidget(box);
+                box->show(); // a child added to a shown window
+                QWidget other;
+                other.show();
+                w.window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+                w.grid->setFocus();
+                HangulTyping ime;
+                ime.compose({{"ㅎ", "회"}, {"ㅇ", "우", "워", "원"}}); // 회 committed, 원 in pre-edit
+                ASSERT_TRUE(w.grid->IsEditing());
+                c.leave(w, *box, other);
+                EXPECT_NE(QApplication::focusWidget(), w.grid);
+                w.window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+                w.grid->setFocus();
+                if (refill)
+                    w.grid->SetMaxRows(2);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(w.grid->Text(1, 1), "회원");
+                EXPECT_EQ(box->text(), "") << "nothing typed reached the other box";
+            }
         }
     }
 }

@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -416,22 +415,25 @@ TEST_F(PrintWindowsTest, DesignerReadsTheHeaderEditsAndSavesIntoTheGrid)
             WhenOpen<FrmSPPrint_HeaderFooter>([&](FrmSPPrint_HeaderFooter* d) {
                 keepPicture(d);
                 testing_support::ExpectAllControlsInside(d);
-                QTableWidget* t = d->fpSpread1;
-                EXPECT_EQ(t->item(0, 2)->text(), QStringLiteral("고객 명부"));
-                EXPECT_EQ(t->item(0, 2)->font().pointSize(), 16);
-                EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("그룹: 전체"));
+                fpSpread* t = d->fpSpread1;
+                EXPECT_EQ(t->Text(3, 1), QStringLiteral("고객 명부"));
+                EXPECT_EQ(t->CellFont(3, 1).pointSize(), 16);
+                EXPECT_EQ(t->Text(1, 3), QStringLiteral("그룹: 전체"));
                 EXPECT_FALSE(d->Command3->isEnabled());
 
                 // Right click on an empty cell makes it a page-number cell; again removes it.
-                t->setCurrentCell(4, 4);
-                emit t->customContextMenuRequested({});
-                EXPECT_EQ(t->item(4, 4)->text(), print::PageNumberText);
-                EXPECT_FALSE(t->item(4, 4)->flags() & Qt::ItemIsEditable);
+                const auto rightClick = [t](int col, int row) {
+                    t->SetActiveCell(col, row);
+                    QTest::mouseClick(t->viewport(), Qt::RightButton, {},
+                                      t->visualRect(t->Model()->index(row - 1, col - 1)).center());
+                };
+                rightClick(5, 5);
+                EXPECT_EQ(t->Text(5, 5), print::PageNumberText);
+                EXPECT_FALSE(t->Model()->flags(t->Model()->index(4, 4)) & Qt::ItemIsEditable);
                 // Over a text the user is asked first.
                 boxes.answer({shell::vbNo});
-                t->setCurrentCell(2, 0);
-                emit t->customContextMenuRequested({});
-                EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("그룹: 전체"));
+                rightClick(1, 3);
+                EXPECT_EQ(t->Text(1, 3), QStringLiteral("그룹: 전체"));
                 EXPECT_EQ(boxes.last().title, QStringLiteral("Replace Existing Text"));
 
                 // A font button sets the cell's font.
@@ -441,10 +443,19 @@ TEST_F(PrintWindowsTest, DesignerReadsTheHeaderEditsAndSavesIntoTheGrid)
                     chosen.setItalic(true);
                     return std::optional<QFont>(chosen);
                 });
-                emit t->cellClicked(2, 1);
+                // The font buttons show in the active row.
+                EXPECT_EQ(t->CellType(2, 3), CellTypeButton);
+                EXPECT_NE(t->CellType(2, 4), CellTypeButton);
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->Model()->index(2, 1)).center());
                 FrmSPPrint_HeaderFooter::SetFontChooser({});
+                EXPECT_TRUE(t->CellFont(1, 3).italic());
 
-                t->item(1, 4)->setText(QStringLiteral("a/b"));
+                d->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+                t->setFocus();
+                t->SetActiveCell(5, 2);
+                for (const char key : {'a', '/', 'b'})
+                    QTest::keyClick(QApplication::focusWidget(), key);
                 EXPECT_TRUE(d->Command3->isEnabled());
                 QTest::mouseClick(d->Command1, Qt::LeftButton);
             });
@@ -475,12 +486,12 @@ TEST_F(PrintWindowsTest, DesignerSwitchesToTheFooterAndResetsIt)
             WhenOpen<FrmSPPrint_HeaderFooter>([&](FrmSPPrint_HeaderFooter* d) {
                 d->Option3[1]->click();
                 EXPECT_EQ(d->Command3->text(), QStringLiteral("Save Footer Text"));
-                EXPECT_EQ(d->fpSpread1->item(1, 0)->text(), QStringLiteral("Page:<Page Number>/<Page Count>"));
-                EXPECT_EQ(d->fpSpread1->item(1, 2)->text(), QStringLiteral("출력일:2026.12.17"));
+                EXPECT_EQ(d->fpSpread1->Text(1, 2), QStringLiteral("Page:<Page Number>/<Page Count>"));
+                EXPECT_EQ(d->fpSpread1->Text(3, 2), QStringLiteral("출력일:2026.12.17"));
                 boxes.answer({shell::vbYes});
                 QTest::mouseClick(d->Command4, Qt::LeftButton);
                 EXPECT_EQ(boxes.last().title, QStringLiteral("Clear Text"));
-                EXPECT_TRUE(d->fpSpread1->item(1, 0)->text().isEmpty());
+                EXPECT_TRUE(d->fpSpread1->Text(1, 2).isEmpty());
                 QTest::mouseClick(d->Command2, Qt::LeftButton); // the reset stays
             });
             QTest::mouseClick(s->Command1, Qt::LeftButton);

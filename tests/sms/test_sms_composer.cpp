@@ -7,6 +7,7 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/DbConnection.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/rules/modString.h"
 #include "shell/rules/modVerifyRule.h"
 #include "sms/ComposerHandOff.h"
 #include "sms/SmsLocalLog.h"
@@ -17,12 +18,16 @@
 #include "sms/ui/SmsWindows.h"
 #include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
+#include "tests/support/HangulTyping.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QWindow>
 
@@ -511,6 +516,75 @@ TEST_F(ComposerTest, TheNumberEntryTakesDigitsAndAddsThemOnEnterOrWhenLeft)
     QTest::keyClick(numbers, Qt::Key_Delete);
     EXPECT_TRUE(list().isEmpty());
     EXPECT_EQ(label("lblCountTelNo"), QStringLiteral("0명"));
+}
+
+// Only digits reach the number entry, whatever way the text comes (an input
+// method's commit, a paste by keys or by the middle button, a drop), the hint
+// is never part of a number, and the list takes digits only.
+TEST_F(ComposerTest, OnlyDigitsReachTheNumberEntryByAnyWayOfInput)
+{
+    frmOrvane* composer = open({});
+    activate(composer);
+    auto* entry = part<QLineEdit>("txtDestAddr");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an input method's commit after digits",
+         [&] {
+             QTest::keyClicks(entry, QStringLiteral("012"));
+             testing_support::HangulTyping ime;
+             ime.compose({{"ㄱ", "가"}});
+             ime.endWord();
+         },
+         QStringLiteral("012")},
+        {"Ctrl+V",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("홍길동 010-1234-5678"));
+             QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("01012345678")},
+        {"a drop",
+         [&] {
+             QMimeData data;
+             data.setText(QStringLiteral("가 010 9999 나"));
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(entry, &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(entry, &drop);
+         },
+         QStringLiteral("0109999")},
+        {"digits typed over a part of the hint",
+         [&] {
+             entry->setText(QStringLiteral("여기에 번호입력"));
+             entry->setSelection(4, 4); // a double-click on its second word
+             QTest::keyClicks(entry, QStringLiteral("01099998888"));
+         },
+         QStringLiteral("01099998888")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        entry->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == entry; }));
+        QApplication::processEvents(); // the hint is selected
+        c.input();
+        EXPECT_EQ(entry->text(), c.expected);
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(list().isEmpty() ? QString() : list().last(), c.expected);
+    }
+    if (QApplication::clipboard()->supportsSelection()) {
+        SCOPED_TRACE("a middle click");
+        entry->setFocus();
+        entry->clear();
+        QApplication::clipboard()->setText(QStringLiteral("010 5555 가"), QClipboard::Selection);
+        QTest::mouseClick(entry, Qt::MiddleButton, {}, QPoint(5, 5));
+        EXPECT_EQ(entry->text(), QStringLiteral("0105555"));
+    }
+    for (const QString& number : list())
+        EXPECT_EQ(shell::DigitsOnly(number), number);
 }
 
 TEST_F(ComposerTest, TheSkinButtonCountsOnFromTheStoredValue)
