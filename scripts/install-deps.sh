@@ -10,6 +10,7 @@ packages=(
     libmariadb-dev mariadb-server openssl libsmbclient-dev samba
     libgtest-dev
     qt6-translations-l10n fonts-nanum fonts-noto-cjk xvfb xauth
+    openbox xdotool x11-utils
     dbus-daemon
     poppler-utils
 )
