@@ -9,6 +9,7 @@
 //   desk.start();                 // the program, with the throwaway installation
 //   desk.keys({"Return"});        // xdotool key names
 //   EXPECT_EVENTUALLY(desk.state().active == "frmMain");
+#include "platform/core/SettingsStore.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ class DesktopSession
 public:
     DesktopSession()
     {
+        // The program's per-user settings are this process's too (a password sealed here opens there).
+        QDir().mkpath(configHome());
+        platform::UseSettingsFolder(configHome() + QStringLiteral("/Velsa"));
         m_xserver.setProgram(QStringLiteral("Xvfb"));
         // -displayfd: the server picks a free display and writes its number.
         m_xserver.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -107,7 +111,7 @@ public:
     bool start()
     {
         const QString root = m_env.settingsFolder() + QStringLiteral("/desktop");
-        for (const char* sub : {"config", "run", "hooks"})
+        for (const char* sub : {"run", "hooks"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
         QFile::setPermissions(root + QStringLiteral("/run"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -120,7 +124,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
         env.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooksFolder());
         m_program.setProcessEnvironment(env);
@@ -183,9 +187,12 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    QString display() const { return m_display; }
     QString hooksFolder() const { return m_env.settingsFolder() + QStringLiteral("/desktop/hooks"); }
 
 private:
+    QString configHome() const { return m_env.settingsFolder() + QStringLiteral("/desktop/config"); }
+
     std::optional<QPoint> locate(const QString& place)
     {
         const QString answer = hooksFolder() + QStringLiteral("/located");

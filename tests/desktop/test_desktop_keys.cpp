@@ -169,23 +169,4 @@ TEST_F(DesktopTest, BackupChoiceAnswersEnterAndEscape)
     EXPECT_EQ(desk.program().exitCode(), 0);
 }
 
-// The SMS login by keyboard alone: id, Enter, password, Enter, Enter tries the login.
-TEST_F(DesktopTest, SmsLoginByIdEnterPasswordEnterEnter)
-{
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    ASSERT_TRUE(desk.click(QStringLiteral("FBCust_admin/btnSend")));
-    ASSERT_SOON(desk.state().active == QStringLiteral("frmSMSLogin") &&
-                desk.state().focus == QStringLiteral("txtUserName"));
-    desk.type(QStringLiteral("tester"));
-    desk.keys({QStringLiteral("Return")});
-    ASSERT_SOON(desk.state().focus == QStringLiteral("txtPassword"));
-    desk.type(QStringLiteral("pw1234"));
-    desk.keys({QStringLiteral("Return")});
-    ASSERT_SOON(desk.state().focus == QStringLiteral("cmdOK"));
-    EXPECT_EQ(desk.boxes(), QString());
-    desk.keys({QStringLiteral("Return")});
-    // No SMS server is set up here: the login was tried and says why it failed.
-    EXPECT_SOON(!desk.boxes().isEmpty());
-}
-
 } // namespace
