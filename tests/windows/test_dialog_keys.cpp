@@ -4,6 +4,7 @@
 #include "cashbook/FrmCash_AcntSave.h"
 #include "customers/FBCust_save.h"
 #include "frame/frmCngPwd.h"
+#include "frame/frmMsgBackUp.h"
 #include "grid/frmCommSprEdit.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
@@ -151,6 +152,40 @@ INSTANTIATE_TEST_SUITE_P(Program, DialogKeysTest, ::testing::ValuesIn(kDialogBut
                              return std::string(info.param.name) + "_" + info.param.button;
                          });
 
+// The exit-time backup choice is made of picture buttons: Enter presses the
+// focused one, Escape cancels as the close box does.
+TEST(DialogKeysPictureButtonTest, EnterPressesTheFocusedPictureButtonAndEscapeCancels)
+{
+    const struct
+    {
+        const char* button; // nullptr: Escape
+        int choice;
+        int result;
+    } cases[] = {
+        {"cmdResult1", shell::frmMsgBackUp::kHardBackup, QDialog::Accepted},
+        {"cmdResult2", shell::frmMsgBackUp::kExit, QDialog::Accepted},
+        {nullptr, shell::frmMsgBackUp::kCancel, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Escape");
+        shell::frmMsgBackUp dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* target = dialog.findChild<QWidget*>(QStringLiteral("cmdResult0"));
+        if (c.button) {
+            target = dialog.findChild<QWidget*>(QLatin1String(c.button));
+            ASSERT_TRUE(target);
+            target->setFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(target && target->hasFocus());
+        QTest::keyClick(target, c.button ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.choice(), c.choice);
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
 // Enter in a text box keeps moving the focus on: no button is pressed for it.
 TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
 {
@@ -170,6 +205,11 @@ TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
     EXPECT_TRUE(QTest::qWaitFor([password] { return password->hasFocus(); }));
     EXPECT_EQ(pressed.size(), 0);
     EXPECT_TRUE(login.isVisible());
+    // From the password, Enter leads to 확인, where the next Enter logs in.
+    password->setText(QStringLiteral("pw1234"));
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }));
+    EXPECT_EQ(pressed.size(), 0);
 }
 
 
