@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace platform {
@@ -22,6 +23,8 @@ protected:
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (isAltLetter(key))
             return resendWithoutText(watched, key);
+        if (isWindowKey(key))
+            return windowTookKey(watched, key);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
@@ -41,6 +44,38 @@ private:
         const Qt::KeyboardModifiers mods = key->modifiers();
         return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
                !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+
+    // F2 to F8 are the windows' command keys (add, delete, query, print, ...).
+    static bool isWindowKey(const QKeyEvent* key)
+    {
+        return key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F8 &&
+               (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
+    // The window a control belongs to: a top-level window, or the window a
+    // child window frame of the main frame hosts.
+    static QWidget* windowOf(QWidget* control)
+    {
+        for (QWidget* w = control; w; w = w->parentWidget())
+            if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                return w;
+        return nullptr;
+    }
+
+    // A window sees its command keys before the focused control, which may
+    // use the same key for itself (F4 opens a list box's list): the window
+    // gets the key first and the control only when the window leaves it.
+    static bool windowTookKey(QObject* watched, const QKeyEvent* key)
+    {
+        auto* control = qobject_cast<QWidget*>(watched);
+        QWidget* window = control ? windowOf(control) : nullptr;
+        if (!window || window == control)
+            return false;
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(window, &copy);
+        return copy.isAccepted();
     }
 
     // The key itself still reaches the window's key handling, without its text.
