@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -20,6 +21,15 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
+        if (event == m_passedOn) {
+            // The control passed on the key its window left: the window has seen it already.
+            if (watched != m_passedWindow)
+                return false;
+            m_passedOn = nullptr;
+            event->accept();
+            return true;
+        }
+        m_passedOn = nullptr;
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (isAltLetter(key))
             return resendWithoutText(watched, key);
@@ -66,7 +76,7 @@ private:
     // A window sees its command keys before the focused control, which may
     // use the same key for itself (F4 opens a list box's list): the window
     // gets the key first and the control only when the window leaves it.
-    static bool windowTookKey(QObject* watched, const QKeyEvent* key)
+    bool windowTookKey(QObject* watched, const QKeyEvent* key)
     {
         auto* control = qobject_cast<QWidget*>(watched);
         QWidget* window = control ? windowOf(control) : nullptr;
@@ -75,8 +85,15 @@ private:
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(window, &copy);
-        return copy.isAccepted();
+        if (copy.isAccepted())
+            return true;
+        m_passedOn = key;
+        m_passedWindow = window;
+        return false;
     }
+
+    const QEvent* m_passedOn = nullptr; // the key press a window left to its control
+    QPointer<QWidget> m_passedWindow;
 
     // The key itself still reaches the window's key handling, without its text.
     static bool resendWithoutText(QObject* watched, const QKeyEvent* key)
