@@ -4,7 +4,9 @@
 #include "cashbook/FrmCash_AcntSave.h"
 #include "customers/FBCust_save.h"
 #include "frame/frmCngPwd.h"
+#include "controls/ImageButton.h"
 #include "frame/frmMsgBackUp.h"
+#include "sms/ui/frmOrvane.h"
 #include "grid/frmCommSprEdit.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
@@ -183,6 +185,38 @@ TEST(DialogKeysPictureButtonTest, EnterPressesTheFocusedPictureButtonAndEscapeCa
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.choice(), c.choice);
         EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
+// Every picture button of the program answers Enter when it has the focus.
+// (The program login takes Enter anywhere in its window as its login.)
+TEST(DialogKeysPictureButtonTest, EnterPressesEveryFocusedPictureButton)
+{
+    const struct
+    {
+        const char* window;
+        std::function<QWidget*()> make;
+        const char* button;
+    } cases[] = {
+        {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }, "cmdResult0"},
+        {"frmOrvane", [] { return new sms::frmOrvane; }, "cImgSkin"},
+    };
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    ASSERT_TRUE(env.openDatabase());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(c.make());
+        auto* button = window->findChild<controls::ImageButton*>(QLatin1String(c.button));
+        ASSERT_TRUE(button);
+        QSignalSpy pressed(button, &controls::ImageButton::Click);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1);
     }
 }
 
