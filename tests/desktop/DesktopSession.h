@@ -9,6 +9,7 @@
 //   desk.start();                 // the program, with the throwaway installation
 //   desk.keys({"Return"});        // xdotool key names
 //   EXPECT_EVENTUALLY(desk.state().active == "frmMain");
+#include "customers/CustomerTables.h"
 #include "platform/core/SettingsStore.h"
 #include "tests/support/TestEnv.h"
 
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <optional>
+#include <string>
 
 namespace testing_support {
 
@@ -35,6 +37,31 @@ struct FocusState
     QString focus;      // the focused control
     QString focusChild; // the child window holding the focused control
 };
+
+inline std::string Describe(const FocusState& s)
+{
+    return QStringLiteral("active=%1 child=%2 focus=%3 in %4")
+        .arg(s.active, s.child, s.focus, s.focusChild)
+        .toStdString();
+}
+
+// The sanitizer build starts slowly.
+inline constexpr int kDesktopWaitMs = 30000;
+
+// Later steps mean nothing once the program is not where a step left it.
+#define ASSERT_ON_DESKTOP(desk, cond)                                                                                  \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, testing_support::kDesktopWaitMs))                          \
+        << "still false: " #cond << "\n"                                                                              \
+        << testing_support::Describe((desk).state())
+
+// One customer in the installation's database, so the customer register opens as a list.
+inline void AddOneCustomer()
+{
+    customers::Customer c;
+    c.name1 = QStringLiteral("홍길동");
+    c.hpno = QStringLiteral("010-1234-5678");
+    EXPECT_GT(customers::SaveCustomer(c), 0);
+}
 
 class DesktopSession
 {
@@ -131,6 +158,16 @@ public:
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         m_program.start(exe, {});
         return m_program.waitForStarted(10000);
+    }
+
+    // Past the program login (no password set) to the main frame, where the
+    // customer register opens as a list when the database holds a customer.
+    void logIn()
+    {
+        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("FrmLogin"));
+        keys({QStringLiteral("Return")});
+        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("frmMain") &&
+                                     state().focusChild == QStringLiteral("FBCust_admin"));
     }
 
     // xdotool key names, sent one after another to the focused window.

@@ -3,7 +3,6 @@
 // shows: which window is active after a dialog or a child window closes, and
 // the keys of the dialogs the user meets there.
 #include "cashbook/CashBookDb.h"
-#include "customers/CustomerTables.h"
 #include "shell/db/modMDB_Func.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/Eventually.h"
@@ -14,26 +13,16 @@ namespace {
 
 using testing_support::DesktopSession;
 
-constexpr int kWaitMs = 30000; // the sanitizer build starts slowly
+constexpr int kWaitMs = testing_support::kDesktopWaitMs;
 
 #define EXPECT_SOON(cond) EXPECT_EVENTUALLY_WITHIN(cond, kWaitMs)
-// Later steps mean nothing once the program is not where a step left it.
-#define ASSERT_SOON(cond)                                                                                              \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, kWaitMs)) << "still false: " #cond << "\n"               \
-                                                                      << describe(desk.state())
+#define ASSERT_SOON(cond) ASSERT_ON_DESKTOP(desk, cond)
 
 // What the program shows while the cash book is where the user works.
 bool cashBookWorks(const testing_support::FocusState& s)
 {
     return s.active == QStringLiteral("frmMain") && s.child == QStringLiteral("FrmCash_save") &&
            s.focusChild == QStringLiteral("FrmCash_save");
-}
-
-std::string describe(const testing_support::FocusState& s)
-{
-    return QStringLiteral("active=%1 child=%2 focus=%3 in %4")
-        .arg(s.active, s.child, s.focus, s.focusChild)
-        .toStdString();
 }
 
 class DesktopTest : public ::testing::Test
@@ -44,10 +33,7 @@ protected:
     {
         ASSERT_TRUE(desk.ready());
         ASSERT_TRUE(desk.env().openDatabase());
-        customers::Customer c;
-        c.name1 = QStringLiteral("홍길동");
-        c.hpno = QStringLiteral("010-1234-5678");
-        ASSERT_GT(customers::SaveCustomer(c), 0);
+        testing_support::AddOneCustomer();
         cashbook::Account a;
         a.name = QStringLiteral("식비");
         a.section = 1;
@@ -56,19 +42,10 @@ protected:
         ASSERT_TRUE(desk.start());
     }
 
-    // Past the program login (no password set) to the main frame with the customer register.
-    void logIn()
-    {
-        ASSERT_SOON(desk.state().active == QStringLiteral("FrmLogin"));
-        desk.keys({QStringLiteral("Return")});
-        ASSERT_SOON(desk.state().active == QStringLiteral("frmMain") &&
-                    desk.state().focusChild == QStringLiteral("FBCust_admin"));
-    }
-
     // The cash book opened from the menu (보조관리 > 입출금 관리) beside the customer register.
     void openCashBook()
     {
-        ASSERT_NO_FATAL_FAILURE(logIn());
+        ASSERT_NO_FATAL_FAILURE(desk.logIn());
         desk.keys({QStringLiteral("alt+t"), QStringLiteral("Down"), QStringLiteral("Return")});
         ASSERT_SOON(cashBookWorks(desk.state()));
     }
@@ -114,7 +91,7 @@ TEST_P(AccountListClosing, LeavesTheCashBookActive)
     GetParam().close(desk);
     EXPECT_SOON(desk.state().active == QStringLiteral("frmMain"));
     EXPECT_SOON(cashBookWorks(desk.state()));
-    EXPECT_TRUE(cashBookWorks(desk.state())) << describe(desk.state());
+    EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
     expectF4AsksAboutTheCashBook();
 }
 
@@ -130,7 +107,7 @@ TEST_F(DesktopTest, CashReportClosedByItsFrameLeavesTheCashBookActive)
     ASSERT_SOON(desk.state().child == QStringLiteral("FrmCash_Rpt"));
     ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_Rpt#close")));
     EXPECT_SOON(cashBookWorks(desk.state()));
-    EXPECT_TRUE(cashBookWorks(desk.state())) << describe(desk.state());
+    EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
     expectF4AsksAboutTheCashBook();
 }
 
@@ -138,7 +115,7 @@ TEST_F(DesktopTest, CashReportClosedByItsFrameLeavesTheCashBookActive)
 // that has the focus, Escape cancels the exit.
 TEST_F(DesktopTest, BackupChoiceAnswersEnterAndEscape)
 {
-    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_NO_FATAL_FAILURE(desk.logIn());
     const auto askToExit = [this] {
         desk.keys({QStringLiteral("alt+F4")});
         ASSERT_SOON(desk.state().active == QStringLiteral("frmMsgBackUp"));

@@ -1,7 +1,6 @@
 // The SMS login at a desktop (the real program under openbox, keys through
 // the X server), against the test SMS server: id, Enter, password, Enter,
 // Enter tries the login.
-#include "customers/CustomerTables.h"
 #include "shell/db/modMDB_Func.h"
 #include "sms/SmsSettings.h"
 #include "tests/desktop/DesktopSession.h"
@@ -11,18 +10,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000; // the sanitizer build starts slowly
-
-std::string describe(const testing_support::FocusState& s)
-{
-    return QStringLiteral("active=%1 child=%2 focus=%3 in %4")
-        .arg(s.active, s.child, s.focus, s.focusChild)
-        .toStdString();
-}
-
-#define ASSERT_SOON(cond)                                                                                              \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, kWaitMs)) << "still false: " #cond << "\n"               \
-                                                                      << describe(desk.state())
+#define ASSERT_SOON(cond) ASSERT_ON_DESKTOP(desk, cond)
 
 TEST(DesktopSmsLogin, IdEnterPasswordEnterEnterTriesTheLogin)
 {
@@ -30,12 +18,8 @@ TEST(DesktopSmsLogin, IdEnterPasswordEnterEnterTriesTheLogin)
     ASSERT_TRUE(server) << "no SMS test server";
     testing_support::DesktopSession desk;
     ASSERT_TRUE(desk.ready());
-    // One customer, so the register opens as a list.
     ASSERT_TRUE(desk.env().openDatabase());
-    customers::Customer c;
-    c.name1 = QStringLiteral("홍길동");
-    c.hpno = QStringLiteral("010-1234-5678");
-    ASSERT_GT(customers::SaveCustomer(c), 0);
+    testing_support::AddOneCustomer();
     shell::DBTerminate();
     QFile ini(desk.env().programFolder() + QStringLiteral("/Setup.ini"));
     ASSERT_TRUE(ini.open(QIODevice::Append));
@@ -44,10 +28,7 @@ TEST(DesktopSmsLogin, IdEnterPasswordEnterEnterTriesTheLogin)
     ASSERT_TRUE(sms::SaveSmsPassword(desk.env().programFolder(), server->password));
     ASSERT_TRUE(desk.start());
 
-    ASSERT_SOON(desk.state().active == QStringLiteral("FrmLogin"));
-    desk.keys({QStringLiteral("Return")});
-    ASSERT_SOON(desk.state().active == QStringLiteral("frmMain") &&
-                desk.state().focusChild == QStringLiteral("FBCust_admin"));
+    ASSERT_NO_FATAL_FAILURE(desk.logIn());
     // 문자전송 opens the composer, which asks for the SMS login first.
     ASSERT_TRUE(desk.click(QStringLiteral("FBCust_admin/btnSend")));
     ASSERT_SOON(desk.state().active == QStringLiteral("frmSMSLogin") &&

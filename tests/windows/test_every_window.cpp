@@ -272,20 +272,25 @@ const ProgramWindow kWindows[] = {
     {"FrmSMSRpt1", [] { return new sms::FrmSMSRpt1; }},
 };
 
-class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
+// A throwaway installation with its database open, and a fixed today.
+class ProgramFixture
 {
 protected:
-    EveryWindowTest()
+    ProgramFixture()
     {
         shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
         shell::SetTodayForTests(QDate(2026, 3, 15));
         EXPECT_TRUE(env.openDatabase());
         shell::g_sDBFile = env.dbFile();
     }
-    ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
+    ~ProgramFixture() { shell::SetTodayForTests(QDate()); }
 
     testing_support::TestEnv env;
     testing_support::ScriptedMsgBox boxes;
+};
+
+class EveryWindowTest : public ProgramFixture, public ::testing::TestWithParam<ProgramWindow>
+{
 };
 
 // With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
@@ -396,20 +401,8 @@ QString controlName(const QWidget* w, const QWidget* window)
     return outer && outer != window && outer->focusProxy() == w ? outer->objectName() : w->objectName();
 }
 
-class EditorTabOrderTest : public ::testing::TestWithParam<EditorWindow>
+class EditorTabOrderTest : public ProgramFixture, public ::testing::TestWithParam<EditorWindow>
 {
-protected:
-    EditorTabOrderTest()
-    {
-        shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
-        shell::SetTodayForTests(QDate(2026, 3, 15));
-        EXPECT_TRUE(env.openDatabase());
-        shell::g_sDBFile = env.dbFile();
-    }
-    ~EditorTabOrderTest() override { shell::SetTodayForTests(QDate()); }
-
-    testing_support::TestEnv env;
-    testing_support::ScriptedMsgBox boxes;
 };
 
 TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheButtons)
