@@ -273,7 +273,7 @@ private:
     {
         QPointer<QWidget> dialog;
         QPointer<QWidget> window;
-        QPointer<QWidget> focus;
+        QList<QPointer<QWidget>> focus; // the focused control, then its containers
         QPointer<QMdiSubWindow> child;
         QList<QPointer<QMdiSubWindow>> children; // the child windows open then
         quint64 serial = 0;
@@ -295,9 +295,12 @@ private:
             return;
         work.window = window;
         QWidget* focus = QApplication::focusWidget();
-        work.focus = focus && focus->window() == window ? focus : window->focusWidget();
+        if (!focus || focus->window() != window)
+            focus = window->focusWidget();
+        for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+            work.focus << w;
         if (auto* area = window->findChild<QMdiArea*>()) {
-            work.child = childFrameOf(work.focus);
+            work.child = childFrameOf(focus);
             if (!work.child)
                 work.child = area->activeSubWindow();
             for (QMdiSubWindow* sub : area->subWindowList())
@@ -339,14 +342,24 @@ private:
                 return;
             if (QMdiArea* area = work.child->mdiArea())
                 area->setActiveSubWindow(work.child);
-            if (work.focus && work.focus->isVisible() && work.focus->isEnabled() &&
-                childFrameOf(work.focus) == work.child)
-                work.focus->setFocus(Qt::OtherFocusReason);
+            if (QWidget* back = focusBack(work); back && childFrameOf(back) == work.child)
+                back->setFocus(Qt::OtherFocusReason);
             else if (work.child->widget())
                 work.child->widget()->setFocus(Qt::OtherFocusReason);
-        } else if (!now && work.focus && work.focus->isVisible() && work.focus->isEnabled()) {
-            work.focus->setFocus(Qt::OtherFocusReason);
+        } else if (!now) {
+            if (QWidget* back = focusBack(work))
+                back->setFocus(Qt::OtherFocusReason);
         }
+    }
+
+    // The focused control, or when it has gone (a cell editor whose edit
+    // ended) the nearest of its containers that takes the focus (the list).
+    static QWidget* focusBack(const Work& work)
+    {
+        for (const QPointer<QWidget>& w : work.focus)
+            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+                return w;
+        return nullptr;
     }
 
     QList<Work> m_open;      // dialogs showing now, innermost last

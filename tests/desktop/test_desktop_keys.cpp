@@ -22,7 +22,7 @@ constexpr int kWaitMs = testing_support::kDesktopWaitMs;
 bool cashBookWorks(const testing_support::FocusState& s)
 {
     return s.active == QStringLiteral("frmMain") && s.child == QStringLiteral("FrmCash_save") &&
-           s.focusChild == QStringLiteral("FrmCash_save");
+           s.focusChild == QStringLiteral("FrmCash_save") && s.focus != s.focusChild;
 }
 
 class DesktopTest : public ::testing::Test
