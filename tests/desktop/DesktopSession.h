@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -125,6 +126,11 @@ public:
                 p->waitForFinished(5000);
             }
         }
+        // A sanitizer report of the program fails the test that drove it.
+        const QByteArray errors = m_program.readAllStandardError();
+        fputs(errors.constData(), stderr);
+        for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+            EXPECT_FALSE(errors.contains(report)) << "the program's sanitizer report, above";
     }
 
     // False (with the reason added as a failure) when the X server or the
@@ -154,8 +160,13 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
         env.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooksFolder());
+        // In the sanitizer run, leaks are the offscreen process tests' to find: with
+        // the X11 platform's threads LeakSanitizer's own tracer at times crashes at exit.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         m_program.setProcessEnvironment(env);
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         m_program.start(exe, {});
         return m_program.waitForStarted(10000);
     }
