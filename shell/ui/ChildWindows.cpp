@@ -117,10 +117,10 @@ bool windowUsesKey(const QWidget* window, const QKeySequence& key)
 // button, its close key, a close once its work is done): the frame leaves the
 // work area with the window, so no empty frame stays behind. However the
 // window closes (the frame's close button too), the window the user worked in
-// before becomes the active one again, not the one the focus falls into. While the focus
-// is inside the window, the window's own keys come before the menu bar's: a
-// menu-bar access key that the window also uses stays out of the way for that
-// key press.
+// before becomes the active one again, not the one the focus falls into.
+// While the focus is inside the window, the window's own keys come before the
+// menu bar's: a menu-bar access key that the window also uses stays out of
+// the way for that key press.
 class ChildFrameKeeper final : public QObject
 {
 public:

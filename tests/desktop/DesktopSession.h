@@ -52,7 +52,7 @@ inline constexpr int kDesktopWaitMs = 30000;
 // Later steps mean nothing once the program is not where a step left it.
 #define ASSERT_ON_DESKTOP(desk, cond)                                                                                  \
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, testing_support::kDesktopWaitMs))                          \
-        << "still false: " #cond << "\n"                                                                              \
+        << "still false: " #cond << "\n"                                                                               \
         << testing_support::Describe((desk).state())
 
 // One customer in the installation's database, so the customer register opens as a list.
@@ -106,8 +106,8 @@ public:
         m_ready = QTest::qWaitFor(
             [this] {
                 QString out;
-                return runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                               &out) &&
+                return runTool(QStringLiteral("xprop"),
+                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out) &&
                        out.contains(QStringLiteral("window id"));
             },
             20000);
@@ -184,8 +184,9 @@ public:
     // xdotool key names, sent one after another to the focused window.
     void keys(const QStringList& names)
     {
-        EXPECT_TRUE(runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                                   QStringLiteral("60")} + names));
+        EXPECT_TRUE(
+            runTool(QStringLiteral("xdotool"),
+                    QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + names));
     }
     // Plain text typed key by key.
     void type(const QString& text)

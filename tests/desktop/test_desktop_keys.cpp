@@ -87,7 +87,8 @@ TEST_P(AccountListClosing, LeavesTheCashBookActive)
 {
     ASSERT_NO_FATAL_FAILURE(openCashBook());
     desk.keys({QStringLiteral("F6")});
-    ASSERT_SOON(desk.state().active == QStringLiteral("FrmCash_AcntSel") && desk.state().focus == QStringLiteral("spList"));
+    ASSERT_SOON(desk.state().active == QStringLiteral("FrmCash_AcntSel") &&
+                desk.state().focus == QStringLiteral("spList"));
     GetParam().close(desk);
     EXPECT_SOON(desk.state().active == QStringLiteral("frmMain"));
     EXPECT_SOON(cashBookWorks(desk.state()));
@@ -96,7 +97,9 @@ TEST_P(AccountListClosing, LeavesTheCashBookActive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, AccountListClosing, ::testing::ValuesIn(kListClosings),
-                         [](const ::testing::TestParamInfo<ListClosing>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ListClosing>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The cash report (현황) is a child window of its own: closed by its frame's
 // close button, the cash book it came from is active again.

@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -219,7 +219,9 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
 {
     enum Closing { ByButton, ByKey, ByFrame };
     for (const Closing closing : {ByButton, ByKey, ByFrame}) {
-        SCOPED_TRACE(closing == ByKey ? "closed by Alt+C" : closing == ByFrame ? "closed by its frame" : "closed by its button");
+        SCOPED_TRACE(closing == ByKey     ? "closed by Alt+C"
+                     : closing == ByFrame ? "closed by its frame"
+                                          : "closed by its button");
         QPointer<QWidget> first = open(QStringLiteral("FBCust_admin"));
         QPointer<QWidget> cashBook = open(QStringLiteral("FrmCash_save"));
         ASSERT_TRUE(first && cashBook);

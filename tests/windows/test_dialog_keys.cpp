@@ -2,15 +2,15 @@
 // button is the dialog's default and whatever the dialog does with Enter in
 // its text boxes.
 #include "cashbook/FrmCash_AcntSave.h"
+#include "controls/ImageButton.h"
 #include "customers/FBCust_save.h"
 #include "frame/frmCngPwd.h"
-#include "controls/ImageButton.h"
 #include "frame/frmMsgBackUp.h"
-#include "sms/ui/frmOrvane.h"
 #include "grid/frmCommSprEdit.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
+#include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -245,7 +245,6 @@ TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
     EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }));
     EXPECT_EQ(pressed.size(), 0);
 }
-
 
 // Alt with a letter is a menu or button key, never typed text: when no key of
 // the window is bound to it (or its button is disabled), the text box it

@@ -2,12 +2,12 @@
 
 #include "shell/ui/modMsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QAbstractItemView>
 #include <QSaveFile>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
