@@ -45,6 +45,7 @@
 #include "sms/ui/SmsWindows.h"
 #include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
@@ -53,6 +54,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -332,6 +334,27 @@ TEST_P(EveryWindowTest, ShowsEveryCaptionWhole)
     QTest::qWait(50); // layouts settle after the first show
     const QStringList cut = text_fit::TextsCutOff(window.get());
     EXPECT_TRUE(cut.isEmpty()) << GetParam().name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// Escape on whichever control has the focus closes a dialog, as its close box
+// does. The customer editor has no Escape key (it closes by its button only);
+// in the code-table editor Escape belongs to the grid's cell edit.
+TEST_P(EveryWindowTest, EscapeClosesADialog)
+{
+    std::unique_ptr<QWidget> window(GetParam().make());
+    auto* dialog = qobject_cast<QDialog*>(window.get());
+    const std::string name = GetParam().name;
+    if (!dialog || name == "FBCust_save" || name == "frmCommSprEdit")
+        GTEST_SKIP() << "not a dialog closed by Escape";
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::qWait(50); // the dialog's own work after its first show
+    boxes.clear();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(!dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
