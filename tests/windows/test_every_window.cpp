@@ -336,31 +336,39 @@ TEST_P(EveryWindowTest, ShowsEveryCaptionWhole)
     EXPECT_TRUE(cut.isEmpty()) << GetParam().name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
-// Escape on whichever control has the focus closes a dialog, as its close box
-// does. The customer editor has no Escape key (it closes by its button only);
-// in the code-table editor Escape belongs to the grid's cell edit.
-TEST_P(EveryWindowTest, EscapeClosesADialog)
-{
-    std::unique_ptr<QWidget> window(GetParam().make());
-    auto* dialog = qobject_cast<QDialog*>(window.get());
-    const std::string name = GetParam().name;
-    if (!dialog || name == "FBCust_save" || name == "frmCommSprEdit")
-        GTEST_SKIP() << "not a dialog closed by Escape";
-    dialog->show();
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    QTest::qWait(50); // the dialog's own work after its first show
-    boxes.clear();
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
-    EXPECT_EVENTUALLY(!dialog->isVisible());
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
-}
-
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<ProgramWindow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Escape on whichever control has the focus closes a dialog, as its close box
+// does. The customer editor has no Escape key (it closes by its button only);
+// in the code-table editor Escape belongs to the grid's cell edit.
+class EscapeTest : public ProgramFixture, public ::testing::Test
+{
+};
+
+TEST_F(EscapeTest, EscapeClosesEveryDialog)
+{
+    for (const ProgramWindow& w : kWindows) {
+        const std::string name = w.name;
+        if (name == "FBCust_save" || name == "frmCommSprEdit")
+            continue;
+        std::unique_ptr<QWidget> window(w.make());
+        auto* dialog = qobject_cast<QDialog*>(window.get());
+        if (!dialog)
+            continue;
+        SCOPED_TRACE(name);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::qWait(50); // the dialog's own work after its first show
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+        EXPECT_EVENTUALLY(!dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+}
 
 // The windows where the user enters one record: each opens with the focus in
 // the input where the entry starts, and Tab visits every input in reading
