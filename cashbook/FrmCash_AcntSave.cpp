@@ -82,6 +82,8 @@ void FrmCash_AcntSave::SetFormMode(int Mode, FrmCash_AcntSel* Frm, const QString
         m_caller = Frm;
     if (Mode == 1) {
         setWindowTitle(QStringLiteral("계정 - 『신규입력』"));
+        // 구분 comes preset: a name typed at once lands in its box.
+        htField[1]->setFocus(Qt::OtherFocusReason);
     } else if (Mode == 2) {
         setWindowTitle(QStringLiteral("계정 - 『수정』"));
         // The account being edited, also when another PC has deleted it meanwhile:

@@ -326,12 +326,25 @@ void ImageButton::keyPressEvent(QKeyEvent* event)
     int shift = VbShift(event->modifiers());
     emit KeyDown(keyCode, shift);
     m_lastKey = keyCode;
-    if (keyCode == vbKeySpace)
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (keyCode == vbKeySpace) {
         DrawButton(2, false);
-    else if (keyCode == vbKeyLeft || keyCode == vbKeyUp)
+    } else if (keyCode == vbKeyLeft || keyCode == vbKeyUp) {
         shell::PostTabKey(false);
-    else if (keyCode == vbKeyRight || keyCode == vbKeyDown)
+    } else if (keyCode == vbKeyRight || keyCode == vbKeyDown) {
         shell::PostTabKey(true);
+    } else if (keyCode == vbKeyReturn && plain) {
+        // Enter presses the focused button, as it does a push button.
+        if (!event->isAutoRepeat()) {
+            if (m_checkBox)
+                m_value = !m_value;
+            DrawButton(0, true);
+            emit Click();
+        }
+    } else {
+        // Escape and the other keys go on to the window (Escape cancels a dialog).
+        event->ignore();
+    }
     if (!event->text().isEmpty()) {
         int ascii = event->text().at(0).unicode();
         emit KeyPress(ascii);

@@ -1,7 +1,7 @@
 #pragma once
 // A button made of pictures only: one for up, up with the mouse over it or
-// with the focus, pressed, and disabled. Click comes from a left click, Space
-// or the access key; MouseOver and MouseOut tell the host when the mouse
+// with the focus, pressed, and disabled. Click comes from a left click, Space,
+// Enter or the access key; keys it does not use (Escape) reach its window; MouseOver and MouseOut tell the host when the mouse
 // enters and leaves; with CheckBoxBehaviour each click inverts Value.
 #include <QFont>
 #include <QPixmap>

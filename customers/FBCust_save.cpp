@@ -118,12 +118,6 @@ void FBCust_save::buildFields()
             box->setIMEMode(10);
         htField[size_t(f.index)] = box;
         PlaceLabel(this, QString::fromUtf8(f.caption), f.row, f.side, f.index);
-        if (f.index == 11) {
-            // Filled by the post-code lookup; reached by mouse only.
-            box->setFocusPolicy(Qt::ClickFocus);
-            box->txtBox()->setFocusPolicy(Qt::ClickFocus);
-            continue;
-        }
         chain(box);
     }
     for (int i = 0; i < 5; ++i) {
@@ -191,13 +185,14 @@ void FBCust_save::buildButtons()
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->setGeometry(shell::TwipsRect(4530, RowTop(14), 1230, 480));
     btnSave->setAutoDefault(false);
-    setTabOrder(cboGroup[1], btnSave);
+    setTabOrder(cboGroup[1], chkContinueAdd);
+    setTabOrder(chkContinueAdd, btnSave);
     connect(btnSave, &QPushButton::clicked, this, &FBCust_save::SaveRec);
     btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(shell::TwipsRect(5880, RowTop(14), 1230, 480));
     btnClose->setAutoDefault(false);
-    btnClose->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(btnSave, btnClose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 

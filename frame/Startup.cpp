@@ -4,6 +4,7 @@
 #include "frame/FrmLogin.h"
 #include "frame/frmMain.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/ChildWindows.h"
 #include "shell/ui/modMsgBox.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void showMainWindow(const StartupObserver& observer)
 
 int Main(const StartupObserver& observer)
 {
+    KeepWorkAcrossDialogs();
     g_sAppTitle = QString::fromLatin1(kProgramTitle);
     QApplication::setApplicationName(g_sAppTitle);
 

@@ -60,6 +60,13 @@ FrmSchedule_sub::FrmSchedule_sub(QWidget* parent) : QDialog(parent)
     txtMemo->setEnabled(false);
 
     buildList();
+    // The entry's inputs in reading order, then the buttons, then the day's list.
+    QList<QWidget*> order{chkDate, TxtTime[0], TxtTime[1], DTPicker1};
+    for (QRadioButton* option : optCycle)
+        order << option;
+    order << txtMemo << btnNew << btnSave << btnRecDel << btnClose << spList;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(btnNew, &QPushButton::clicked, this, &FrmSchedule_sub::newClicked);
     connect(btnSave, &QPushButton::clicked, this, &FrmSchedule_sub::saveClicked);

@@ -15,6 +15,7 @@ packages=(
     dbus-daemon poppler-utils unzip libcups2
     libreoffice-calc-nogui fonts-crosextra-carlito # opens exported workbooks as a user would, in the tests
     python3-openpyxl # reads exported workbooks back in the tests
+    openbox xdotool x11-utils # the desktop tests: a window manager and keys through the X server
 )
 
 missing=()

@@ -3,7 +3,8 @@
 // rule differs: Enter (or the keypad's Enter) on a focused push button presses
 // that button, in every window, whether or not the button is the dialog's
 // default and whatever the window does with Enter in its text boxes; Alt with
-// a letter that no button or menu takes types nothing into a text box.
+// a letter that no button or menu takes types nothing into a text box; the
+// window's command keys F2 to F8 reach the window before the focused control.
 // Both programs call SetUpDialogKeys once, right after QApplication.
 
 namespace platform {

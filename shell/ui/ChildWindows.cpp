@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -114,11 +115,12 @@ bool windowUsesKey(const QWidget* window, const QKeySequence& key)
 
 // The frame of one child window. It follows the window's own close (its close
 // button, its close key, a close once its work is done): the frame leaves the
-// work area with the window, so no empty frame stays behind, and the window
-// the user worked in before becomes the active one again. While the focus
-// is inside the window, the window's own keys come before the menu bar's: a
-// menu-bar access key that the window also uses stays out of the way for that
-// key press.
+// work area with the window, so no empty frame stays behind. However the
+// window closes (the frame's close button too), the window the user worked in
+// before becomes the active one again, not the one the focus falls into.
+// While the focus is inside the window, the window's own keys come before the
+// menu bar's: a menu-bar access key that the window also uses stays out of
+// the way for that key press.
 class ChildFrameKeeper final : public QObject
 {
 public:
@@ -140,6 +142,14 @@ protected:
             m_returnTo = previousWindow();
             // Decided only once the window's own close handling has run: it may refuse.
             QTimer::singleShot(0, this, &ChildFrameKeeper::followWindow);
+            // Also when the frame closes (its close button): this keeper goes with it, the area stays.
+            if (QMdiArea* area = m_frame ? m_frame->mdiArea() : nullptr)
+                QTimer::singleShot(0, area, [area, frame = m_frame, back = m_returnTo] {
+                    if (frame && frame->isVisible())
+                        return; // the close was refused
+                    if (back && back->mdiArea() == area && back->isVisible())
+                        area->setActiveSubWindow(back);
+                });
         } else if (event->type() == QEvent::ShortcutOverride && watched == m_frameObject) {
             giveWindowItsKey(*static_cast<QKeyEvent*>(event));
         }
@@ -159,8 +169,6 @@ private:
         if (area)
             area->removeSubWindow(m_frame);
         m_frame->deleteLater();
-        if (area && m_returnTo && m_returnTo->mdiArea() == area && m_returnTo->isVisible())
-            area->setActiveSubWindow(m_returnTo);
     }
 
     // The window the user worked in before this one, when this one is the active window.
@@ -207,7 +215,168 @@ private:
     const QObject* m_windowObject;
 };
 
+// The child window of the main frame that holds `w`, if any.
+QMdiSubWindow* childFrameOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    return nullptr;
+}
+
+// Brings the user back to the window worked in before a modal dialog. While
+// the dialog is up, the window below is inactive; a control that goes away
+// then (a cell editor ending its edit) leaves that window without a focus
+// control, and when the window manager activates it again the focus falls
+// into the first control of its tab chain: another child window of the main
+// frame comes to the front. So the window, its child window and focused
+// control are taken when a modal dialog shows, and given back when it hides
+// and when that window is next activated, unless the work has moved on to a
+// child window opened since.
+class ModalDialogReturn final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow())
+            return false;
+        if (type == QEvent::WindowActivate) {
+            for (auto it = m_returning.begin(); it != m_returning.end();) {
+                if (!it->window) {
+                    it = m_returning.erase(it);
+                } else if (it->window == widget) {
+                    // After Qt has chosen the focus control of the activated window.
+                    QTimer::singleShot(0, this, [this, work = *it] { giveBack(work); });
+                    it = m_returning.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        } else if (widget->windowModality() != Qt::NonModal && !(widget->windowType() == Qt::Popup)) {
+            if (type == QEvent::Show)
+                taken(widget);
+            else
+                dialogHidden(widget);
+        }
+        return false;
+    }
+
+private:
+    struct Work
+    {
+        QPointer<QWidget> dialog;
+        QPointer<QWidget> window;
+        QList<QPointer<QWidget>> focus; // the focused control, then its containers
+        QPointer<QMdiSubWindow> child;
+        QList<QPointer<QMdiSubWindow>> children; // the child windows open then
+        quint64 serial = 0;
+    };
+    static constexpr int kActivationWaitMs = 2000;
+
+    void taken(QWidget* dialog)
+    {
+        for (const Work& w : m_open)
+            if (w.dialog == dialog)
+                return;
+        Work work;
+        work.dialog = dialog;
+        work.serial = ++m_serial;
+        QWidget* window = QApplication::activeWindow();
+        if (!window || window == dialog)
+            window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (!window)
+            return;
+        work.window = window;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window)
+            focus = window->focusWidget();
+        for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+            work.focus << w;
+        if (auto* area = window->findChild<QMdiArea*>()) {
+            work.child = childFrameOf(focus);
+            if (!work.child)
+                work.child = area->activeSubWindow();
+            for (QMdiSubWindow* sub : area->subWindowList())
+                work.children << sub;
+        }
+        m_open << work;
+    }
+
+    void dialogHidden(QWidget* dialog)
+    {
+        for (qsizetype i = 0; i < m_open.size(); ++i) {
+            if (m_open[i].dialog != dialog)
+                continue;
+            const Work work = m_open.takeAt(i);
+            // Once the code that ran the dialog has gone on.
+            QTimer::singleShot(0, this, [this, work] { giveBack(work); });
+            m_returning << work;
+            // The window manager activates the window at once; a later activation is the user's.
+            QTimer::singleShot(kActivationWaitMs, this, [this, serial = work.serial] {
+                m_returning.removeIf([serial](const Work& w) { return w.serial == serial; });
+            });
+            return;
+        }
+    }
+
+    static void giveBack(const Work& work)
+    {
+        if (!work.window || !work.window->isVisible())
+            return;
+        QWidget* now = work.window->focusWidget();
+        if (now && !now->isVisible())
+            now = nullptr;
+        QMdiSubWindow* nowChild = childFrameOf(now);
+        if (work.child) {
+            if (!work.child->isVisible() || nowChild == work.child)
+                return;
+            // A child window opened since is where the work went on.
+            if (nowChild && !work.children.contains(nowChild))
+                return;
+            if (QMdiArea* area = work.child->mdiArea())
+                area->setActiveSubWindow(work.child);
+            if (QWidget* back = focusBack(work); back && childFrameOf(back) == work.child)
+                back->setFocus(Qt::OtherFocusReason);
+            else if (work.child->widget())
+                work.child->widget()->setFocus(Qt::OtherFocusReason);
+        } else if (!now) {
+            if (QWidget* back = focusBack(work))
+                back->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    // The focused control, or when it has gone (a cell editor whose edit
+    // ended) the nearest of its containers that takes the focus (the list).
+    static QWidget* focusBack(const Work& work)
+    {
+        for (const QPointer<QWidget>& w : work.focus)
+            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+                return w;
+        return nullptr;
+    }
+
+    QList<Work> m_open;      // dialogs showing now, innermost last
+    QList<Work> m_returning; // windows given back, again once activated
+    quint64 m_serial = 0;
+};
+
 } // namespace
+
+void KeepWorkAcrossDialogs()
+{
+    static QPointer<ModalDialogReturn> filter;
+    if (filter || !qApp)
+        return;
+    filter = new ModalDialogReturn(qApp);
+    qApp->installEventFilter(filter);
+}
 
 void RegisterChildWindow(const QString& name, ChildFactory factory)
 {
@@ -224,6 +393,7 @@ QString ChildWindowCaption(const QString& name)
 
 QWidget* ShowChildWindow(QMdiArea* area, const QString& name)
 {
+    KeepWorkAcrossDialogs();
     for (QMdiSubWindow* sub : area->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == name) {
             FormFocus(sub->widget());

@@ -23,4 +23,10 @@ QString ChildWindowCaption(const QString& name);
 // and the menu bar use is the window's.
 QWidget* ShowChildWindow(QMdiArea* area, const QString& name);
 
+// From now on, when a modal dialog closes, the window the user worked in
+// before it (its child window of the main frame, its focused control) is the
+// active one again, not whichever the focus falls into. ShowChildWindow calls
+// it; a program calls it once at start for the dialogs before any child window.
+void KeepWorkAcrossDialogs();
+
 } // namespace shell

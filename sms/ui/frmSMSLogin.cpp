@@ -110,12 +110,13 @@ void frmSMSLogin::buildControls()
         SetColor(note, QPalette::WindowText, Qt::red);
     }
 
+    // id, Enter, password, Enter, Enter logs in: the boxes lead to 확인, the choices come after the buttons.
     setTabOrder(txtUserName, txtPassword);
-    setTabOrder(txtPassword, chkSave[0]);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, chkSave[0]);
     setTabOrder(chkSave[0], chkSave[1]);
     setTabOrder(chkSave[1], chkSave[2]);
-    setTabOrder(chkSave[2], cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
     for (QLineEdit* box : {txtUserName, txtPassword})
         box->installEventFilter(this);
 

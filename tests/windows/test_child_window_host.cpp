@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -215,8 +217,11 @@ class ReturnAfterCloseTest : public HostFixture, public ::testing::Test
 
 TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
 {
-    for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "closed by Alt+C" : "closed by its button");
+    enum Closing { ByButton, ByKey, ByFrame };
+    for (const Closing closing : {ByButton, ByKey, ByFrame}) {
+        SCOPED_TRACE(closing == ByKey     ? "closed by Alt+C"
+                     : closing == ByFrame ? "closed by its frame"
+                                          : "closed by its button");
         QPointer<QWidget> first = open(QStringLiteral("FBCust_admin"));
         QPointer<QWidget> cashBook = open(QStringLiteral("FrmCash_save"));
         ASSERT_TRUE(first && cashBook);
@@ -229,10 +234,12 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
         QWidget* report = main->mdiArea()->activeSubWindow() ? main->mdiArea()->activeSubWindow()->widget() : nullptr;
         ASSERT_TRUE(report);
         ASSERT_EQ(report->objectName(), QStringLiteral("FrmCash_Rpt"));
-        if (byKey) {
+        if (closing == ByKey) {
             QWidget* focus = focusInside(report);
             ASSERT_TRUE(focus);
             QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        } else if (closing == ByFrame) {
+            main->mdiArea()->activeSubWindow()->close(); // what the frame's close button does
         } else {
             QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
         }
@@ -247,6 +254,51 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
         EXPECT_SOON(main->mdiArea()->subWindowList().isEmpty());
     }
 }
+
+// A window's command key (F2-F8) comes before the focused control's own use
+// of it: F4 on a list box deletes (asks first) instead of opening the list.
+struct WindowKey
+{
+    const char* window;
+    const char* control;
+    Qt::Key key;
+    const char* question; // the window's command asks this
+};
+
+void PrintTo(const WindowKey& k, std::ostream* os)
+{
+    *os << k.window << " " << k.control << " " << QKeySequence(k.key).toString().toStdString();
+}
+
+const WindowKey kWindowKeys[] = {
+    {"FBCust_admin", "cboGroup_0", Qt::Key_F4, "선택된 자료(빨간색)를 정말로 삭제 하시겠습니까?"},
+    {"FBCust_admin", "cboGroup_1", Qt::Key_F4, "선택된 자료(빨간색)를 정말로 삭제 하시겠습니까?"},
+    {"FrmCash_save", "cmbAcnt", Qt::Key_F4, "삭제할 줄을 선택하세요."},
+};
+
+class WindowKeyTest : public HostFixture, public ::testing::TestWithParam<WindowKey>
+{
+};
+
+TEST_P(WindowKeyTest, TheWindowSeesItsKeyBeforeTheControl)
+{
+    const WindowKey& k = GetParam();
+    QWidget* window = open(QString::fromLatin1(k.window));
+    ASSERT_TRUE(focusInside(window));
+    auto* control = window->findChild<QComboBox*>(QLatin1String(k.control));
+    ASSERT_TRUE(control);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    QTest::keyClick(control, k.key);
+    EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(k.question)});
+    EXPECT_FALSE(control->view()->isVisible());
+    control->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WindowKeyTest, ::testing::ValuesIn(kWindowKeys),
+                         [](const ::testing::TestParamInfo<WindowKey>& info) {
+                             return std::string(info.param.window) + "_" + info.param.control;
+                         });
 
 // A key, pressed in the named child window: which button of the window it
 // presses, or (no button) what the main menu does with it.

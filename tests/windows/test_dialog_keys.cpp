@@ -2,12 +2,15 @@
 // button is the dialog's default and whatever the dialog does with Enter in
 // its text boxes.
 #include "cashbook/FrmCash_AcntSave.h"
+#include "controls/ImageButton.h"
 #include "customers/FBCust_save.h"
 #include "frame/frmCngPwd.h"
+#include "frame/frmMsgBackUp.h"
 #include "grid/frmCommSprEdit.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
+#include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
@@ -151,6 +154,72 @@ INSTANTIATE_TEST_SUITE_P(Program, DialogKeysTest, ::testing::ValuesIn(kDialogBut
                              return std::string(info.param.name) + "_" + info.param.button;
                          });
 
+// The exit-time backup choice is made of picture buttons: Enter presses the
+// focused one, Escape cancels as the close box does.
+TEST(DialogKeysPictureButtonTest, EnterPressesTheFocusedPictureButtonAndEscapeCancels)
+{
+    const struct
+    {
+        const char* button; // nullptr: Escape
+        int choice;
+        int result;
+    } cases[] = {
+        {"cmdResult1", shell::frmMsgBackUp::kHardBackup, QDialog::Accepted},
+        {"cmdResult2", shell::frmMsgBackUp::kExit, QDialog::Accepted},
+        {nullptr, shell::frmMsgBackUp::kCancel, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Escape");
+        shell::frmMsgBackUp dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* target = dialog.findChild<QWidget*>(QStringLiteral("cmdResult0"));
+        if (c.button) {
+            target = dialog.findChild<QWidget*>(QLatin1String(c.button));
+            ASSERT_TRUE(target);
+            target->setFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(target && target->hasFocus());
+        QTest::keyClick(target, c.button ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.choice(), c.choice);
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
+// Every picture button of the program answers Enter when it has the focus.
+// (The program login takes Enter anywhere in its window as its login.)
+TEST(DialogKeysPictureButtonTest, EnterPressesEveryFocusedPictureButton)
+{
+    const struct
+    {
+        const char* window;
+        std::function<QWidget*()> make;
+        const char* button;
+    } cases[] = {
+        {"frmMsgBackUp", [] { return new shell::frmMsgBackUp; }, "cmdResult0"},
+        {"frmOrvane", [] { return new sms::frmOrvane; }, "cImgSkin"},
+    };
+    testing_support::TestEnv env;
+    testing_support::ScriptedMsgBox boxes;
+    ASSERT_TRUE(env.openDatabase());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(c.make());
+        auto* button = window->findChild<controls::ImageButton*>(QLatin1String(c.button));
+        ASSERT_TRUE(button);
+        QSignalSpy pressed(button, &controls::ImageButton::Click);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1);
+    }
+}
+
 // Enter in a text box keeps moving the focus on: no button is pressed for it.
 TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
 {
@@ -170,8 +239,12 @@ TEST(DialogKeysTextBoxTest, EnterInATextBoxPressesNoButton)
     EXPECT_TRUE(QTest::qWaitFor([password] { return password->hasFocus(); }));
     EXPECT_EQ(pressed.size(), 0);
     EXPECT_TRUE(login.isVisible());
+    // From the password, Enter leads to 확인, where the next Enter logs in.
+    password->setText(QStringLiteral("pw1234"));
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }));
+    EXPECT_EQ(pressed.size(), 0);
 }
-
 
 // Alt with a letter is a menu or button key, never typed text: when no key of
 // the window is bound to it (or its button is disabled), the text box it

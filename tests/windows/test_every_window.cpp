@@ -45,13 +45,22 @@
 #include "sms/ui/SmsWindows.h"
 #include "sms/ui/frmOrvane.h"
 #include "sms/ui/frmSMSLogin.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowCheck.h"
 #include "tests/windows/TextFit.h"
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +68,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -289,20 +299,25 @@ const ProgramWindow kWindows[] = {
     {"FrmSMSRpt1", [] { return new sms::FrmSMSRpt1; }},
 };
 
-class EveryWindowTest : public ::testing::TestWithParam<ProgramWindow>
+// A throwaway installation with its database open, and a fixed today.
+class ProgramFixture
 {
 protected:
-    EveryWindowTest()
+    ProgramFixture()
     {
         shell::g_sAppTitle = QString::fromLatin1(shell::kProgramTitle);
         shell::SetTodayForTests(QDate(2026, 3, 15));
         EXPECT_TRUE(env.openDatabase());
         shell::g_sDBFile = env.dbFile();
     }
-    ~EveryWindowTest() override { shell::SetTodayForTests(QDate()); }
+    ~ProgramFixture() { shell::SetTodayForTests(QDate()); }
 
     testing_support::TestEnv env;
     testing_support::ScriptedMsgBox boxes;
+};
+
+class EveryWindowTest : public ProgramFixture, public ::testing::TestWithParam<ProgramWindow>
+{
 };
 
 // With ORVANE_SCREENSHOT_DIR set, each window is also saved as <name>.png there.
@@ -363,6 +378,173 @@ TEST_P(EveryWindowTest, ShowsItsTextsInKorean)
 
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindowTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<ProgramWindow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Escape on whichever control has the focus closes a dialog, as its close box
+// does. The customer editor has no Escape key (it closes by its button only);
+// in the code-table editor Escape belongs to the grid's cell edit.
+class EscapeTest : public ProgramFixture, public ::testing::Test
+{
+};
+
+TEST_F(EscapeTest, EscapeClosesEveryDialog)
+{
+    for (const ProgramWindow& w : kWindows) {
+        const std::string name = w.name;
+        if (name == "FBCust_save" || name == "frmCommSprEdit")
+            continue;
+        std::unique_ptr<QWidget> window(w.make());
+        auto* dialog = qobject_cast<QDialog*>(window.get());
+        if (!dialog)
+            continue;
+        SCOPED_TRACE(name);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::qWait(50); // the dialog's own work after its first show
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+        EXPECT_EVENTUALLY(!dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+}
+
+// The windows where the user enters one record: each opens with the focus in
+// the input where the entry starts, and Tab visits every input in reading
+// order (top to bottom, left to right in a row) before the buttons, the
+// named ones included, and reaches every check box.
+struct EditorWindow
+{
+    const char* name;
+    const char* firstInput;
+    std::vector<const char*> buttons; // reached by Tab after the inputs
+};
+
+void PrintTo(const EditorWindow& window, std::ostream* os)
+{
+    *os << window.name;
+}
+
+const EditorWindow kEditorWindows[] = {
+    {"FBCust_save", "htField_0", {"btnSave", "btnClose"}},
+    {"FrmSchedule_sub", "txtMemo", {"btnSave", "btnClose"}},
+    // 구분 comes preset: a new account starts at its name.
+    {"FrmCash_AcntSave", "htField_1", {"btnSave", "btnClose"}},
+    {"frmCngPwd", "txtPass0", {"btnOK", "btnClose"}},
+    {"frmSMSLogin", "txtUserName", {"cmdOK", "cmdCancel"}},
+};
+
+const ProgramWindow& windowNamed(const char* name)
+{
+    for (const ProgramWindow& w : kWindows)
+        if (std::string(w.name) == name)
+            return w;
+    ADD_FAILURE() << "no window " << name;
+    return kWindows[0];
+}
+
+bool isButton(const QWidget* w)
+{
+    return qobject_cast<const QPushButton*>(w) != nullptr;
+}
+
+// What the user types into or picks a value from: text, number and date boxes, list boxes.
+bool isInput(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w);
+}
+
+// Check boxes and the chosen option of a group: reached by Tab too, before or after the buttons.
+bool isChoice(const QWidget* w)
+{
+    if (auto* option = qobject_cast<const QRadioButton*>(w))
+        return option->isChecked();
+    return qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+
+// The control a compound control (a box whose inner box takes its focus) is named by.
+QString controlName(const QWidget* w, const QWidget* window)
+{
+    const QWidget* outer = w->parentWidget();
+    return outer && outer != window && outer->focusProxy() == w ? outer->objectName() : w->objectName();
+}
+
+class EditorTabOrderTest : public ProgramFixture, public ::testing::TestWithParam<EditorWindow>
+{
+};
+
+TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheButtons)
+{
+    const EditorWindow& editor = GetParam();
+    std::unique_ptr<QWidget> window(windowNamed(editor.name).make());
+    ASSERT_TRUE(window);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50); // the window's own work after its first show
+
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && window->isAncestorOf(first)) << "no focus at open";
+    EXPECT_EQ(controlName(first, window.get()), QLatin1String(editor.firstInput));
+
+    // One round of Tab from the first input (a date box's Tab first walks its own parts).
+    QList<QWidget*> round{first};
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first)
+            break;
+        if (now != round.last())
+            round << now;
+    }
+    // Read from the input that comes first in reading order.
+    const auto readingKey = [&window](const QWidget* w) {
+        const QPoint at = w->mapTo(window.get(), QPoint(0, 0));
+        return std::pair(at.y() / 12, at.x());
+    };
+    const auto start = std::min_element(round.begin(), round.end(), [&](const QWidget* a, const QWidget* b) {
+        return isInput(a) != isInput(b) ? isInput(a) : readingKey(a) < readingKey(b);
+    });
+    std::rotate(round.begin(), start, round.end());
+    QStringList visited;
+    for (QWidget* w : round)
+        visited << controlName(w, window.get());
+    const std::string order = visited.join(QStringLiteral(" ")).toStdString();
+
+    // Every input is reached, before any button, in reading order.
+    int lastInput = -1, firstButton = int(round.size());
+    QPoint previous(-1, -1);
+    for (int i = 0; i < round.size(); ++i) {
+        if (isButton(round[i])) {
+            firstButton = std::min(firstButton, i);
+        } else if (isInput(round[i])) {
+            lastInput = i;
+            const QPoint at = round[i]->mapTo(window.get(), QPoint(0, 0));
+            const bool sameRow = std::abs(at.y() - previous.y()) <= round[i]->height() / 2;
+            EXPECT_TRUE(sameRow ? at.x() > previous.x() : at.y() > previous.y())
+                << visited[i].toStdString() << " out of reading order: " << order;
+            previous = at;
+        }
+    }
+    EXPECT_LT(lastInput, firstButton) << order;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // The inner boxes of date and list boxes are their boxes' parts.
+        const QWidget* outer = w->parentWidget();
+        if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer))
+            continue;
+        if ((isInput(w) || isChoice(w)) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            EXPECT_TRUE(round.contains(w)) << controlName(w, window.get()).toStdString() << " not reached: " << order;
+        }
+    }
+    for (const char* button : editor.buttons)
+        EXPECT_TRUE(visited.contains(QLatin1String(button))) << button << " not reached: " << order;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EditorTabOrderTest, ::testing::ValuesIn(kEditorWindows),
+                         [](const ::testing::TestParamInfo<EditorWindow>& info) {
                              return std::string(info.param.name);
                          });
 

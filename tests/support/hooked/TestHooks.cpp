@@ -2,11 +2,19 @@
 
 #include "shell/ui/modMsgBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <optional>
 
 namespace shell {
 namespace {
@@ -35,6 +43,122 @@ public:
     }
 };
 
+QString nameOf(const QWidget* w)
+{
+    return w ? w->objectName() : QString();
+}
+
+// The child window of the main frame that holds `w`, if any.
+const QWidget* childWindowOf(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
+            return frame->widget() == w ? w : nullptr;
+    return nullptr;
+}
+
+// Where the keyboard works now, for tests that drive the program from
+// outside: the active top-level window, the main frame's active child window
+// and the focused control with the child window that holds it.
+QString focusState()
+{
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* focus = QApplication::focusWidget();
+    QString activeChild;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* area = top->findChild<QMdiArea*>()) {
+            if (QMdiSubWindow* sub = area->activeSubWindow())
+                activeChild = nameOf(sub->widget());
+            break;
+        }
+    }
+    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\n")
+        .arg(nameOf(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)));
+}
+
+void writeFocusState()
+{
+    static QString last;
+    const QString state = focusState();
+    if (state == last)
+        return;
+    QSaveFile f(g_folder + QStringLiteral("/focus"));
+    if (f.open(QIODevice::WriteOnly) && f.write(state.toUtf8()) == state.toUtf8().size() && f.commit())
+        last = state;
+}
+
+// A visible widget by object name, in any window; "<window>/<name>" names
+// one inside another.
+QWidget* visibleWidget(const QString& path)
+{
+    const QStringList names = path.split(QLatin1Char('/'));
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() == names.first() && w->isVisible()) {
+            found = w;
+            break;
+        }
+    }
+    for (qsizetype i = 1; found && i < names.size(); ++i) {
+        QWidget* inner = nullptr;
+        for (QWidget* w : found->findChildren<QWidget*>(names[i]))
+            if (w->isVisible() && !inner)
+                inner = w;
+        found = inner;
+    }
+    return found;
+}
+
+// The screen point of a place a test names (see visibleWidget): "<name>" the middle of that
+// widget, "<name>#current" the middle of that list's current cell,
+// "<name>#close" the close button on the frame of that child window.
+std::optional<QPoint> locate(const QString& place)
+{
+    const QString name = place.section(QLatin1Char('#'), 0, 0);
+    const QString part = place.section(QLatin1Char('#'), 1);
+    QWidget* w = visibleWidget(name);
+    if (!w)
+        return std::nullopt;
+    if (part == QStringLiteral("current")) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->currentIndex().isValid())
+            return std::nullopt;
+        return view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).center());
+    }
+    if (part == QStringLiteral("close")) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!frame)
+            return std::nullopt;
+        QStyleOptionTitleBar bar;
+        bar.initFrom(frame);
+        bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = frame->windowFlags();
+        bar.titleBarState = int(frame->windowState());
+        const QRect button =
+            frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, frame);
+        return frame->mapToGlobal(button.center());
+    }
+    return w->mapToGlobal(w->rect().center());
+}
+
+// Answers <folder>/locate (one place, see locate) in <folder>/located as
+// "x y", or "none"; the request is removed once answered.
+void answerLocate()
+{
+    QFile request(g_folder + QStringLiteral("/locate"));
+    if (!request.open(QIODevice::ReadOnly))
+        return;
+    const QString place = QString::fromUtf8(request.readAll()).trimmed();
+    request.close();
+    const std::optional<QPoint> at = locate(place);
+    const QByteArray answer =
+        at ? QStringLiteral("%1 %2\n").arg(at->x()).arg(at->y()).toUtf8() : QByteArrayLiteral("none\n");
+    QSaveFile f(g_folder + QStringLiteral("/located"));
+    if (f.open(QIODevice::WriteOnly) && f.write(answer) == answer.size() && f.commit())
+        request.remove();
+}
+
 } // namespace
 
 bool InstallTestHooks()
@@ -44,6 +168,12 @@ bool InstallTestHooks()
         return false;
     static LoggingPresenter presenter;
     SetMsgBoxPresenter(&presenter);
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [] {
+        writeFocusState();
+        answerLocate();
+    });
+    poll->start(20);
     return true;
 }
 

@@ -7,7 +7,15 @@
 //     line breaks escaped) and answered with its default button;
 //   - when the first window is shown, <folder>/shown gets its object name and
 //     the wall-clock time in nanoseconds; if <folder>/quit-on-show exists the
-//     program then closes that window as a user would.
+//     program then closes that window as a user would;
+//   - <folder>/focus always holds where the keyboard works, one line:
+//     active=<window>\tchild=<active child window>\tfocus=<control>\t
+//     focuschild=<child window holding the control>;
+//   - a place written to <folder>/locate ("<object name>" or
+//     "<window>/<object name>", "<list>#current"
+//     for its current cell, "<child window>#close" for its frame's close
+//     button) is answered in <folder>/located as the screen point "x y" (or
+//     "none"), and the request file is removed.
 #include <QString>
 
 class QWidget;

@@ -1,0 +1,152 @@
+// The real program at a desktop: an X server with the openbox window manager,
+// keys and clicks sent through the X server. What only a window manager
+// shows: which window is active after a dialog or a child window closes, and
+// the keys of the dialogs the user meets there.
+#include "cashbook/CashBookDb.h"
+#include "shell/db/modMDB_Func.h"
+#include "tests/desktop/DesktopSession.h"
+#include "tests/support/Eventually.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::DesktopSession;
+
+constexpr int kWaitMs = testing_support::kDesktopWaitMs;
+
+#define EXPECT_SOON(cond) EXPECT_EVENTUALLY_WITHIN(cond, kWaitMs)
+#define ASSERT_SOON(cond) ASSERT_ON_DESKTOP(desk, cond)
+
+// What the program shows while the cash book is where the user works.
+bool cashBookWorks(const testing_support::FocusState& s)
+{
+    return s.active == QStringLiteral("frmMain") && s.child == QStringLiteral("FrmCash_save") &&
+           s.focusChild == QStringLiteral("FrmCash_save") && s.focus != s.focusChild;
+}
+
+class DesktopTest : public ::testing::Test
+{
+protected:
+    // One customer (so the register opens as a list) and one account.
+    void SetUp() override
+    {
+        ASSERT_TRUE(desk.ready());
+        ASSERT_TRUE(desk.env().openDatabase());
+        testing_support::AddOneCustomer();
+        cashbook::Account a;
+        a.name = QStringLiteral("식비");
+        a.section = 1;
+        ASSERT_TRUE(cashbook::StoreAccount(a).has_value());
+        shell::DBTerminate();
+        ASSERT_TRUE(desk.start());
+    }
+
+    // The cash book opened from the menu (보조관리 > 입출금 관리) beside the customer register.
+    void openCashBook()
+    {
+        ASSERT_NO_FATAL_FAILURE(desk.logIn());
+        desk.keys({QStringLiteral("alt+t"), QStringLiteral("Down"), QStringLiteral("Return")});
+        ASSERT_SOON(cashBookWorks(desk.state()));
+    }
+
+    // F4 in the cash book asks about the cash book's row, never about a customer.
+    void expectF4AsksAboutTheCashBook()
+    {
+        desk.keys({QStringLiteral("F4")});
+        EXPECT_SOON(!desk.boxes().isEmpty());
+        EXPECT_FALSE(desk.boxes().contains(QStringLiteral("빨간색"))) << desk.boxes().toStdString();
+    }
+
+    DesktopSession desk;
+};
+
+// How the account list (F6) is closed with an account chosen.
+struct ListClosing
+{
+    const char* name;
+    void (*close)(DesktopSession&);
+};
+
+void PrintTo(const ListClosing& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ListClosing kListClosings[] = {
+    {"Enter", [](DesktopSession& d) { d.keys({QStringLiteral("Return")}); }},
+    {"DoubleClick", [](DesktopSession& d) { d.click(QStringLiteral("FrmCash_AcntSel/spList#current"), 2); }},
+    {"AltS", [](DesktopSession& d) { d.keys({QStringLiteral("alt+s")}); }},
+};
+
+class AccountListClosing : public DesktopTest, public ::testing::WithParamInterface<ListClosing>
+{
+};
+
+TEST_P(AccountListClosing, LeavesTheCashBookActive)
+{
+    ASSERT_NO_FATAL_FAILURE(openCashBook());
+    desk.keys({QStringLiteral("F6")});
+    ASSERT_SOON(desk.state().active == QStringLiteral("FrmCash_AcntSel") &&
+                desk.state().focus == QStringLiteral("spList"));
+    GetParam().close(desk);
+    EXPECT_SOON(desk.state().active == QStringLiteral("frmMain"));
+    EXPECT_SOON(cashBookWorks(desk.state()));
+    EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
+    expectF4AsksAboutTheCashBook();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, AccountListClosing, ::testing::ValuesIn(kListClosings),
+                         [](const ::testing::TestParamInfo<ListClosing>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The cash report (현황) is a child window of its own: closed by its frame's
+// close button, the cash book it came from is active again.
+TEST_F(DesktopTest, CashReportClosedByItsFrameLeavesTheCashBookActive)
+{
+    ASSERT_NO_FATAL_FAILURE(openCashBook());
+    desk.keys({QStringLiteral("alt+l")});
+    ASSERT_SOON(desk.state().child == QStringLiteral("FrmCash_Rpt"));
+    ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_Rpt#close")));
+    EXPECT_SOON(cashBookWorks(desk.state()));
+    EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
+    expectF4AsksAboutTheCashBook();
+}
+
+// The exit-time backup choice (데이터 백업): Enter presses the picture button
+// that has the focus, Escape cancels the exit.
+TEST_F(DesktopTest, BackupChoiceAnswersEnterAndEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(desk.logIn());
+    const auto askToExit = [this] {
+        desk.keys({QStringLiteral("alt+F4")});
+        ASSERT_SOON(desk.state().active == QStringLiteral("frmMsgBackUp"));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(askToExit());
+    desk.keys({QStringLiteral("Escape")});
+    ASSERT_SOON(desk.state().active == QStringLiteral("frmMain"));
+    EXPECT_EQ(desk.program().state(), QProcess::Running);
+    EXPECT_EQ(desk.boxes(), QString());
+
+    // 하드백업, reached by Tab: this installation has no backup tool, which it says, and stays open.
+    ASSERT_NO_FATAL_FAILURE(askToExit());
+    desk.keys({QStringLiteral("Tab")});
+    ASSERT_SOON(desk.state().focus == QStringLiteral("cmdResult1"));
+    desk.keys({QStringLiteral("Return")});
+    EXPECT_SOON(desk.boxes().contains(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.")));
+    ASSERT_SOON(desk.state().active == QStringLiteral("frmMain"));
+    EXPECT_EQ(desk.program().state(), QProcess::Running);
+
+    // 종료: the program ends.
+    ASSERT_NO_FATAL_FAILURE(askToExit());
+    desk.keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
+    ASSERT_SOON(desk.state().focus == QStringLiteral("cmdResult2"));
+    desk.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(desk.program().waitForFinished(kWaitMs));
+    EXPECT_EQ(desk.program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(desk.program().exitCode(), 0);
+}
+
+} // namespace
