@@ -27,6 +27,8 @@ std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, boo
     const SqlQuery q = report ? ReportQuery(filter) : EntryListQuery(filter);
     std::vector<CashEntry> out;
     int code = -2, sdate = 0, acnt = 0, detail = 0, income = 0, outlay = 0;
+    // A listing repeats its dates and accounts: each is kept once.
+    shell::SharedTexts dates, accounts;
     const bool read = shell::ForEachRow(q.sql, q.params, [&](const shell::DbRow& row) {
         if (code == -2) {
             code = row.fieldIndex(QStringLiteral("code"));
@@ -39,8 +41,8 @@ std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, boo
         CashEntry e;
         if (code >= 0)
             e.code = row.integer(code);
-        e.sdate = row.text(sdate);
-        e.acntname = row.text(acnt);
+        e.sdate = row.text(sdate, dates);
+        e.acntname = row.text(acnt, accounts);
         e.detail = row.text(detail);
         e.income = row.integer(income);
         e.outlay = row.integer(outlay);

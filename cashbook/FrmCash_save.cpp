@@ -33,6 +33,8 @@ namespace {
 
 const QColor kIncomeColor(0, 80, 250);
 const QString kBroughtForward = QStringLiteral("[전기이월]");
+// The columns a query fills: key, date, account, detail, income, outlay, balance.
+constexpr int kLoadFields = 7;
 
 QLabel* filterLabel(const QString& text, QWidget* parent, double left, double top)
 {
@@ -180,40 +182,49 @@ void FrmCash_save::QueryList()
     m_lastFilter = filter;
 
     const std::optional<qint64> prev = GetCashBookPrevBaln(filter.from, filter.account);
-    spList->SetMaxRows(1);
-    spList->SetText(ColDate, 1, kBroughtForward);
+    // The rows go in as one load: the brought-forward row, then the entries
+    // with their running balance, their amounts kept as numbers for the totals.
     // A failed brought-forward query leaves the balances empty rather than wrong.
-    spList->SetText(ColBaln, 1, prev ? QString::number(*prev) : QString());
-    spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
-    setRowIncomeColor(1, true);
-
-    // The amounts go on to the balances and totals as numbers, as the cells read them back.
+    spList->BeginLoad(kLoadFields, {ColKey, ColDate, ColAcnt, ColDetail, ColIncome, ColOutlay, ColBaln});
+    QString record[kLoadFields];
+    record[1] = kBroughtForward;
+    record[6] = prev ? QString::number(*prev) : QString();
+    spList->AppendTexts(record, kLoadFields);
     std::vector<Amounts> amounts;
     bool readable = prev.has_value();
-    const auto entries = QueryEntries(filter);
+    qint64 balance = prev.value_or(0);
+    auto entries = QueryEntries(filter);
     if (entries) {
-        spList->SetMaxRows(int(entries->size()) + 1);
         amounts.reserve(entries->size());
-        int row = 2;
-        for (const CashEntry& e : *entries) {
-            spList->SetText(ColKey, row, QString::number(e.code));
-            spList->SetText(ColDate, row, e.sdate);
-            spList->SetText(ColAcnt, row, e.acntname);
-            spList->SetText(ColDetail, row, e.detail);
-            spList->SetText(ColIncome, row, AmountCellText(e.income));
-            spList->SetText(ColOutlay, row, AmountCellText(e.outlay));
-            if (e.income != 0)
-                setRowIncomeColor(row, true);
+        for (CashEntry& e : *entries) {
             const auto in = CellAmountOf(e.income), out = CellAmountOf(e.outlay);
             readable = readable && in && out;
             amounts.push_back({in.value_or(0), out.value_or(0)});
-            ++row;
+            balance += amounts.back().income - amounts.back().outlay;
+            record[0] = QString::number(e.code);
+            record[1] = std::move(e.sdate);
+            record[2] = std::move(e.acntname);
+            record[3] = std::move(e.detail);
+            record[4] = AmountCellText(e.income);
+            record[5] = AmountCellText(e.outlay);
+            if (readable)
+                record[6] = QString::number(balance);
+            spList->AppendTexts(record, kLoadFields);
         }
+    }
+    spList->EndLoad();
+    spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
+    setRowIncomeColor(1, true);
+    if (entries) {
+        for (size_t i = 0; i < entries->size(); ++i)
+            if ((*entries)[i].income != 0)
+                setRowIncomeColor(int(i) + 2, true);
         if (entries->empty() && isVisible())
             shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
     }
     appendBlankRow();
-    showBalances(2, prev, readable ? std::optional(amounts) : std::nullopt);
+    if (!readable)
+        showBalances(2, std::nullopt, std::nullopt);
     showTotals(SumAmounts(amounts));
     spList->SetActiveCell(ColAcnt, spList->MaxRows());
     ++m_fills;

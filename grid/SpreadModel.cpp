@@ -806,6 +806,16 @@ void SpreadModel::appendRecord(const QVariant* values, int count)
     fillRecord(m_loading.emplace_back(), values, count);
 }
 
+void SpreadModel::appendTexts(QString* texts, int count)
+{
+    auto& cells = m_loading.emplace_back().cells;
+    cells.resize(size_t(m_maxCols + 1));
+    const int fields = qMin(int(m_loadTarget.size()), count);
+    for (int f = 0; f < fields; ++f)
+        if (const int c = m_loadTarget[size_t(f)]; c > 0)
+            cells[size_t(c)] = std::move(texts[f]);
+}
+
 void SpreadModel::setLoadTargets(int fields, const QList<int>& columns)
 {
     m_loadTarget.assign(size_t(qMax(0, fields)), 0);

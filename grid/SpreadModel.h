@@ -147,6 +147,7 @@ public:
     // in between. endLoad returns the row count.
     void beginLoad(int fields, const QList<int>& columns);
     void appendRecord(const QVariant* values, int count);
+    void appendTexts(QString* texts, int count); // moved into the cells
     int endLoad();
 
     // While batched, single cell changes are not announced; ending the batch

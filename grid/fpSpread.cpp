@@ -227,6 +227,11 @@ void fpSpread::AppendRecord(const QVariant* values, int count)
     m_model->appendRecord(values, count);
 }
 
+void fpSpread::AppendTexts(QString* texts, int count)
+{
+    m_model->appendTexts(texts, count);
+}
+
 int fpSpread::EndLoad()
 {
     endOpenEdit();

@@ -93,6 +93,8 @@ public:
     // EndLoad, which shows the rows and returns their count.
     void BeginLoad(int fields, const QList<int>& columns = {});
     void AppendRecord(const QVariant* values, int count);
+    // A record of cell texts, moved into the cells (`texts` is left empty).
+    void AppendTexts(QString* texts, int count);
     int EndLoad();
 
     // --- cell attributes; -1 = all columns / all rows ---

@@ -346,6 +346,24 @@ QString DbRow::text(int col) const
     return value(col).toString();
 }
 
+QString DbRow::text(int col, SharedTexts& shared) const
+{
+    if (sqlite3_column_type(m_st, col) != SQLITE_TEXT)
+        return text(col);
+    const char* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+    return shared.get(std::string_view(utf8, size_t(sqlite3_column_bytes(m_st, col))));
+}
+
+QString SharedTexts::get(std::string_view utf8)
+{
+    if (const auto it = m_texts.find(utf8); it != m_texts.end())
+        return it->second;
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (m_texts.size() < kMaxTexts)
+        m_texts.emplace(std::string(utf8), text);
+    return text;
+}
+
 qint64 DbConnection::lastInsertId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : -1;

@@ -9,6 +9,9 @@
 #include <QVariantList>
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,6 +20,24 @@ namespace shell {
 
 using platform::Recordset;
 using platform::RecordsetPtr;
+
+// The texts of a column that repeats few values (dates, account names) as one
+// shared string each, so a long listing converts and stores each value once.
+// Past kMaxTexts distinct values it converts each text on its own.
+class SharedTexts
+{
+public:
+    QString get(std::string_view utf8);
+
+private:
+    static constexpr size_t kMaxTexts = 4096;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
 
 // One row of a query that forEachRow is stepping, valid only inside its
 // call: each column as query() would give it, read without a copy of the row.
@@ -31,6 +52,8 @@ public:
     // value(col).toLongLong() and value(col).toString(), without the QVariant.
     qint64 integer(int col) const;
     QString text(int col) const;
+    // text(col), shared with the equal texts that `shared` handed out before.
+    QString text(int col, SharedTexts& shared) const;
 
 private:
     sqlite3_stmt* m_st;
