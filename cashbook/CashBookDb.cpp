@@ -22,14 +22,14 @@ std::optional<qint64> GetCashBookPrevBaln(const QString& date, const QString& ac
     return sum;
 }
 
-std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, bool report)
+bool ForEachEntry(const CashFilter& filter, bool report, const std::function<void(CashEntry&)>& entry)
 {
     const SqlQuery q = report ? ReportQuery(filter) : EntryListQuery(filter);
-    std::vector<CashEntry> out;
     int code = -2, sdate = 0, acnt = 0, detail = 0, income = 0, outlay = 0;
     // A listing repeats its dates and accounts: each is kept once.
     shell::SharedTexts dates, accounts;
-    const bool read = shell::ForEachRow(q.sql, q.params, [&](const shell::DbRow& row) {
+    CashEntry e;
+    return shell::ForEachRow(q.sql, q.params, [&](const shell::DbRow& row) {
         if (code == -2) {
             code = row.fieldIndex(QStringLiteral("code"));
             sdate = row.fieldIndex(QStringLiteral("sdate"));
@@ -38,17 +38,20 @@ std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, boo
             income = row.fieldIndex(QStringLiteral("income"));
             outlay = row.fieldIndex(QStringLiteral("outlay"));
         }
-        CashEntry e;
-        if (code >= 0)
-            e.code = row.integer(code);
+        e.code = code >= 0 ? row.integer(code) : 0;
         e.sdate = row.text(sdate, dates);
         e.acntname = row.text(acnt, accounts);
         e.detail = row.text(detail);
         e.income = row.integer(income);
         e.outlay = row.integer(outlay);
-        out.push_back(std::move(e));
+        entry(e);
     });
-    if (!read)
+}
+
+std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, bool report)
+{
+    std::vector<CashEntry> out;
+    if (!ForEachEntry(filter, report, [&](CashEntry& e) { out.push_back(std::move(e)); }))
         return std::nullopt;
     return out;
 }

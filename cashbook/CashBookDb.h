@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Account
 std::optional<qint64> GetCashBookPrevBaln(const QString& date, const QString& account);
 // The entries of the list (or of the report, with `report`); nothing on failure.
 std::optional<std::vector<CashEntry>> QueryEntries(const CashFilter& filter, bool report = false);
+// The same entries handed to `entry` one at a time as the statement steps
+// (its texts may be moved out); false on failure.
+bool ForEachEntry(const CashFilter& filter, bool report, const std::function<void(CashEntry&)>& entry);
 
 // Inserts the entry; its new code, or nothing.
 std::optional<qint64> InsertEntry(const CashEntry& entry);

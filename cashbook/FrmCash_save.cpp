@@ -177,51 +177,47 @@ void FrmCash_save::QueryList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     spList->SetRedraw(false);
-    spList->SetMaxRows(0);
+    // The rows go in as one load, straight from the statement: the
+    // brought-forward row, then the entries with their running balance, their
+    // amounts kept as numbers for the totals.
+    spList->BeginLoad(kLoadFields, {ColKey, ColDate, ColAcnt, ColDetail, ColIncome, ColOutlay, ColBaln}, true);
     const CashFilter filter = currentFilter();
     m_lastFilter = filter;
 
     const std::optional<qint64> prev = GetCashBookPrevBaln(filter.from, filter.account);
-    // The rows go in as one load: the brought-forward row, then the entries
-    // with their running balance, their amounts kept as numbers for the totals.
-    // A failed brought-forward query leaves the balances empty rather than wrong.
-    spList->BeginLoad(kLoadFields, {ColKey, ColDate, ColAcnt, ColDetail, ColIncome, ColOutlay, ColBaln});
     QString record[kLoadFields];
     record[1] = kBroughtForward;
+    // A failed brought-forward query leaves the balances empty rather than wrong.
     record[6] = prev ? QString::number(*prev) : QString();
     spList->AppendTexts(record, kLoadFields);
     std::vector<Amounts> amounts;
+    std::vector<int> incomeRows;
     bool readable = prev.has_value();
     qint64 balance = prev.value_or(0);
-    auto entries = QueryEntries(filter);
-    if (entries) {
-        amounts.reserve(entries->size());
-        for (CashEntry& e : *entries) {
-            const auto in = CellAmountOf(e.income), out = CellAmountOf(e.outlay);
-            readable = readable && in && out;
-            amounts.push_back({in.value_or(0), out.value_or(0)});
-            balance += amounts.back().income - amounts.back().outlay;
-            record[0] = QString::number(e.code);
-            record[1] = std::move(e.sdate);
-            record[2] = std::move(e.acntname);
-            record[3] = std::move(e.detail);
-            record[4] = AmountCellText(e.income);
-            record[5] = AmountCellText(e.outlay);
-            if (readable)
-                record[6] = QString::number(balance);
-            spList->AppendTexts(record, kLoadFields);
-        }
-    }
+    const bool read = ForEachEntry(filter, false, [&](CashEntry& e) {
+        const auto in = CellAmountOf(e.income), out = CellAmountOf(e.outlay);
+        readable = readable && in && out;
+        amounts.push_back({in.value_or(0), out.value_or(0)});
+        balance += amounts.back().income - amounts.back().outlay;
+        if (e.income != 0)
+            incomeRows.push_back(int(amounts.size()) + 1);
+        record[0] = QString::number(e.code);
+        record[1] = std::move(e.sdate);
+        record[2] = std::move(e.acntname);
+        record[3] = std::move(e.detail);
+        record[4] = AmountCellText(e.income);
+        record[5] = AmountCellText(e.outlay);
+        if (readable)
+            record[6] = QString::number(balance);
+        spList->AppendTexts(record, kLoadFields);
+    });
     spList->EndLoad();
     spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
     setRowIncomeColor(1, true);
-    if (entries) {
-        for (size_t i = 0; i < entries->size(); ++i)
-            if ((*entries)[i].income != 0)
-                setRowIncomeColor(int(i) + 2, true);
-        if (entries->empty() && isVisible())
-            shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
-    }
+    for (int row : incomeRows)
+        setRowIncomeColor(row, true);
+    if (read && amounts.empty() && isVisible())
+        shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
     appendBlankRow();
     if (!readable)
         showBalances(2, std::nullopt, std::nullopt);

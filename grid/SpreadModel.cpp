@@ -795,25 +795,51 @@ int SpreadModel::loadRecordset(const platform::Recordset& rs, const QList<int>& 
     return maxRows();
 }
 
-void SpreadModel::beginLoad(int fields, const QList<int>& columns)
+void SpreadModel::beginLoad(int fields, const QList<int>& columns, bool emptyFirst)
 {
     setLoadTargets(fields, columns);
     m_loading.clear();
+    m_spare.clear();
+    if (emptyFirst && !m_rows.empty()) {
+        beginResetModel();
+        m_spare = std::exchange(m_rows, {});
+        m_formulaRows = 0;
+        m_dirty = false;
+        endResetModel();
+        m_loading.reserve(m_spare.size());
+    }
+}
+
+SpreadModel::Row& SpreadModel::nextLoadRow()
+{
+    if (m_spare.empty())
+        return m_loading.emplace_back();
+    Row& row = m_loading.emplace_back(std::move(m_spare.back()));
+    m_spare.pop_back();
+    row.extra.reset();
+    row.pageBreak = false;
+    row.apart = false;
+    return row;
 }
 
 void SpreadModel::appendRecord(const QVariant* values, int count)
 {
-    fillRecord(m_loading.emplace_back(), values, count);
+    Row& row = nextLoadRow();
+    // A reused row keeps nothing of its old texts.
+    for (QString& cell : row.cells)
+        cell = QString();
+    fillRecord(row, values, count);
 }
 
 void SpreadModel::appendTexts(QString* texts, int count)
 {
-    auto& cells = m_loading.emplace_back().cells;
+    auto& cells = nextLoadRow().cells;
     cells.resize(size_t(m_maxCols + 1));
-    const int fields = qMin(int(m_loadTarget.size()), count);
-    for (int f = 0; f < fields; ++f)
-        if (const int c = m_loadTarget[size_t(f)]; c > 0)
-            cells[size_t(c)] = std::move(texts[f]);
+    // Every cell is written: a reused row frees each old text here.
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const int f = c < m_loadField.size() ? m_loadField[c] : -1;
+        cells[c] = f >= 0 && f < count ? std::move(texts[f]) : QString();
+    }
 }
 
 void SpreadModel::setLoadTargets(int fields, const QList<int>& columns)
@@ -826,6 +852,10 @@ void SpreadModel::setLoadTargets(int fields, const QList<int>& columns)
     }
     if (needCols > m_maxCols)
         setMaxCols(needCols);
+    m_loadField.assign(size_t(m_maxCols + 1), -1);
+    for (int i = 0; i < fields; ++i)
+        if (m_loadTarget[size_t(i)] > 0)
+            m_loadField[size_t(m_loadTarget[size_t(i)])] = i;
 }
 
 void SpreadModel::fillRecord(Row& row, const QVariant* values, int count)
@@ -862,6 +892,7 @@ int SpreadModel::endLoad()
     // The previous listing is freed once the views have let go of it.
     std::vector<Row> previous = std::exchange(m_rows, std::move(m_loading));
     m_loading.clear();
+    m_spare.clear();
     m_formulaRows = 0;
     m_dirty = false;
     endResetModel();

@@ -145,7 +145,10 @@ public:
     // is stepped): beginLoad, appendRecord per record, endLoad. The records
     // gather apart and replace the rows at endLoad, so the model stays whole
     // in between. endLoad returns the row count.
-    void beginLoad(int fields, const QList<int>& columns);
+    // With `emptyFirst` the rows go at once (the grid shows none until
+    // endLoad) and the new records reuse their storage: each old text is
+    // freed as the new one takes its cell, not in one walk over the listing.
+    void beginLoad(int fields, const QList<int>& columns, bool emptyFirst = false);
     void appendRecord(const QVariant* values, int count);
     void appendTexts(QString* texts, int count); // moved into the cells
     int endLoad();
@@ -193,10 +196,13 @@ private:
     // The columns of a load's fields (the grid widened to hold them), and one record's cells.
     void setLoadTargets(int fields, const QList<int>& columns);
     void fillRecord(Row& row, const QVariant* values, int count);
+    Row& nextLoadRow();
 
     std::vector<Row> m_rows;
     std::vector<Row> m_loading;    // the records of a load not yet ended
+    std::vector<Row> m_spare;      // rows of the emptied listing, for the load to reuse
     std::vector<int> m_loadTarget; // their columns, by field
+    std::vector<int> m_loadField;  // and the field of each column (-1: none)
     std::vector<std::vector<QString>> m_header;
     std::vector<CellAttr> m_colAttr; // index 0 = row-header column
     std::vector<MergeMode> m_colMerge;

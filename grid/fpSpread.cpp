@@ -216,10 +216,10 @@ int fpSpread::LoadRecordset(const platform::Recordset& rs, const QList<int>& col
     return m_model->loadRecordset(rs, columns);
 }
 
-void fpSpread::BeginLoad(int fields, const QList<int>& columns)
+void fpSpread::BeginLoad(int fields, const QList<int>& columns, bool emptyFirst)
 {
     endOpenEdit();
-    m_model->beginLoad(fields, columns);
+    m_model->beginLoad(fields, columns, emptyFirst);
 }
 
 void fpSpread::AppendRecord(const QVariant* values, int count)

@@ -90,8 +90,10 @@ public:
     int LoadRecordset(const platform::Recordset& rs, const QList<int>& columns = {});
     // The same fill straight from a statement as it is stepped, without a
     // record set: BeginLoad, AppendRecord per record (its field values),
-    // EndLoad, which shows the rows and returns their count.
-    void BeginLoad(int fields, const QList<int>& columns = {});
+    // EndLoad, which shows the rows and returns their count. With
+    // `emptyFirst` the grid shows no rows from BeginLoad on, and the new rows
+    // reuse the old ones' storage instead of freeing the listing in one walk.
+    void BeginLoad(int fields, const QList<int>& columns = {}, bool emptyFirst = false);
     void AppendRecord(const QVariant* values, int count);
     // A record of cell texts, moved into the cells (`texts` is left empty).
     void AppendTexts(QString* texts, int count);
