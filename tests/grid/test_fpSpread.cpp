@@ -294,6 +294,48 @@ TEST(fpSpread, LoadsRecordsOneAtATimeAndShowsThemWhenTheLoadEnds)
     EXPECT_EQ(g.EndLoad(), 0) << "no records: no rows";
 }
 
+// A load that empties the grid first refills the old rows' storage: nothing
+// of an old row (texts, colours, locks, page breaks, merge apartness) may
+// show through in the new one, by texts or by records, longer or shorter.
+TEST(fpSpread, ALoadThatEmptiesFirstShowsNothingOfTheOldRows)
+{
+    for (const int newRows : {2, 5}) {
+        SCOPED_TRACE(newRows);
+        fpSpread g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        fill(g, 4, 3);
+        for (int r = 1; r <= 4; ++r) {
+            g.SetBlockForeColor(SpreadAll, r, SpreadAll, r, Qt::red);
+            g.SetLock(2, r, true);
+            g.SetRowPageBreak(r, true);
+            g.SetRowApart(r, true);
+        }
+        const QColor plainFore = fpSpread().CellForeColor(1, 1);
+        g.BeginLoad(2, {2, 3}, true);
+        EXPECT_EQ(g.MaxRows(), 0) << "the old rows go at once";
+        for (int r = 1; r <= newRows; ++r) {
+            if (r % 2) {
+                QString texts[] = {QStringLiteral("b%1").arg(r), QString()};
+                g.AppendTexts(texts, 2);
+                EXPECT_TRUE(texts[0].isEmpty()) << "the text moved into its cell";
+            } else {
+                const QVariant values[] = {QStringLiteral("b%1").arg(r), r};
+                g.AppendRecord(values, 2);
+            }
+        }
+        EXPECT_EQ(g.EndLoad(), newRows);
+        for (int r = 1; r <= newRows; ++r) {
+            EXPECT_EQ(g.Text(1, r), QString()) << "row " << r << ": a column outside the load is empty";
+            EXPECT_EQ(g.Text(2, r), QStringLiteral("b%1").arg(r));
+            EXPECT_EQ(g.Text(3, r), r % 2 ? QString() : QString::number(r));
+            EXPECT_EQ(g.CellForeColor(1, r), plainFore) << "row " << r;
+            EXPECT_FALSE(g.Lock(2, r)) << "row " << r;
+            EXPECT_FALSE(g.RowPageBreak(r)) << "row " << r;
+            EXPECT_FALSE(g.RowApart(r)) << "row " << r;
+        }
+    }
+}
+
 TEST(fpSpread, SpansFollowInsertedRows)
 {
     fpSpread g;
