@@ -265,16 +265,16 @@ void FBCust_admin::QueryList()
     }
     spList->SetRedraw(false);
     const int previousRow = spList->ActiveRow();
-    spList->SetMaxRows(0);
     chkAll->setChecked(false);
 
-    // The rows go from the statement straight into the grid.
+    // The rows go from the statement straight into the grid, into the old
+    // rows' storage: the old listing is freed cell by cell as it is overwritten.
     const Statement st = BuildCustomerQuery(q);
     std::vector<QVariant> values;
     const bool read = shell::ForEachRow(st.sql, st.params, [&](const shell::DbRow& row) {
         if (values.empty()) {
             values.resize(size_t(row.columnCount()));
-            spList->BeginLoad(int(values.size()), QueryColumns());
+            spList->BeginLoad(int(values.size()), QueryColumns(), true);
         }
         for (int c = 0; c < int(values.size()); ++c)
             values[size_t(c)] = row.value(c);
@@ -282,7 +282,7 @@ void FBCust_admin::QueryList()
     });
     if (!values.empty())
         spList->EndLoad();
-    if (!read)
+    if (!read || values.empty())
         spList->SetMaxRows(0);
     const int rows = spList->MaxRows();
     spList->SetRedraw(true);
