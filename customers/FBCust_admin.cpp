@@ -270,15 +270,15 @@ void FBCust_admin::QueryList()
     // The rows go from the statement straight into the grid, into the old
     // rows' storage: the old listing is freed cell by cell as it is overwritten.
     const Statement st = BuildCustomerQuery(q);
-    std::vector<QVariant> values;
+    std::vector<QString> values;
     const bool read = shell::ForEachRow(st.sql, st.params, [&](const shell::DbRow& row) {
         if (values.empty()) {
             values.resize(size_t(row.columnCount()));
             spList->BeginLoad(int(values.size()), QueryColumns(), true);
         }
         for (int c = 0; c < int(values.size()); ++c)
-            values[size_t(c)] = row.value(c);
-        spList->AppendRecord(values.data(), int(values.size()));
+            values[size_t(c)] = row.cellText(c);
+        spList->AppendTexts(values.data(), int(values.size()));
     });
     if (!values.empty())
         spList->EndLoad();

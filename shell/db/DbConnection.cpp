@@ -346,6 +346,24 @@ QString DbRow::text(int col) const
     return value(col).toString();
 }
 
+QString DbRow::cellText(int col) const
+{
+    // One call that takes the connection's mutex; the value is read without it.
+    sqlite3_value* v = sqlite3_column_value(m_st, col);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_value_double(v), 'g', 15);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return value(col).toString();
+    }
+}
+
 QString DbRow::text(int col, SharedTexts& shared) const
 {
     if (sqlite3_column_type(m_st, col) != SQLITE_TEXT)

@@ -52,6 +52,10 @@ public:
     // value(col).toLongLong() and value(col).toString(), without the QVariant.
     qint64 integer(int col) const;
     QString text(int col) const;
+    // The text a grid cell shows for the column, as a grid's record load
+    // writes a value: integers in decimal, reals to 15 significant digits,
+    // NULL empty.
+    QString cellText(int col) const;
     // text(col), shared with the equal texts that `shared` handed out before.
     QString text(int col, SharedTexts& shared) const;
 
