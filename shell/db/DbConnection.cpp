@@ -331,24 +331,26 @@ QVariant DbRow::value(int col) const
     return columnValue(m_st, col);
 }
 
+// The readers below take the connection's mutex once, in sqlite3_column_value,
+// as columnValue does, and read the value without it.
 qint64 DbRow::integer(int col) const
 {
-    if (sqlite3_column_type(m_st, col) == SQLITE_INTEGER)
-        return sqlite3_column_int64(m_st, col);
+    sqlite3_value* v = sqlite3_column_value(m_st, col);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
     return value(col).toLongLong();
 }
 
 QString DbRow::text(int col) const
 {
-    if (sqlite3_column_type(m_st, col) == SQLITE_TEXT)
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, col)),
-                                 sqlite3_column_bytes(m_st, col));
+    sqlite3_value* v = sqlite3_column_value(m_st, col);
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     return value(col).toString();
 }
 
 QString DbRow::cellText(int col) const
 {
-    // One call that takes the connection's mutex; the value is read without it.
     sqlite3_value* v = sqlite3_column_value(m_st, col);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -366,10 +368,11 @@ QString DbRow::cellText(int col) const
 
 QString DbRow::text(int col, SharedTexts& shared) const
 {
-    if (sqlite3_column_type(m_st, col) != SQLITE_TEXT)
-        return text(col);
-    const char* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
-    return shared.get(std::string_view(utf8, size_t(sqlite3_column_bytes(m_st, col))));
+    sqlite3_value* v = sqlite3_column_value(m_st, col);
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return value(col).toString();
+    const char* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return shared.get(std::string_view(utf8, size_t(sqlite3_value_bytes(v))));
 }
 
 QString SharedTexts::get(std::string_view utf8)
