@@ -433,6 +433,22 @@ const EditorWindow kEditorWindows[] = {
     {"FrmCash_AcntSave", "htField_1", {"btnSave", "btnClose"}},
     {"frmCngPwd", "txtPass0", {"btnOK", "btnClose"}},
     {"frmSMSLogin", "txtUserName", {"cmdOK", "cmdCancel"}},
+    {"FBCust_admin", "txtName", {"btnQuery", "btnAdd", "btnClose"}},
+    // A search that found rows opens in the list, the other windows in the search word.
+    {"frmZipcode", "spList", {"btnSel", "btnClose"}},
+    {"FrmLogin", "txtPass", {}},
+    {"FrmCalendar", "MonthView1", {}},
+    {"FrmEasyDate", "RectRound0", {}},
+    // The month view works in its grid: every move between months puts the focus back there.
+    {"FrmSchedule", "spList", {"btnToday", "btnClose"}},
+    {"FrmCash_Rpt", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
+    {"FrmSprRPTCol", "chkAll", {}},
+    {"FrmFindInSpread", "txtFindWd", {}},
+    {"FrmFindFldList", "chkAll", {}},
+    {"FrmSPPrint_PrintDlg", "Option1_0", {}},
+    {"FrmSPPrint_HeaderFooter", "Option3_0", {}},
+    {"frmOrvane", "txtText", {}},
+    {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
 };
 
 const ProgramWindow& windowNamed(const char* name)
@@ -449,12 +465,12 @@ bool isButton(const QWidget* w)
     return qobject_cast<const QPushButton*>(w) != nullptr;
 }
 
-// What the user types into or picks a value from: text, number and date boxes, list boxes.
+// What the user types into or picks a value from: text, number and date boxes, list boxes, grids.
 bool isInput(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QComboBox*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const grid::fpSpread*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
 // Check boxes and the chosen option of a group: reached by Tab too, before or after the buttons.
@@ -493,7 +509,14 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     // One round of Tab from the first input (a date box's Tab first walks its own parts).
     QList<QWidget*> round{first};
     for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        // A grid's own Tab walks its cells; the round takes the grid as one stop and moves on past it.
+        auto* grid = qobject_cast<grid::fpSpread*>(at);
+        if (grid)
+            grid->setTabKeyNavigation(false);
+        QTest::keyClick(at, Qt::Key_Tab);
+        if (grid)
+            grid->setTabKeyNavigation(true);
         QWidget* now = QApplication::focusWidget();
         if (!now || now == first)
             break;
@@ -517,16 +540,18 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     // Every input is reached, before any button, in reading order.
     int lastInput = -1, firstButton = int(round.size());
     QPoint previous(-1, -1);
+    int previousHeight = 0;
     for (int i = 0; i < round.size(); ++i) {
         if (isButton(round[i])) {
             firstButton = std::min(firstButton, i);
         } else if (isInput(round[i])) {
             lastInput = i;
             const QPoint at = round[i]->mapTo(window.get(), QPoint(0, 0));
-            const bool sameRow = std::abs(at.y() - previous.y()) <= round[i]->height() / 2;
+            const bool sameRow = std::abs(at.y() - previous.y()) <= std::min(round[i]->height(), previousHeight) / 2;
             EXPECT_TRUE(sameRow ? at.x() > previous.x() : at.y() > previous.y())
                 << visited[i].toStdString() << " out of reading order: " << order;
             previous = at;
+            previousHeight = round[i]->height();
         }
     }
     EXPECT_LT(lastInput, firstButton) << order;
@@ -535,8 +560,15 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
         const QWidget* outer = w->parentWidget();
         if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer))
             continue;
+        // An option group is reached through any of its options.
+        const auto reached = [&round](const QWidget* w) {
+            return std::any_of(round.begin(), round.end(), [w](const QWidget* r) {
+                return r == w || (qobject_cast<const QRadioButton*>(w) && qobject_cast<const QRadioButton*>(r) &&
+                                  r->parentWidget() == w->parentWidget());
+            });
+        };
         if ((isInput(w) || isChoice(w)) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
-            EXPECT_TRUE(round.contains(w)) << controlName(w, window.get()).toStdString() << " not reached: " << order;
+            EXPECT_TRUE(reached(w)) << controlName(w, window.get()).toStdString() << " not reached: " << order;
         }
     }
     for (const char* button : editor.buttons)
