@@ -8,6 +8,7 @@
 #include "cashbook/modCashBook_Link.h"
 #include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
+#include "controls/ImageButton.h"
 #include "customers/FBCust_admin.h"
 #include "customers/FBCust_save.h"
 #include "customers/PostalDb.h"
@@ -419,6 +420,8 @@ struct EditorWindow
     const char* name;
     const char* firstInput;
     std::vector<const char*> buttons; // reached by Tab after the inputs
+    // A panel beside the window's inputs, read after them (its own inputs in reading order).
+    const char* sidePanel = nullptr;
 };
 
 void PrintTo(const EditorWindow& window, std::ostream* os)
@@ -447,7 +450,7 @@ const EditorWindow kEditorWindows[] = {
     {"FrmFindFldList", "chkAll", {}},
     {"FrmSPPrint_PrintDlg", "Option1_0", {}},
     {"FrmSPPrint_HeaderFooter", "Option3_0", {}},
-    {"frmOrvane", "txtText", {}},
+    {"frmOrvane", "txtText", {"cImgSubmit", "cImgClose", "cmdQuery"}, "pnlHistory"},
     {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
 };
 
@@ -462,7 +465,7 @@ const ProgramWindow& windowNamed(const char* name)
 
 bool isButton(const QWidget* w)
 {
-    return qobject_cast<const QPushButton*>(w) != nullptr;
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const controls::ImageButton*>(w);
 }
 
 // What the user types into or picks a value from: text, number and date boxes, list boxes, grids.
@@ -524,9 +527,12 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
             round << now;
     }
     // Read from the input that comes first in reading order.
-    const auto readingKey = [&window](const QWidget* w) {
-        const QPoint at = w->mapTo(window.get(), QPoint(0, 0));
-        return std::pair(at.y() / 12, at.x());
+    const QWidget* panel = editor.sidePanel ? window->findChild<QWidget*>(QLatin1String(editor.sidePanel)) : nullptr;
+    const auto inPanel = [panel](const QWidget* w) { return panel && panel->isAncestorOf(w); };
+    const auto placeOf = [&](const QWidget* w) { return w->mapTo(inPanel(w) ? panel : window.get(), QPoint(0, 0)); };
+    const auto readingKey = [&](const QWidget* w) {
+        const QPoint at = placeOf(w);
+        return std::tuple(inPanel(w), at.y() / 12, at.x());
     };
     const auto start = std::min_element(round.begin(), round.end(), [&](const QWidget* a, const QWidget* b) {
         return isInput(a) != isInput(b) ? isInput(a) : readingKey(a) < readingKey(b);
@@ -541,12 +547,19 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     int lastInput = -1, firstButton = int(round.size());
     QPoint previous(-1, -1);
     int previousHeight = 0;
+    bool readingPanel = false;
     for (int i = 0; i < round.size(); ++i) {
         if (isButton(round[i])) {
             firstButton = std::min(firstButton, i);
         } else if (isInput(round[i])) {
             lastInput = i;
-            const QPoint at = round[i]->mapTo(window.get(), QPoint(0, 0));
+            if (inPanel(round[i]) != readingPanel) {
+                EXPECT_FALSE(readingPanel) << visited[i].toStdString() << " after the side panel: " << order;
+                readingPanel = true;
+                previous = QPoint(-1, -1); // the side panel's inputs start over at its top
+                previousHeight = 0;
+            }
+            const QPoint at = placeOf(round[i]);
             const bool sameRow = std::abs(at.y() - previous.y()) <= std::min(round[i]->height(), previousHeight) / 2;
             EXPECT_TRUE(sameRow ? at.x() > previous.x() : at.y() > previous.y())
                 << visited[i].toStdString() << " out of reading order: " << order;
