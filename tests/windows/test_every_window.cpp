@@ -449,6 +449,8 @@ const EditorWindow kEditorWindows[] = {
     {"FrmFindInSpread", "txtFindWd", {}},
     {"FrmFindFldList", "chkAll", {}},
     {"FrmSPPrint_PrintDlg", "Option1_0", {}},
+    // The page setup starts at the orientation, above its inputs.
+    {"FrmSPPrint_PageSetup", "porientation_0", {"Command1", "Command2_0", "Command2_1"}},
     {"FrmSPPrint_HeaderFooter", "Option3_0", {}},
     {"frmOrvane", "txtText", {"cImgSubmit", "cImgClose", "cmdQuery"}, "pnlHistory"},
     {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
