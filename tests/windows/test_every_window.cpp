@@ -444,6 +444,8 @@ const EditorWindow kEditorWindows[] = {
     {"FrmEasyDate", "RectRound0", {}},
     // The month view works in its grid: every move between months puts the focus back there.
     {"FrmSchedule", "spList", {"btnToday", "btnClose"}},
+    // The account list works in its grid (it takes the focus whenever the list becomes active).
+    {"FrmCash_AcntSel", "spList", {"btnSel", "btnClose"}},
     {"FrmCash_Rpt", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
     {"FrmSprRPTCol", "chkAll", {}},
     {"FrmFindInSpread", "txtFindWd", {}},
@@ -452,6 +454,8 @@ const EditorWindow kEditorWindows[] = {
     // The page setup starts at the orientation, above its inputs.
     {"FrmSPPrint_PageSetup", "porientation_0", {"Command1", "Command2_0", "Command2_1"}},
     {"FrmSPPrint_HeaderFooter", "Option3_0", {}},
+    // The code-table editor opens in its list, where typing goes into a name.
+    {"frmCommSprEdit", "spList", {"btnRecDel", "btnClose"}},
     {"frmOrvane", "txtText", {"cImgSubmit", "cImgClose", "cmdQuery"}, "pnlHistory"},
     {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
 };
@@ -493,6 +497,16 @@ QString controlName(const QWidget* w, const QWidget* window)
     return outer && outer != window && outer->focusProxy() == w ? outer->objectName() : w->objectName();
 }
 
+// The control that has the focus: a grid's open cell editor stands for its grid.
+QWidget* focusStop()
+{
+    QWidget* w = QApplication::focusWidget();
+    for (QWidget* up = w; up; up = up->parentWidget())
+        if (qobject_cast<grid::fpSpread*>(up))
+            return up;
+    return w;
+}
+
 class EditorTabOrderTest : public ProgramFixture, public ::testing::TestWithParam<EditorWindow>
 {
 };
@@ -507,22 +521,21 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::qWait(50); // the window's own work after its first show
 
-    QWidget* first = QApplication::focusWidget();
+    QWidget* first = focusStop();
     ASSERT_TRUE(first && window->isAncestorOf(first)) << "no focus at open";
     EXPECT_EQ(controlName(first, window.get()), QLatin1String(editor.firstInput));
 
     // One round of Tab from the first input (a date box's Tab first walks its own parts).
     QList<QWidget*> round{first};
     for (int i = 0; i < 80; ++i) {
-        QWidget* at = QApplication::focusWidget();
         // A grid's own Tab walks its cells; the round takes the grid as one stop and moves on past it.
-        auto* grid = qobject_cast<grid::fpSpread*>(at);
+        auto* grid = qobject_cast<grid::fpSpread*>(focusStop());
         if (grid)
             grid->setTabKeyNavigation(false);
-        QTest::keyClick(at, Qt::Key_Tab);
+        QTest::keyClick(grid ? grid : QApplication::focusWidget(), Qt::Key_Tab);
         if (grid)
             grid->setTabKeyNavigation(true);
-        QWidget* now = QApplication::focusWidget();
+        QWidget* now = focusStop();
         if (!now || now == first)
             break;
         if (now != round.last())
@@ -571,9 +584,10 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     }
     EXPECT_LT(lastInput, firstButton) << order;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        // The inner boxes of date and list boxes are their boxes' parts.
+        // The inner boxes of date and list boxes and a grid's cell editor are their controls' parts.
         const QWidget* outer = w->parentWidget();
-        if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer))
+        if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer) ||
+            qobject_cast<const grid::fpSpread*>(outer ? outer->parentWidget() : nullptr))
             continue;
         // An option group is reached through any of its options.
         const auto reached = [&round](const QWidget* w) {
