@@ -457,6 +457,9 @@ const EditorWindow kEditorWindows[] = {
     // The code-table editor opens in its list, where typing goes into a name.
     {"frmCommSprEdit", "spList", {"btnRecDel", "btnClose"}},
     {"frmOrvane", "txtText", {"cImgSubmit", "cImgClose", "cmdQuery"}, "pnlHistory"},
+    // The message picker opens with no message chosen, and a message box taking the focus chooses it:
+    // the focus starts on 확인.
+    {"FrmSMSRecentMsgs", "cmdOK", {"cmdOK", "cmdCancel"}},
     {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
 };
 
