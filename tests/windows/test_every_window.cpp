@@ -411,10 +411,11 @@ TEST_F(EscapeTest, EscapeClosesEveryDialog)
     }
 }
 
-// The windows where the user enters one record: each opens with the focus in
-// the input where the entry starts, and Tab visits every input in reading
-// order (top to bottom, left to right in a row) before the buttons, the
-// named ones included, and reaches every check box.
+// The windows that take input, editors and lists alike: each opens with the
+// focus in its first input (or where its own keys say the work starts: the
+// entries with a comment), and Tab visits every input, grids included, in
+// reading order (top to bottom, left to right in a row) before the buttons,
+// the named ones included, and reaches every check box and option group.
 struct EditorWindow
 {
     const char* name;
@@ -439,17 +440,17 @@ const EditorWindow kEditorWindows[] = {
     {"FBCust_admin", "txtName", {"btnQuery", "btnAdd", "btnClose"}},
     // A search that found rows opens in the list, the other windows in the search word.
     {"frmZipcode", "spList", {"btnSel", "btnClose"}},
-    {"FrmLogin", "txtPass", {}},
+    {"FrmLogin", "txtPass", {"btnLogin"}},
     {"FrmCalendar", "MonthView1", {}},
-    {"FrmEasyDate", "RectRound0", {}},
+    {"FrmEasyDate", "RectRound0", {"cmdOK", "cmdClose"}},
     // The month view works in its grid: every move between months puts the focus back there.
     {"FrmSchedule", "spList", {"btnToday", "btnClose"}},
     // The account list works in its grid (it takes the focus whenever the list becomes active).
     {"FrmCash_AcntSel", "spList", {"btnSel", "btnClose"}},
     {"FrmCash_Rpt", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
-    {"FrmSprRPTCol", "chkAll", {}},
-    {"FrmFindInSpread", "txtFindWd", {}},
-    {"FrmFindFldList", "chkAll", {}},
+    {"FrmSprRPTCol", "chkAll", {"cmdSave", "cmdClose"}},
+    {"FrmFindInSpread", "txtFindWd", {"cmdFind", "cmdClose"}},
+    {"FrmFindFldList", "chkAll", {"btnClose"}},
     {"FrmSPPrint_PrintDlg", "Option1_0", {}},
     // The page setup starts at the orientation, above its inputs.
     {"FrmSPPrint_PageSetup", "porientation_0", {"Command1", "Command2_0", "Command2_1"}},
