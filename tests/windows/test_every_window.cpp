@@ -462,6 +462,8 @@ const EditorWindow kEditorWindows[] = {
     // the focus starts on 확인.
     {"FrmSMSRecentMsgs", "cmdOK", {"cmdOK", "cmdCancel"}},
     {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
+    // The cash book opens in its list, where the new entry's row takes the typing.
+    {"FrmCash_save", "spList", {"btnQuery", "btnClose", "btnRecDel"}},
 };
 
 const ProgramWindow& windowNamed(const char* name)
@@ -521,9 +523,9 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     std::unique_ptr<QWidget> window(windowNamed(editor.name).make());
     ASSERT_TRUE(window);
     window->show();
+    QTest::qWait(50); // the window's own work after its first show
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::qWait(50); // the window's own work after its first show
 
     QWidget* first = focusStop();
     ASSERT_TRUE(first && window->isAncestorOf(first)) << "no focus at open";
