@@ -58,6 +58,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -480,12 +481,13 @@ bool isButton(const QWidget* w)
     return qobject_cast<const QPushButton*>(w) || qobject_cast<const controls::ImageButton*>(w);
 }
 
-// What the user types into or picks a value from: text, number and date boxes, list boxes, grids.
+// What the user types into or picks a value from: text, number and date boxes, drop-down and open lists, grids.
 bool isInput(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const grid::fpSpread*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+           qobject_cast<const QListWidget*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w);
 }
 
 // Check boxes and the chosen option of a group: reached by Tab too, before or after the buttons.
