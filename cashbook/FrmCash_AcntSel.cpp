@@ -5,6 +5,7 @@
 #include "cashbook/FrmCash_AcntSave.h"
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
@@ -71,6 +72,10 @@ FrmCash_AcntSel::FrmCash_AcntSel(QWidget* parent) : QDialog(parent)
     spList = new fpSpread(pnlList);
     spList->setObjectName(QStringLiteral("spList"));
     spList->setGeometry(shell::TwipsRect(60, 60, 5775, 6120));
+    // Tab: the section options and the list, then the buttons above them; the window opens in the list.
+    platform::SetTabChain(
+        {optGubun[0], optGubun[1], optGubun[2], spList, btnSel, btnRecAdd, btnRecEdit, btnRecDel, btnClose});
+    spList->setFocus();
     spList->SetMaxCols(3);
     modSpread60::CommonSpreadDesign(*spList, true, true, true, true, true);
     const char* headers[] = {"구분", "코드", "계정명"};

@@ -9,6 +9,7 @@
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/Twips.h"
@@ -90,6 +91,10 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
     pnlList->setObjectName(QStringLiteral("pnlList"));
     spList = new fpSpread(pnlList);
     spList->setObjectName(QStringLiteral("spList"));
+    // Tab runs through the filters, the options and the list in reading order, then the buttons.
+    const QList<QWidget*> order{HCTxtDetail, optGubun[0], optGubun[1], optGubun[2], spList,
+                                btnQuery,    btnClose,    btnPrint,    btnExcel};
+    platform::SetTabChain(order);
 
     connect(btnQuery, &QPushButton::clicked, this, [this] {
         QueryList();

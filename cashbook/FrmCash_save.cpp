@@ -7,6 +7,7 @@
 #include "controls/HCText.h"
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"
@@ -129,6 +130,9 @@ void FrmCash_save::buildControls()
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     spTotal = new fpSpread(pnlBottom);
     spTotal->setObjectName(QStringLiteral("spTotal"));
+    // Tab runs through the filters, the options, the entry list and its totals in reading order, then the buttons.
+    platform::SetTabChain({HCTxtDetail, optGubun[0], optGubun[1], optGubun[2], spList, spTotal, btnQuery, btnAccount,
+                           btnPrint, btnExcel, btnClose, btnList, btnRecDel});
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmCash_save::QueryList);
     connect(spList, &fpSpread::ColWidthChange, this, &FrmCash_save::syncTotalColumns);

@@ -12,6 +12,7 @@
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
@@ -19,12 +20,12 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/modComboBox.h"
 #include "shell/ui/modCommonLook.h"
-#include "sms/ComposerHandOff.h"
 #include "shell/ui/modFloatMsg.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modMsgBox.h"
 #include "shell/ui/modOptionBtn.h"
+#include "sms/ComposerHandOff.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +80,17 @@ FBCust_admin::FBCust_admin(QWidget* parent) : QWidget(parent)
     m_reloading = false;
     connectEvents();
     new shell::FormLayoutKeeper(this);
+
+    // Tab runs through the filters row by row (each option before its boxes), the group lists and the
+    // list, then the buttons; the window opens in the customer name.
+    QList<QWidget*> order{Option1[0], txtName,    Option1[2],  txtDate[2],  txtDate[3], Option1[4], hmDate[0],
+                          Option1[1], txtDate[0], txtDate[1],  Option1[3],  txtDate[4], txtDate[5], Option1[5],
+                          hmDate[1],  chkAll,     cboGroup[0], cboGroup[1], spList,     btnQuery,   btnSend};
+    for (QPushButton* b : cmdCaln)
+        order << b;
+    order << btnRefresh[0] << btnRefresh[1] << btnAdd << btnEdit << btnDel << btnPrint << btnExcel << btnClose;
+    platform::SetTabChain(order);
+    txtName->setFocus();
 }
 
 FBCust_admin::~FBCust_admin() = default;

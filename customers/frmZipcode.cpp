@@ -4,6 +4,7 @@
 #include "customers/PostalDownload.h"
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/startup/modMain.h"
@@ -87,6 +88,8 @@ frmZipcode::frmZipcode(QWidget* parent) : QDialog(parent)
     btnSel->setAutoDefault(false);
     btnClose->setAutoDefault(false);
     btnDBUpdate->setAutoDefault(false);
+    // Tab: the search word and the list under it, then the buttons.
+    platform::SetTabChain({txtInput, spList, btnSel, btnClose, btnDBUpdate});
     connect(btnSel, &QPushButton::clicked, this, &frmZipcode::Choose);
     connect(btnClose, &QPushButton::clicked, this, &frmZipcode::reject);
     connect(btnDBUpdate, &QPushButton::clicked, this, &frmZipcode::UpdatePostDb);

@@ -2,6 +2,7 @@
 
 #include "controls/DateBox.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "schedules/FormParts.h"
 #include "schedules/FrmSchedule_sub.h"
 #include "schedules/ScheduleStore.h"
@@ -91,6 +92,10 @@ FrmSchedule::FrmSchedule(QWidget* parent) : QWidget(parent)
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, &FrmSchedule::monthChosen);
     cmbMonth->setCurrentIndex(today.month() - 1);
     MoveToToday();
+    // Tab: the year, the month, the two check boxes and the month's grid in reading order, then the buttons.
+    const QList<QWidget*> order{txtYear,         cmbMonth, chkhide, chkShowmsg, spList,  btnMoveMonth[0],
+                                btnMoveMonth[1], btnToday, btnList, btnRecDel,  btnClose};
+    platform::SetTabChain(order);
     spList->setFocus();
 }
 

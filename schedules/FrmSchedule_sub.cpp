@@ -3,6 +3,7 @@
 #include "controls/DateBox.h"
 #include "controls/FrmCalendar.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "schedules/FormParts.h"
 #include "schedules/ScheduleRules.h"
 #include "schedules/ScheduleStore.h"
@@ -60,13 +61,12 @@ FrmSchedule_sub::FrmSchedule_sub(QWidget* parent) : QDialog(parent)
     txtMemo->setEnabled(false);
 
     buildList();
-    // The entry's inputs in reading order, then the buttons, then the day's list.
+    // The entry's inputs and the day's list below them in reading order, then the buttons.
     QList<QWidget*> order{chkDate, TxtTime[0], TxtTime[1], DTPicker1};
     for (QRadioButton* option : optCycle)
         order << option;
-    order << txtMemo << btnNew << btnSave << btnRecDel << btnClose << spList;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    order << txtMemo << spList << btnNew << btnSave << btnRecDel << btnClose;
+    platform::SetTabChain(order);
 
     connect(btnNew, &QPushButton::clicked, this, &FrmSchedule_sub::newClicked);
     connect(btnSave, &QPushButton::clicked, this, &FrmSchedule_sub::saveClicked);

@@ -6,6 +6,7 @@
 #include "grid/print/PrintWindowLayout.h"
 #include "grid/print/SpreadPrintSettings.h"
 #include "grid/print/modSpreadPrint.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 
@@ -122,6 +123,9 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
     }
     Command2[0]->setDefault(true);
     print::FitDialog(this, 4455, 4860);
+    // Tab: the orientation, the margins row by row and the zoom, then the buttons.
+    platform::SetTabChain({porientation[0], porientation[1], pagemargin[0], pagemargin[2], pagemargin[1], pagemargin[3],
+                           Combo1, Command1, Command2[0], Command2[1]});
 
     connect(Command2[0], &QPushButton::clicked, this, &FrmSPPrint_PageSetup::okClicked);
     connect(Command2[1], &QPushButton::clicked, this, &QDialog::reject);

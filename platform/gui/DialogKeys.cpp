@@ -116,4 +116,15 @@ void SetUpDialogKeys()
     qApp->installEventFilter(filter);
 }
 
+void SetTabChain(const QList<QWidget*>& controls)
+{
+    // A compound control moves in the chain with the boxes inside it only when it takes the focus
+    // itself (handing it on to its inner box).
+    for (QWidget* w : controls)
+        if (w->focusProxy() && w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(w->focusProxy()->focusPolicy());
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 } // namespace platform

@@ -7,8 +7,16 @@
 // window's command keys F2 to F8 reach the window before the focused control.
 // Both programs call SetUpDialogKeys once, right after QApplication.
 
+#include <QList>
+
+class QWidget;
+
 namespace platform {
 
 void SetUpDialogKeys();
+
+// Makes Tab visit `controls` in the order given; a compound control (a date,
+// typed or period box) is listed as one and keeps its inner order.
+void SetTabChain(const QList<QWidget*>& controls);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/modString.h"
 #include "shell/ui/Twips.h"
@@ -109,6 +110,11 @@ void FrmSMSRpt1::buildControls()
     pnlList = MakePanel(this, QStringLiteral("pnlList"));
     spList = new grid::fpSpread(pnlList);
     spList->setObjectName(QStringLiteral("spList"));
+
+    // Tab runs through the filters in reading order and the list, then the buttons; the window opens in the period.
+    const QList<QWidget*> order{cboGroup[1], spList, btnQuery, btnPrint, btnExcel, btnClose};
+    platform::SetTabChain(order);
+    hmDate->setFocus();
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmSMSRpt1::queryWithHourglass);
     connect(btnPrint, &QPushButton::clicked, this, &FrmSMSRpt1::printList);

@@ -2,6 +2,7 @@
 
 #include "grid/fpSpread.h"
 #include "grid/modSpread60.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
@@ -107,6 +108,11 @@ SmsHistoryPanel::SmsHistoryPanel(QWidget* parent) : QWidget(parent)
     resize(TwipsRect(0, 0, 10185 - kLeft, 8985).size());
 }
 
+QList<QWidget*> SmsHistoryPanel::tabStops() const
+{
+    return {optTerm[0], optTerm[1], optTerm[2], optTerm[3], chkSum, spList[0], spList[1], cmdQuery};
+}
+
 void SmsHistoryPanel::buildControls()
 {
     auto* frame = new QGroupBox(this);
@@ -136,6 +142,7 @@ void SmsHistoryPanel::buildControls()
     }
     spList[0]->setGeometry(Place(3645, 630, 6360, 4785));
     spList[1]->setGeometry(Place(3645, 5985, 6360, 2850));
+    platform::SetTabChain(tabStops());
 
     fraNoData = new QFrame(this);
     fraNoData->setObjectName(QStringLiteral("fraNoData_0"));

@@ -28,6 +28,8 @@ public:
     void OpenSendDetail(int row);
     grid::fpSpread* resultGrid() const { return spList[0]; }
     grid::fpSpread* chargeGrid() const { return spList[1]; }
+    // What Tab visits in the panel, in order: the period, the check box and the two grids, then the query button.
+    QList<QWidget*> tabStops() const;
 
 private:
     void buildControls();

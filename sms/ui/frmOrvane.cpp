@@ -2,6 +2,7 @@
 
 #include "controls/ImageButton.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/gui/DialogKeys.h"
 #include "shell/rules/modString.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 static void InitSmsArt()
@@ -188,10 +190,11 @@ void frmOrvane::buildControls()
     m_history = new SmsHistoryPanel(this);
     m_history->move(shell::TwipsToPixelsX(3645), 0);
 
-    setTabOrder(txtText, txtDestAddr);
-    setTabOrder(txtDestAddr, lstTelNo);
-    setTabOrder(lstTelNo, txtCallback);
-    setTabOrder(txtCallback, cImgSubmit);
+    // Tab: the message, the numbers and the callback, the history beside them, then the picture buttons;
+    // the window opens in the message.
+    platform::SetTabChain(QList<QWidget*>{txtText, txtDestAddr, lstTelNo, txtCallback} + m_history->tabStops() +
+                          QList<QWidget*>{cImgSubmit, cImgClose, cImgMenu, cImgTypeSubProc, cImgSkin});
+    txtText->setFocus();
     for (QWidget* w :
          {static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtDestAddr), static_cast<QWidget*>(lstTelNo),
           static_cast<QWidget*>(txtCallback), static_cast<QWidget*>(lblWebLink)})

@@ -8,6 +8,7 @@
 #include "cashbook/modCashBook_Link.h"
 #include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
+#include "controls/ImageButton.h"
 #include "customers/FBCust_admin.h"
 #include "customers/FBCust_save.h"
 #include "customers/PostalDb.h"
@@ -57,6 +58,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -410,15 +412,18 @@ TEST_F(EscapeTest, EscapeClosesEveryDialog)
     }
 }
 
-// The windows where the user enters one record: each opens with the focus in
-// the input where the entry starts, and Tab visits every input in reading
-// order (top to bottom, left to right in a row) before the buttons, the
-// named ones included, and reaches every check box.
+// The windows that take input, editors and lists alike: each opens with the
+// focus in its first input (or where its own keys say the work starts: the
+// entries with a comment), and Tab visits every input, grids included, in
+// reading order (top to bottom, left to right in a row) before the buttons,
+// the named ones included, and reaches every check box and option group.
 struct EditorWindow
 {
     const char* name;
     const char* firstInput;
     std::vector<const char*> buttons; // reached by Tab after the inputs
+    // A panel beside the window's inputs, read after them (its own inputs in reading order).
+    const char* sidePanel = nullptr;
 };
 
 void PrintTo(const EditorWindow& window, std::ostream* os)
@@ -433,6 +438,33 @@ const EditorWindow kEditorWindows[] = {
     {"FrmCash_AcntSave", "htField_1", {"btnSave", "btnClose"}},
     {"frmCngPwd", "txtPass0", {"btnOK", "btnClose"}},
     {"frmSMSLogin", "txtUserName", {"cmdOK", "cmdCancel"}},
+    {"FBCust_admin", "txtName", {"btnQuery", "btnAdd", "btnClose"}},
+    // A search that found rows opens in the list, the other windows in the search word.
+    {"frmZipcode", "spList", {"btnSel", "btnClose"}},
+    {"FrmLogin", "txtPass", {"btnLogin"}},
+    {"FrmCalendar", "MonthView1", {}},
+    {"FrmEasyDate", "RectRound0", {"cmdOK", "cmdClose"}},
+    // The month view works in its grid: every move between months puts the focus back there.
+    {"FrmSchedule", "spList", {"btnToday", "btnClose"}},
+    // The account list works in its grid (it takes the focus whenever the list becomes active).
+    {"FrmCash_AcntSel", "spList", {"btnSel", "btnClose"}},
+    {"FrmCash_Rpt", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
+    {"FrmSprRPTCol", "chkAll", {"cmdSave", "cmdClose"}},
+    {"FrmFindInSpread", "txtFindWd", {"cmdFind", "cmdClose"}},
+    {"FrmFindFldList", "chkAll", {"btnClose"}},
+    {"FrmSPPrint_PrintDlg", "Option1_0", {}},
+    // The page setup starts at the orientation, above its inputs.
+    {"FrmSPPrint_PageSetup", "porientation_0", {"Command1", "Command2_0", "Command2_1"}},
+    {"FrmSPPrint_HeaderFooter", "Option3_0", {}},
+    // The code-table editor opens in its list, where typing goes into a name.
+    {"frmCommSprEdit", "spList", {"btnRecDel", "btnClose"}},
+    {"frmOrvane", "txtText", {"cImgSubmit", "cImgClose", "cmdQuery"}, "pnlHistory"},
+    // The message picker opens with no message chosen, and a message box taking the focus chooses it:
+    // the focus starts on 확인.
+    {"FrmSMSRecentMsgs", "cmdOK", {"cmdOK", "cmdCancel"}},
+    {"FrmSMSRpt1", "RectRound0", {"btnQuery", "btnPrint", "btnClose"}},
+    // The cash book opens in its list, where the new entry's row takes the typing.
+    {"FrmCash_save", "spList", {"btnQuery", "btnClose", "btnRecDel"}},
 };
 
 const ProgramWindow& windowNamed(const char* name)
@@ -446,13 +478,14 @@ const ProgramWindow& windowNamed(const char* name)
 
 bool isButton(const QWidget* w)
 {
-    return qobject_cast<const QPushButton*>(w) != nullptr;
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const controls::ImageButton*>(w);
 }
 
-// What the user types into or picks a value from: text, number and date boxes, list boxes.
+// What the user types into or picks a value from: text, number and date boxes, drop-down and open lists, grids.
 bool isInput(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const grid::fpSpread*>(w) ||
+           qobject_cast<const QListWidget*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QComboBox*>(w);
 }
@@ -472,6 +505,16 @@ QString controlName(const QWidget* w, const QWidget* window)
     return outer && outer != window && outer->focusProxy() == w ? outer->objectName() : w->objectName();
 }
 
+// The control that has the focus: a grid's open cell editor stands for its grid.
+QWidget* focusStop()
+{
+    QWidget* w = QApplication::focusWidget();
+    for (QWidget* up = w; up; up = up->parentWidget())
+        if (qobject_cast<grid::fpSpread*>(up))
+            return up;
+    return w;
+}
+
 class EditorTabOrderTest : public ProgramFixture, public ::testing::TestWithParam<EditorWindow>
 {
 };
@@ -482,28 +525,37 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     std::unique_ptr<QWidget> window(windowNamed(editor.name).make());
     ASSERT_TRUE(window);
     window->show();
+    QTest::qWait(50); // the window's own work after its first show
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::qWait(50); // the window's own work after its first show
 
-    QWidget* first = QApplication::focusWidget();
+    QWidget* first = focusStop();
     ASSERT_TRUE(first && window->isAncestorOf(first)) << "no focus at open";
     EXPECT_EQ(controlName(first, window.get()), QLatin1String(editor.firstInput));
 
     // One round of Tab from the first input (a date box's Tab first walks its own parts).
     QList<QWidget*> round{first};
     for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* now = QApplication::focusWidget();
+        // A grid's own Tab walks its cells; the round takes the grid as one stop and moves on past it.
+        auto* grid = qobject_cast<grid::fpSpread*>(focusStop());
+        if (grid)
+            grid->setTabKeyNavigation(false);
+        QTest::keyClick(grid ? grid : QApplication::focusWidget(), Qt::Key_Tab);
+        if (grid)
+            grid->setTabKeyNavigation(true);
+        QWidget* now = focusStop();
         if (!now || now == first)
             break;
         if (now != round.last())
             round << now;
     }
     // Read from the input that comes first in reading order.
-    const auto readingKey = [&window](const QWidget* w) {
-        const QPoint at = w->mapTo(window.get(), QPoint(0, 0));
-        return std::pair(at.y() / 12, at.x());
+    const QWidget* panel = editor.sidePanel ? window->findChild<QWidget*>(QLatin1String(editor.sidePanel)) : nullptr;
+    const auto inPanel = [panel](const QWidget* w) { return panel && panel->isAncestorOf(w); };
+    const auto placeOf = [&](const QWidget* w) { return w->mapTo(inPanel(w) ? panel : window.get(), QPoint(0, 0)); };
+    const auto readingKey = [&](const QWidget* w) {
+        const QPoint at = placeOf(w);
+        return std::tuple(inPanel(w), at.y() / 12, at.x());
     };
     const auto start = std::min_element(round.begin(), round.end(), [&](const QWidget* a, const QWidget* b) {
         return isInput(a) != isInput(b) ? isInput(a) : readingKey(a) < readingKey(b);
@@ -517,26 +569,43 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     // Every input is reached, before any button, in reading order.
     int lastInput = -1, firstButton = int(round.size());
     QPoint previous(-1, -1);
+    int previousHeight = 0;
+    bool readingPanel = false;
     for (int i = 0; i < round.size(); ++i) {
         if (isButton(round[i])) {
             firstButton = std::min(firstButton, i);
         } else if (isInput(round[i])) {
             lastInput = i;
-            const QPoint at = round[i]->mapTo(window.get(), QPoint(0, 0));
-            const bool sameRow = std::abs(at.y() - previous.y()) <= round[i]->height() / 2;
+            if (inPanel(round[i]) != readingPanel) {
+                EXPECT_FALSE(readingPanel) << visited[i].toStdString() << " after the side panel: " << order;
+                readingPanel = true;
+                previous = QPoint(-1, -1); // the side panel's inputs start over at its top
+                previousHeight = 0;
+            }
+            const QPoint at = placeOf(round[i]);
+            const bool sameRow = std::abs(at.y() - previous.y()) <= std::min(round[i]->height(), previousHeight) / 2;
             EXPECT_TRUE(sameRow ? at.x() > previous.x() : at.y() > previous.y())
                 << visited[i].toStdString() << " out of reading order: " << order;
             previous = at;
+            previousHeight = round[i]->height();
         }
     }
     EXPECT_LT(lastInput, firstButton) << order;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        // The inner boxes of date and list boxes are their boxes' parts.
+        // The inner boxes of date and list boxes and a grid's cell editor are their controls' parts.
         const QWidget* outer = w->parentWidget();
-        if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer))
+        if (qobject_cast<const QAbstractSpinBox*>(outer) || qobject_cast<const QComboBox*>(outer) ||
+            qobject_cast<const grid::fpSpread*>(outer ? outer->parentWidget() : nullptr))
             continue;
+        // An option group is reached through any of its options.
+        const auto reached = [&round](const QWidget* w) {
+            return std::any_of(round.begin(), round.end(), [w](const QWidget* r) {
+                return r == w || (qobject_cast<const QRadioButton*>(w) && qobject_cast<const QRadioButton*>(r) &&
+                                  r->parentWidget() == w->parentWidget());
+            });
+        };
         if ((isInput(w) || isChoice(w)) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
-            EXPECT_TRUE(round.contains(w)) << controlName(w, window.get()).toStdString() << " not reached: " << order;
+            EXPECT_TRUE(reached(w)) << controlName(w, window.get()).toStdString() << " not reached: " << order;
         }
     }
     for (const char* button : editor.buttons)
