@@ -3,6 +3,7 @@
 #include "grid/SpreadModel.h"
 #include "grid/fpSpread.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -84,6 +85,56 @@ void SpreadHeader::paintEvent(QPaintEvent* event)
                        m_grid->Model()->text(anchorCol, anchorRow));
         }
     }
+}
+
+RowHeader::RowHeader(fpSpread* grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+{
+    // As the table view's own row header.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QSize RowHeader::sizeHint() const
+{
+    const int n = count();
+    // The stock header measures the first and the last hundred shown sections.
+    constexpr int kMeasured = 100;
+    if (n == 0 || hiddenSectionCount() > 0 || isSortIndicatorShown() || !digitsEvenlyWide() ||
+        !numbersOnly(1, qMin(n, kMeasured)) || !numbersOnly(qMax(1, n - kMeasured + 1), n))
+        return QHeaderView::sizeHint();
+    // Single-line numbers in one font: the last has the most digits, and no
+    // other is wider or taller.
+    return sectionSizeFromContents(n - 1);
+}
+
+bool RowHeader::digitsEvenlyWide() const
+{
+    // The font a section is measured in.
+    QFont bold = font();
+    bold.setBold(true);
+    if (m_checked && bold == m_checkedFont)
+        return m_evenDigits;
+    m_checked = true;
+    m_checkedFont = bold;
+    const QFontMetricsF metrics(bold);
+    const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    m_evenDigits = digit > 0;
+    for (char c = '1'; c <= '9' && m_evenDigits; ++c)
+        m_evenDigits = qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(c)), digit);
+    // Nor do digits side by side pull together.
+    m_evenDigits = m_evenDigits && qFuzzyCompare(metrics.horizontalAdvance(QStringLiteral("0123456789")), 10 * digit);
+    return m_evenDigits;
+}
+
+bool RowHeader::numbersOnly(int first, int last) const
+{
+    const SpreadModel* model = m_grid->Model();
+    if (static_cast<const QAbstractItemModel*>(model) != this->model())
+        return false;
+    for (int row = first; row <= last; ++row)
+        if (!model->text(0, row).isEmpty())
+            return false;
+    return true;
 }
 
 } // namespace grid

@@ -2,6 +2,7 @@
 // The grid's column header: as many header rows as the grid has column-header
 // rows, each cell drawn from the model's header texts, with the spans added
 // for header cells (a banner over several columns) and the grid's shadow colours.
+#include <QFont>
 #include <QHeaderView>
 #include <QRect>
 
@@ -28,6 +29,28 @@ protected:
 private:
     fpSpread* m_grid;
     int m_band = 22;
+};
+
+// The grid's row-number column. Its width is what the stock header measures
+// (the widest text among the first and last hundred shown rows), found without
+// laying out two hundred texts after every reload: while every row shows its
+// number and the digits of the header font are all as wide as one another, the
+// widest text is the last row's number, and that one section is measured.
+class RowHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit RowHeader(fpSpread* grid);
+
+    QSize sizeHint() const override;
+
+private:
+    bool digitsEvenlyWide() const;
+    bool numbersOnly(int first, int last) const;
+
+    fpSpread* m_grid;
+    mutable QFont m_checkedFont; // the font digitsEvenlyWide() last looked at
+    mutable bool m_checked = false, m_evenDigits = false;
 };
 
 } // namespace grid

@@ -25,6 +25,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
 {
     m_header = new SpreadHeader(this);
     setHorizontalHeader(m_header);
+    setVerticalHeader(new RowHeader(this));
     setModel(m_model);
     auto* delegate = new SpreadDelegate(this);
     setItemDelegate(delegate);
