@@ -59,15 +59,19 @@ TEST(RowHeader, IsAsWideAsTheStockHeaderForEveryRowCountAndFont)
         const char* family;
         int points;
         bool bold;
-    } fonts[] = {{"", 0, false},           {"DejaVu Sans", 9, false},  {"NanumGothic", 10, false},
-                 {"Nimbus Roman", 13, true}, {"Noto Sans CJK KR", 11, false}, {"DejaVu Sans Mono", 8, false}};
+    } fonts[] = {{"", 0, false},
+                 {"DejaVu Sans", 9, false},
+                 {"NanumGothic", 10, false},
+                 {"Nimbus Roman", 13, true},
+                 {"Noto Sans CJK KR", 11, false},
+                 {"DejaVu Sans Mono", 8, false}};
     const int counts[] = {0, 1, 9, 10, 11, 99, 100, 101, 150, 199, 200, 201, 999, 1000, 9999, 10000, 12200, 100000};
     for (const auto& f : fonts) {
         Shown shown(fontOf(f.family, f.points, f.bold));
         QHeaderView* rows = shown.grid.verticalHeader();
         for (int n : counts) {
-            SCOPED_TRACE(testing::Message() << (*f.family ? f.family : "application font") << ' ' << f.points
-                                            << "pt, " << n << " rows");
+            SCOPED_TRACE(testing::Message()
+                         << (*f.family ? f.family : "application font") << ' ' << f.points << "pt, " << n << " rows");
             shown.grid.SetMaxRows(n);
             EXPECT_EQ(rows->sizeHint(), rows->QHeaderView::sizeHint());
             const auto [ours, stock] = shown.widths();
@@ -87,19 +91,24 @@ TEST(RowHeader, HiddenRowsAndRowHeaderTextsAreMeasuredAsTheStockHeaderDoes)
         int rowCount;
         std::function<void(fpSpread&, QTableView&)> change;
     } cases[] = {
-        {"the last row hidden: the widest number is not shown", 1000, [](fpSpread& g, QTableView& stock) {
+        {"the last row hidden: the widest number is not shown", 1000,
+         [](fpSpread& g, QTableView& stock) {
              g.SetRowHidden(1000, true);
              stock.setRowHidden(999, true);
          }},
-        {"a hidden row among the first", 150, [](fpSpread& g, QTableView& stock) {
+        {"a hidden row among the first", 150,
+         [](fpSpread& g, QTableView& stock) {
              g.SetRowHidden(3, true);
              stock.setRowHidden(2, true);
          }},
-        {"a long text on the first row", 120, [](fpSpread& g, QTableView&) { g.SetText(0, 1, QStringLiteral("합계 행 머리")); }},
-        {"a long text on the last row", 120, [](fpSpread& g, QTableView&) { g.SetText(0, 120, QStringLiteral("Subtotal row")); }},
+        {"a long text on the first row", 120,
+         [](fpSpread& g, QTableView&) { g.SetText(0, 1, QStringLiteral("합계 행 머리")); }},
+        {"a long text on the last row", 120,
+         [](fpSpread& g, QTableView&) { g.SetText(0, 120, QStringLiteral("Subtotal row")); }},
         {"a text in the middle, which is not measured", 400,
          [](fpSpread& g, QTableView&) { g.SetText(0, 200, QStringLiteral("Not measured at all")); }},
-        {"a short text on the last row", 10000, [](fpSpread& g, QTableView&) { g.SetText(0, 10000, QStringLiteral("끝")); }},
+        {"a short text on the last row", 10000,
+         [](fpSpread& g, QTableView&) { g.SetText(0, 10000, QStringLiteral("끝")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
