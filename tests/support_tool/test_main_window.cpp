@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +127,22 @@ TEST_F(MainWindowTest, ShowsEveryControlWithTheNewestBackupPreselected)
         control(name);
     tessaly_test::ExpectControlsInside(window);
     tessaly_test::SaveScreenshot(window, QStringLiteral("FrmMain"));
+}
+
+// The window names the installed stand-ins for 굴림 directly (a start-up
+// saving); its text must still come out in the face 굴림 resolves to.
+TEST_F(MainWindowTest, CaptionsUseTheFaceThatGulimStandsFor)
+{
+    open();
+    QFont gulim(QStringLiteral("굴림"));
+    gulim.setPointSizeF(10);
+    const QFontInfo expected(gulim);
+    for (QWidget* w : {static_cast<QWidget*>(window), static_cast<QWidget*>(control("btnRemote")),
+                       static_cast<QWidget*>(control<QComboBox>("cmbReg"))}) {
+        const QFontInfo shown(w->font());
+        EXPECT_EQ(shown.family(), expected.family()) << w->objectName().toStdString();
+        EXPECT_EQ(shown.pointSizeF(), expected.pointSizeF()) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, RunningCheckMatchesTheRecordedNameExactly)
