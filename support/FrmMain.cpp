@@ -81,14 +81,9 @@ FrmMain::FrmMain(const InstallFacts& facts, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(
         MainCaption(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, shell::Install().webHost));
-    // The installed fonts that stand for 굴림 named first: a family that is not
-    // installed sends every first text of a script through fontconfig's
-    // fallback search before the window can show.
-    const QString gulim = QStringLiteral("굴림");
-    QFont font;
-    font.setFamilies(QFont::substitutes(gulim) << gulim);
+    QFont font(QStringLiteral("굴림"));
     font.setPointSizeF(10);
-    setFont(font);
+    setFont(WithInstalledFamilyFirst(font));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildLinks(), 0, 0, 2, 1);

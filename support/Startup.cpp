@@ -3,6 +3,7 @@
 #include "platform/core/SingleInstance.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modFrmCtrl.h"
+#include "support/DialogLook.h"
 #include "support/FrmMain.h"
 #include "support/InstallFacts.h"
 #include "support/InstanceBeacon.h"
@@ -24,6 +25,9 @@ void SetUpKoreanLook()
     // (platform::SetUpKoreanLook), which every start sets up before this.
     for (const char* family : {"굴림", "굴림체", "돋움", "돋움체"})
         QFont::insertSubstitutions(QString::fromUtf8(family), {QStringLiteral("NanumGothic"), QStringLiteral("Gulim")});
+    // Every line edit lays out its empty text in the application font before
+    // it takes its window's font.
+    QApplication::setFont(WithInstalledFamilyFirst(QApplication::font()));
 }
 
 int Main(const StartupObserver& observer)

@@ -6,6 +6,7 @@
 #include "support/FrmLogin.h"
 #include "support/FrmMain.h"
 #include "support/InstallFacts.h"
+#include "support/Startup.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support_tool/BackupFile.h"
@@ -129,10 +130,17 @@ TEST_F(MainWindowTest, ShowsEveryControlWithTheNewestBackupPreselected)
     tessaly_test::SaveScreenshot(window, QStringLiteral("FrmMain"));
 }
 
-// The window names the installed stand-ins for 굴림 directly (a start-up
+// The tool's fonts name the installed stand-ins for 굴림 directly (a start-up
 // saving); its text must still come out in the face 굴림 resolves to.
 TEST_F(MainWindowTest, CaptionsUseTheFaceThatGulimStandsFor)
 {
+    const QFont programFont = QApplication::font();
+    support::SetUpKoreanLook();
+    const QFont toolFont = QApplication::font();
+    QApplication::setFont(programFont);
+    EXPECT_EQ(QFontInfo(toolFont).family(), QFontInfo(programFont).family());
+    EXPECT_EQ(QFontInfo(toolFont).pointSizeF(), QFontInfo(programFont).pointSizeF());
+
     open();
     QFont gulim(QStringLiteral("굴림"));
     gulim.setPointSizeF(10);
