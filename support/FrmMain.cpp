@@ -83,7 +83,7 @@ FrmMain::FrmMain(const InstallFacts& facts, QWidget* parent) : QWidget(parent), 
         MainCaption(ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, shell::Install().webHost));
     QFont font(QStringLiteral("굴림"));
     font.setPointSizeF(10);
-    setFont(font);
+    setFont(WithInstalledFamilyFirst(font));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildLinks(), 0, 0, 2, 1);

@@ -3,16 +3,14 @@
 #include "platform/core/SingleInstance.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modFrmCtrl.h"
+#include "support/DialogLook.h"
 #include "support/FrmMain.h"
 #include "support/InstallFacts.h"
 #include "support/InstanceBeacon.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
-#include <QTranslator>
 
 namespace support {
 namespace {
@@ -23,12 +21,13 @@ const QString kName = QStringLiteral("Tessaly");
 
 void SetUpKoreanLook()
 {
+    // Qt's own texts in Korean come with the program-wide look
+    // (platform::SetUpKoreanLook), which every start sets up before this.
     for (const char* family : {"굴림", "굴림체", "돋움", "돋움체"})
         QFont::insertSubstitutions(QString::fromUtf8(family), {QStringLiteral("NanumGothic"), QStringLiteral("Gulim")});
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    // Every line edit lays out its empty text in the application font before
+    // it takes its window's font.
+    QApplication::setFont(WithInstalledFamilyFirst(QApplication::font()));
 }
 
 int Main(const StartupObserver& observer)

@@ -14,7 +14,8 @@ using StartupObserver = std::function<void(QWidget*)>;
 int Main(const StartupObserver& observer = {});
 
 // The Korean look every window of the tool relies on: Windows font names
-// mapped to the installed Korean font, Qt's own texts in Korean.
+// mapped to the installed Korean font (Qt's own texts in Korean come from
+// platform::SetUpKoreanLook, called first).
 void SetUpKoreanLook();
 
 } // namespace support

@@ -6,6 +6,7 @@
 #include "support/FrmLogin.h"
 #include "support/FrmMain.h"
 #include "support/InstallFacts.h"
+#include "support/Startup.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support_tool/BackupFile.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +128,29 @@ TEST_F(MainWindowTest, ShowsEveryControlWithTheNewestBackupPreselected)
         control(name);
     tessaly_test::ExpectControlsInside(window);
     tessaly_test::SaveScreenshot(window, QStringLiteral("FrmMain"));
+}
+
+// The tool's fonts name the installed stand-ins for 굴림 directly (a start-up
+// saving); its text must still come out in the face 굴림 resolves to.
+TEST_F(MainWindowTest, CaptionsUseTheFaceThatGulimStandsFor)
+{
+    const QFont programFont = QApplication::font();
+    support::SetUpKoreanLook();
+    const QFont toolFont = QApplication::font();
+    QApplication::setFont(programFont);
+    EXPECT_EQ(QFontInfo(toolFont).family(), QFontInfo(programFont).family());
+    EXPECT_EQ(QFontInfo(toolFont).pointSizeF(), QFontInfo(programFont).pointSizeF());
+
+    open();
+    QFont gulim(QStringLiteral("굴림"));
+    gulim.setPointSizeF(10);
+    const QFontInfo expected(gulim);
+    for (QWidget* w : {static_cast<QWidget*>(window), static_cast<QWidget*>(control("btnRemote")),
+                       static_cast<QWidget*>(control<QComboBox>("cmbReg"))}) {
+        const QFontInfo shown(w->font());
+        EXPECT_EQ(shown.family(), expected.family()) << w->objectName().toStdString();
+        EXPECT_EQ(shown.pointSizeF(), expected.pointSizeF()) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, RunningCheckMatchesTheRecordedNameExactly)
