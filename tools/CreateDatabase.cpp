@@ -1,14 +1,11 @@
 #include "tools/CreateDatabase.h"
 
+#include "platform/core/PrivateFolder.h"
 #include "platform/core/SqlCipherKey.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
-#include <unistd.h>
 
 static void initSchemaResource()
 {
@@ -50,16 +47,12 @@ bool CreateDatabase(const QString& file, const QString& password, QString* error
     // Claiming the name with an exclusive create is what keeps an existing
     // database from being overwritten, even by a second setup running now.
     // Owner only: the journal SQLite writes beside it takes the same mode.
-    {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                return setError(error, QStringLiteral("%1 exists already; it was left unchanged").arg(file));
-            return setError(
-                error,
-                QStringLiteral("%1 cannot be created: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
-        }
-        ::close(fd);
+    bool exists = false;
+    QString why;
+    if (!platform::CreatePrivateFile(file, &exists, &why)) {
+        if (exists)
+            return setError(error, QStringLiteral("%1 exists already; it was left unchanged").arg(file));
+        return setError(error, why);
     }
 
     sqlite3* db = nullptr;

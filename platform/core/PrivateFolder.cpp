@@ -54,7 +54,8 @@ bool CreatePrivateFile(const QString& file, bool* exists, QString* why)
     if (exists)
         *exists = error == EEXIST;
     if (fd < 0)
-        return refuse(why, QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(error))));
+        return refuse(why,
+                      QStringLiteral("%1 cannot be created: %2").arg(file, QString::fromLocal8Bit(std::strerror(error))));
     ::close(fd);
     return true;
 }

@@ -8,11 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -110,17 +107,6 @@ private:
     sqlite3* m_db;
     bool m_open = false;
 };
-
-// The store holds remembered values: owner only, whatever the umask. SQLite
-// gives its journal files the permissions of the database file.
-bool CreatePrivateFile(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == EEXIST;
-    ::close(fd);
-    return true;
-}
 
 QString StoreFile(const QString& folder)
 {
@@ -286,7 +272,10 @@ private:
         if (!exists && !create)
             return nullptr;
         // The folder is checked before every first use, not only when it is made.
-        if (!MakePrivateFolder(m_folder) || (!exists && !CreatePrivateFile(native))) {
+        // The store holds remembered values: owner only, whatever the umask. SQLite
+        // gives its journal files the permissions of the database file.
+        bool raced = false; // another start made it in the meantime
+        if (!MakePrivateFolder(m_folder) || (!exists && !CreatePrivateFile(path, &raced) && !raced)) {
             m_broken = true;
             return nullptr;
         }
