@@ -231,8 +231,8 @@ QMdiSubWindow* childFrameOf(QWidget* w)
 // into the first control of its tab chain: another child window of the main
 // frame comes to the front. So the window, its child window and focused
 // control are taken when a modal dialog shows, and given back when it hides
-// and when that window is next activated, unless the work has moved on to a
-// child window opened since.
+// and when that window is next activated before the user's next key or click,
+// unless the work has moved on to a child window opened since.
 class ModalDialogReturn final : public QObject
 {
 public:
@@ -242,6 +242,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+            // The user works on: the next activation is theirs, however long the window manager took.
+            m_returning.clear();
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -276,9 +281,7 @@ private:
         QList<QPointer<QWidget>> focus; // the focused control, then its containers
         QPointer<QMdiSubWindow> child;
         QList<QPointer<QMdiSubWindow>> children; // the child windows open then
-        quint64 serial = 0;
     };
-    static constexpr int kActivationWaitMs = 2000;
 
     void taken(QWidget* dialog)
     {
@@ -287,7 +290,6 @@ private:
                 return;
         Work work;
         work.dialog = dialog;
-        work.serial = ++m_serial;
         QWidget* window = QApplication::activeWindow();
         if (!window || window == dialog)
             window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
@@ -317,11 +319,9 @@ private:
             const Work work = m_open.takeAt(i);
             // Once the code that ran the dialog has gone on.
             QTimer::singleShot(0, this, [this, work] { giveBack(work); });
+            // Again when the window manager activates the window, which on a busy
+            // machine may take seconds: until the user's next key or click.
             m_returning << work;
-            // The window manager activates the window at once; a later activation is the user's.
-            QTimer::singleShot(kActivationWaitMs, this, [this, serial = work.serial] {
-                m_returning.removeIf([serial](const Work& w) { return w.serial == serial; });
-            });
             return;
         }
     }
@@ -364,7 +364,6 @@ private:
 
     QList<Work> m_open;      // dialogs showing now, innermost last
     QList<Work> m_returning; // windows given back, again once activated
-    quint64 m_serial = 0;
 };
 
 } // namespace

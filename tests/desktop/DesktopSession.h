@@ -8,7 +8,11 @@
 //   DesktopSession desk;          // Xvfb on a free display, openbox on it
 //   desk.start();                 // the program, with the throwaway installation
 //   desk.keys({"Return"});        // xdotool key names
-//   EXPECT_EVENTUALLY(desk.state().active == "frmMain");
+//   EXPECT_EVENTUALLY(desk.takesKeys(desk.state(), "frmMain"));
+//
+// Keys go to whatever window holds the input when they arrive: before each
+// key, wait until the window and control it is meant for take the keys (no
+// modal window up, no notice still to come).
 #include "customers/CustomerTables.h"
 #include "platform/core/SettingsStore.h"
 #include "tests/support/TestEnv.h"
@@ -37,12 +41,13 @@ struct FocusState
     QString child;      // the main frame's active child window
     QString focus;      // the focused control
     QString focusChild; // the child window holding the focused control
+    QString modal;      // the modal window (a dialog, a notice) that takes every key now
 };
 
 inline std::string Describe(const FocusState& s)
 {
-    return QStringLiteral("active=%1 child=%2 focus=%3 in %4")
-        .arg(s.active, s.child, s.focus, s.focusChild)
+    return QStringLiteral("active=%1 child=%2 focus=%3 in %4 modal=%5")
+        .arg(s.active, s.child, s.focus, s.focusChild, s.modal)
         .toStdString();
 }
 
@@ -175,10 +180,27 @@ public:
     // customer register opens as a list when the database holds a customer.
     void logIn()
     {
-        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("FrmLogin"));
+        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("FrmLogin") &&
+                                     state().focus == QStringLiteral("txtPass"));
         keys({QStringLiteral("Return")});
-        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("frmMain") &&
+        ASSERT_ON_DESKTOP(*this, takesKeys(state(), QStringLiteral("frmMain")) &&
                                      state().focusChild == QStringLiteral("FBCust_admin"));
+    }
+
+    // True when `window` is active and takes the keys sent now: no modal
+    // window above it (a notice that is up for its half second takes them).
+    static bool takesKeys(const FocusState& s, const QString& window)
+    {
+        return s.active == window && (s.modal.isEmpty() || s.modal == window);
+    }
+
+    // The floating notices shown so far, oldest first.
+    QStringList notices() const
+    {
+        QFile f(hooksFolder() + QStringLiteral("/notices.log"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // xdotool key names, sent one after another to the focused window.
@@ -225,6 +247,8 @@ public:
                 s.focus = value;
             else if (key == QStringLiteral("focuschild"))
                 s.focusChild = value;
+            else if (key == QStringLiteral("modal"))
+                s.modal = value;
         }
         return s;
     }

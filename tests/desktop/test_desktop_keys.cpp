@@ -18,12 +18,15 @@ constexpr int kWaitMs = testing_support::kDesktopWaitMs;
 #define EXPECT_SOON(cond) EXPECT_EVENTUALLY_WITHIN(cond, kWaitMs)
 #define ASSERT_SOON(cond) ASSERT_ON_DESKTOP(desk, cond)
 
-// What the program shows while the cash book is where the user works.
+// What the program shows while the cash book is where the user works and takes the keys.
 bool cashBookWorks(const testing_support::FocusState& s)
 {
-    return s.active == QStringLiteral("frmMain") && s.child == QStringLiteral("FrmCash_save") &&
+    return DesktopSession::takesKeys(s, QStringLiteral("frmMain")) && s.child == QStringLiteral("FrmCash_save") &&
            s.focusChild == QStringLiteral("FrmCash_save") && s.focus != s.focusChild;
 }
+
+// What a query that finds nothing says, in a notice that takes the keys for its half second.
+const QString kNothingFound = QStringLiteral("검색된 결과가 없습니다.");
 
 class DesktopTest : public ::testing::Test
 {
@@ -46,8 +49,20 @@ protected:
     void openCashBook()
     {
         ASSERT_NO_FATAL_FAILURE(desk.logIn());
-        desk.keys({QStringLiteral("alt+t"), QStringLiteral("Down"), QStringLiteral("Return")});
+        ASSERT_NO_FATAL_FAILURE(awaitNothingFound([this] {
+            desk.keys({QStringLiteral("alt+t"), QStringLiteral("Down"), QStringLiteral("Return")});
+        }));
         ASSERT_SOON(cashBookWorks(desk.state()));
+    }
+
+    // Runs `action`, whose first query finds nothing in this database, and
+    // waits until the notice that says so has shown and gone.
+    template <typename Action>
+    void awaitNothingFound(Action action)
+    {
+        const qsizetype before = desk.notices().count(kNothingFound);
+        action();
+        ASSERT_SOON(desk.notices().count(kNothingFound) > before && desk.state().modal.isEmpty());
     }
 
     // F4 in the cash book asks about the cash book's row, never about a customer.
@@ -87,10 +102,9 @@ TEST_P(AccountListClosing, LeavesTheCashBookActive)
 {
     ASSERT_NO_FATAL_FAILURE(openCashBook());
     desk.keys({QStringLiteral("F6")});
-    ASSERT_SOON(desk.state().active == QStringLiteral("FrmCash_AcntSel") &&
+    ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("FrmCash_AcntSel")) &&
                 desk.state().focus == QStringLiteral("spList"));
     GetParam().close(desk);
-    EXPECT_SOON(desk.state().active == QStringLiteral("frmMain"));
     EXPECT_SOON(cashBookWorks(desk.state()));
     EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
     expectF4AsksAboutTheCashBook();
@@ -107,7 +121,8 @@ TEST_F(DesktopTest, CashReportClosedByItsFrameLeavesTheCashBookActive)
 {
     ASSERT_NO_FATAL_FAILURE(openCashBook());
     desk.keys({QStringLiteral("alt+l")});
-    ASSERT_SOON(desk.state().child == QStringLiteral("FrmCash_Rpt"));
+    ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMain")) &&
+                desk.state().child == QStringLiteral("FrmCash_Rpt"));
     ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_Rpt#close")));
     EXPECT_SOON(cashBookWorks(desk.state()));
     EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
@@ -121,12 +136,12 @@ TEST_F(DesktopTest, BackupChoiceAnswersEnterAndEscape)
     ASSERT_NO_FATAL_FAILURE(desk.logIn());
     const auto askToExit = [this] {
         desk.keys({QStringLiteral("alt+F4")});
-        ASSERT_SOON(desk.state().active == QStringLiteral("frmMsgBackUp"));
+        ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMsgBackUp")));
     };
 
     ASSERT_NO_FATAL_FAILURE(askToExit());
     desk.keys({QStringLiteral("Escape")});
-    ASSERT_SOON(desk.state().active == QStringLiteral("frmMain"));
+    ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMain")));
     EXPECT_EQ(desk.program().state(), QProcess::Running);
     EXPECT_EQ(desk.boxes(), QString());
 
@@ -136,7 +151,7 @@ TEST_F(DesktopTest, BackupChoiceAnswersEnterAndEscape)
     ASSERT_SOON(desk.state().focus == QStringLiteral("cmdResult1"));
     desk.keys({QStringLiteral("Return")});
     EXPECT_SOON(desk.boxes().contains(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.")));
-    ASSERT_SOON(desk.state().active == QStringLiteral("frmMain"));
+    ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMain")));
     EXPECT_EQ(desk.program().state(), QProcess::Running);
 
     // 종료: the program ends.

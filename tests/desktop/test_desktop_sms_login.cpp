@@ -31,7 +31,7 @@ TEST(DesktopSmsLogin, IdEnterPasswordEnterEnterTriesTheLogin)
     ASSERT_NO_FATAL_FAILURE(desk.logIn());
     // 문자전송 opens the composer, which asks for the SMS login first.
     ASSERT_TRUE(desk.click(QStringLiteral("FBCust_admin/btnSend")));
-    ASSERT_SOON(desk.state().active == QStringLiteral("frmSMSLogin") &&
+    ASSERT_SOON(testing_support::DesktopSession::takesKeys(desk.state(), QStringLiteral("frmSMSLogin")) &&
                 desk.state().focus == QStringLiteral("txtUserName"));
     desk.type(QStringLiteral("nosuchuser"));
     desk.keys({QStringLiteral("Return")});

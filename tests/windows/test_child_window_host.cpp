@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -253,6 +255,43 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
             sub->close();
         EXPECT_SOON(main->mdiArea()->subWindowList().isEmpty());
     }
+}
+
+// After a modal dialog the window manager activates the main frame again; on a
+// busy machine that can take seconds. The work comes back whenever it does.
+TEST_F(ReturnAfterCloseTest, ASlowActivationAfterADialogStillReturnsToTheWork)
+{
+    QPointer<QWidget> first = open(QStringLiteral("FBCust_admin"));
+    QPointer<QWidget> cashBook = open(QStringLiteral("FrmCash_save"));
+    ASSERT_TRUE(first && cashBook);
+    ASSERT_TRUE(focusInside(cashBook));
+    // A cell editor stands for the control the user worked in: it goes when the edit ends.
+    auto* cellEditor = new QLineEdit(cashBook);
+    cellEditor->show();
+    cellEditor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(cellEditor->hasFocus());
+
+    QDialog dialog(main);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The dialog closes while the window manager has another window active, and the edit ends meanwhile.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    dialog.hide();
+    QApplication::processEvents();
+    delete cellEditor;
+    QTest::qWait(2500); // the window manager, slowed down by a busy machine
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::qWait(20);
+
+    ASSERT_TRUE(main->mdiArea()->activeSubWindow());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), cashBook.data());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && cashBook->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "no focus");
 }
 
 // A window's command key (F2-F8) comes before the focused control's own use

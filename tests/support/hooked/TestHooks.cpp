@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSaveFile>
@@ -72,8 +73,9 @@ QString focusState()
             break;
         }
     }
-    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\n")
-        .arg(nameOf(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)));
+    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\tmodal=%5\n")
+        .arg(nameOf(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)),
+             nameOf(QApplication::activeModalWidget()));
 }
 
 void writeFocusState()
@@ -159,6 +161,23 @@ void answerLocate()
         request.remove();
 }
 
+// Logs each floating notice as it shows: a notice is modal for its half
+// second and takes the keys sent meanwhile, so a test waits for it to pass.
+class NoticeLogger final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("FrmFloatMsg")) {
+            const auto* label = watched->findChild<QLabel*>(QStringLiteral("lblMsg"));
+            appendLine(QStringLiteral("notices.log"), label ? label->text() : QString());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 bool InstallTestHooks()
@@ -168,6 +187,7 @@ bool InstallTestHooks()
         return false;
     static LoggingPresenter presenter;
     SetMsgBoxPresenter(&presenter);
+    qApp->installEventFilter(new NoticeLogger(qApp));
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, qApp, [] {
         writeFocusState();

@@ -10,7 +10,10 @@
 //     program then closes that window as a user would;
 //   - <folder>/focus always holds where the keyboard works, one line:
 //     active=<window>\tchild=<active child window>\tfocus=<control>\t
-//     focuschild=<child window holding the control>;
+//     focuschild=<child window holding the control>\tmodal=<the modal
+//     window that takes the input now, if any>;
+//   - each floating notice is appended to <folder>/notices.log (its text)
+//     as it shows;
 //   - a place written to <folder>/locate ("<object name>" or
 //     "<window>/<object name>", "<list>#current"
 //     for its current cell, "<child window>#close" for its frame's close
