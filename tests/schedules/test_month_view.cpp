@@ -172,6 +172,37 @@ TEST_F(MonthViewTest, MovesBetweenMonthsAndYears)
     EXPECT_EQ(w->lblToday->text(), QStringLiteral("2008.07.18(금) 오후 03:04:05"));
 }
 
+// The month query's range takes in both its ends: a one-off entry on the
+// first or the last cell of the six weeks is drawn there. March 2009 begins
+// on a Sunday, so its first cell is the 1st itself.
+TEST_F(MonthViewTest, OneOffEntriesOnTheFirstAndLastShownDayAreDrawn)
+{
+    const struct
+    {
+        int year, month;
+        QDate day;
+        int col, row;
+    } cases[] = {
+        {2009, 3, QDate(2009, 3, 1), 1, 2},   // the 1st, on a Sunday
+        {2008, 8, QDate(2008, 7, 27), 1, 2},  // a grey day of the month before
+        {2008, 8, QDate(2008, 9, 6), 7, 12},  // a grey day of the month after, sixth week
+    };
+    for (const auto& c : cases)
+        add(qPrintable(c.day.toString(Qt::ISODate)), "", "경계");
+    auto w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        for (int i = 0; i < 24 && (w->ShownYear() != c.year || w->ShownMonth() != c.month); ++i)
+            QTest::mouseClick(w->btnMoveMonth[w->ShownYear() * 12 + w->ShownMonth() < c.year * 12 + c.month ? 1 : 0],
+                              Qt::LeftButton);
+        ASSERT_EQ(w->ShownMonth(), c.month);
+        ASSERT_EQ(w->CellToDate(c.col, c.row), c.day);
+        EXPECT_FALSE(w->spList->RowHidden(c.row));
+        EXPECT_EQ(w->spList->Text(c.col, c.row), QStringLiteral("-경계\r\n"));
+        EXPECT_EQ(w->spList->CellBackColor(c.col, c.row), kEntries);
+    }
+}
+
 TEST_F(MonthViewTest, TheCursorNeverRestsOnADateRow)
 {
     auto w = open();
