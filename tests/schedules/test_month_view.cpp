@@ -255,6 +255,31 @@ TEST_F(MonthViewTest, DeletesADayAndRedrawsFromTheTable)
     EXPECT_EQ(boxes.last().buttons, shell::MsgButtons::Ok);
 }
 
+// A day that shows only repeats of other days holds no entry of its own:
+// deleting it removes nothing and says so.
+TEST_F(MonthViewTest, DeletingADayOfOnlyRepeatsOfOtherDaysExplainsWhyNothingWent)
+{
+    add("2008-06-15", "", "매월 15일", 1);
+    add("2007-07-15", "", "매년 7월 15일", 2);
+    auto w = open();
+    w->spList->SetActiveCell(3, 6);
+    ASSERT_EQ(w->CellToDate(3, 6), QDate(2008, 7, 15));
+    const QString shown = cell(*w, QDate(2008, 7, 15));
+    ASSERT_EQ(shown, QStringLiteral("-매월 15일\r\n-매년 7월 15일\r\n"));
+
+    boxes.answer({shell::vbYes});
+    press(*w, Qt::Key_F4);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().first().text, QStringLiteral("2008년 07월 15일의 전체 스케줄을 삭제하시겠습니까?"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 "
+                                                "없는 경우가 발생했습니다."));
+    EXPECT_EQ(boxes.last().title, shell::g_sAppTitle);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(cell(*w, QDate(2008, 7, 15)), shown);
+    EXPECT_EQ(w->spList->CellBackColor(3, 6), kEntries);
+    EXPECT_TRUE(w->spList->hasFocus());
+}
+
 TEST_F(MonthViewTest, TheReminderSettingFollowsTheCheckBox)
 {
     auto w = open();
