@@ -6,6 +6,7 @@
 #include "customers/FBCust_admin.h"
 #include "customers/MonthDayBox.h"
 #include "grid/fpSpread.h"
+#include "grid/frmCommSprEdit.h"
 #include "sms/ComposerHandOff.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/Eventually.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace customers;
 
@@ -319,6 +321,49 @@ TEST_F(EditorTest, ResidentNumberRuleAsksAndKeepsWhatTheUserInsistsOn)
     again->htField[5]->setFocus();
     QTest::qWait(10);
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The group editor refills its list; the customer's group is chosen again,
+// so a save after it does not move the customer into the first group.
+TEST_F(EditorTest, TheGroupEditorKeepsTheCustomersGroup)
+{
+    const long seq = add(QStringLiteral("단골"), 3, 2); // 일반, 서울: neither comes first by name
+    FBCust_save e;
+    e.SetFormMode(2, nullptr, QString::number(seq));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QComboBox* list = e.cboGroup[size_t(i)];
+        const QVariant group = list->currentData();
+        ASSERT_EQ(group.toInt(), i == 0 ? 3 : 2);
+        ASSERT_GT(list->currentIndex(), 0);
+        bool closed = false;
+        auto* poll = new QTimer(&e);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &closed] {
+            auto* editor = qobject_cast<grid::frmCommSprEdit*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            poll->stop();
+            if (auto* close = editor->findChild<QPushButton*>(QStringLiteral("btnClose"))) {
+                close->click();
+                closed = true;
+            } else {
+                editor->reject();
+            }
+        });
+        poll->start(10);
+        QTest::mouseClick(e.btnGroup[size_t(i)], Qt::LeftButton);
+        delete poll;
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(list->currentData(), group);
+    }
+    e.btnSave->click();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(seq, stored));
+    EXPECT_EQ(stored.group1, 3);
+    EXPECT_EQ(stored.group2, 2);
 }
 
 TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
