@@ -183,9 +183,9 @@ TEST_F(MonthViewTest, OneOffEntriesOnTheFirstAndLastShownDayAreDrawn)
         QDate day;
         int col, row;
     } cases[] = {
-        {2009, 3, QDate(2009, 3, 1), 1, 2},   // the 1st, on a Sunday
-        {2008, 8, QDate(2008, 7, 27), 1, 2},  // a grey day of the month before
-        {2008, 8, QDate(2008, 9, 6), 7, 12},  // a grey day of the month after, sixth week
+        {2009, 3, QDate(2009, 3, 1), 1, 2},  // the 1st, on a Sunday
+        {2008, 8, QDate(2008, 7, 27), 1, 2}, // a grey day of the month before
+        {2008, 8, QDate(2008, 9, 6), 7, 12}, // a grey day of the month after, sixth week
     };
     for (const auto& c : cases)
         add(qPrintable(c.day.toString(Qt::ISODate)), "", "경계");
