@@ -7,6 +7,7 @@
 #include "customers/MonthDayBox.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "sms/ComposerHandOff.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/Eventually.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -364,6 +366,89 @@ TEST_F(EditorTest, TheGroupEditorKeepsTheCustomersGroup)
     ASSERT_TRUE(LoadCustomer(seq, stored));
     EXPECT_EQ(stored.group1, 3);
     EXPECT_EQ(stored.group2, 2);
+}
+
+// Another PC deleted the record while an editor had it, or before the editor
+// loaded it: the save stores nothing, inserts nothing, says so and keeps the
+// editor open with what was typed. The same for both editors of a record.
+TEST_F(EditorTest, SavingARecordDeletedElsewhereStoresNothing)
+{
+    const QDate day(2024, 3, 15);
+    // One editor as the user drives it: open, load the record into the fields, change it, save.
+    struct Driver
+    {
+        std::shared_ptr<QWidget> window;
+        std::function<void()> load;
+        std::function<void(const QString&)> change;
+        std::function<QString()> shown;
+        std::function<void()> save;
+    };
+    const struct
+    {
+        const char* name;
+        const char* table;
+        std::function<qint64()> add;
+        std::function<Driver(qint64)> open;
+    } editors[] = {
+        {"customer editor", "customer", [this] { return qint64(add(QStringLiteral("원래 고객"))); },
+         [](qint64 seq) {
+             auto e = std::make_shared<FBCust_save>();
+             return Driver{e,
+                           [e, seq] {
+                               e->SetFormMode(2, nullptr, QString::number(seq));
+                               e->show();
+                           },
+                           [e](const QString& text) { e->htField[0]->setText(text); },
+                           [e] { return e->htField[0]->Text(); }, [e] { e->btnSave->click(); }};
+         }},
+        {"day editor", "schedules",
+         [day] {
+             EXPECT_EQ(shell::ExecSQL(QStringLiteral("INSERT INTO schedules (sdate, stime, note, hidden, cyclic) "
+                                                     "VALUES (?, '', '원래 일정', 0, 0)"),
+                                      {day.toString(Qt::ISODate)}),
+                       1);
+             return shell::LastIdentity();
+         },
+         [day](qint64 seq) {
+             auto d = std::make_shared<schedules::FrmSchedule_sub>();
+             d->SetDate(day, true); // lists the entry and starts a new one
+             d->show();
+             return Driver{d,
+                           [d, seq] {
+                               // a click on the listed row loads it
+                               const QRect cell = d->spList->visualRect(d->spList->model()->index(0, 3));
+                               QTest::mouseClick(d->spList->viewport(), Qt::LeftButton, {}, cell.center());
+                               EXPECT_EQ(d->CurrentSeq(), seq);
+                           },
+                           [d](const QString& text) { d->txtMemo->setPlainText(text); },
+                           [d] { return d->txtMemo->toPlainText(); },
+                           [d] { QTest::mouseClick(d->btnSave, Qt::LeftButton); }};
+         }},
+    };
+    for (const auto& editor : editors) {
+        for (const bool beforeLoading : {false, true}) {
+            SCOPED_TRACE(std::string(editor.name) + (beforeLoading ? ", deleted before loading" : ", deleted after"));
+            const qint64 seq = editor.add();
+            const QString table = QString::fromLatin1(editor.table);
+            const long others = shell::CountRows(table) - 1;
+            const auto deleteElsewhere = [&] {
+                ASSERT_EQ(shell::ExecSQL(QStringLiteral("DELETE FROM %1 WHERE seq = ?").arg(table), {seq}), 1);
+            };
+            Driver driver = editor.open(seq);
+            if (beforeLoading)
+                deleteElsewhere();
+            driver.load();
+            if (!beforeLoading)
+                deleteElsewhere();
+            boxes.clear();
+            driver.change(QStringLiteral("다른 PC가 지운 뒤"));
+            driver.save();
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")});
+            EXPECT_TRUE(driver.window->isVisible()) << "the editor keeps its input";
+            EXPECT_EQ(driver.shown(), QStringLiteral("다른 PC가 지운 뒤"));
+            EXPECT_EQ(shell::CountRows(table), others) << "nothing inserted";
+        }
+    }
 }
 
 TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)
