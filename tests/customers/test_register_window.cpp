@@ -6,6 +6,8 @@
 #include "customers/FBCust_admin.h"
 #include "customers/MonthDayBox.h"
 #include "grid/fpSpread.h"
+#include "grid/frmCommSprEdit.h"
+#include "schedules/FrmSchedule_sub.h"
 #include "sms/ComposerHandOff.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/Eventually.h"
@@ -18,9 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace customers;
 
@@ -319,6 +323,132 @@ TEST_F(EditorTest, ResidentNumberRuleAsksAndKeepsWhatTheUserInsistsOn)
     again->htField[5]->setFocus();
     QTest::qWait(10);
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The group editor refills its list; the customer's group is chosen again,
+// so a save after it does not move the customer into the first group.
+TEST_F(EditorTest, TheGroupEditorKeepsTheCustomersGroup)
+{
+    const long seq = add(QStringLiteral("단골"), 3, 2); // 일반, 서울: neither comes first by name
+    FBCust_save e;
+    e.SetFormMode(2, nullptr, QString::number(seq));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QComboBox* list = e.cboGroup[size_t(i)];
+        const QVariant group = list->currentData();
+        ASSERT_EQ(group.toInt(), i == 0 ? 3 : 2);
+        ASSERT_GT(list->currentIndex(), 0);
+        bool closed = false;
+        auto* poll = new QTimer(&e);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &closed] {
+            auto* editor = qobject_cast<grid::frmCommSprEdit*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            poll->stop();
+            if (auto* close = editor->findChild<QPushButton*>(QStringLiteral("btnClose"))) {
+                close->click();
+                closed = true;
+            } else {
+                editor->reject();
+            }
+        });
+        poll->start(10);
+        QTest::mouseClick(e.btnGroup[size_t(i)], Qt::LeftButton);
+        delete poll;
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(list->currentData(), group);
+    }
+    e.btnSave->click();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+    Customer stored;
+    ASSERT_TRUE(LoadCustomer(seq, stored));
+    EXPECT_EQ(stored.group1, 3);
+    EXPECT_EQ(stored.group2, 2);
+}
+
+// Another PC deleted the record while an editor had it, or before the editor
+// loaded it: the save stores nothing, inserts nothing, says so and keeps the
+// editor open with what was typed. The same for both editors of a record.
+TEST_F(EditorTest, SavingARecordDeletedElsewhereStoresNothing)
+{
+    const QDate day(2024, 3, 15);
+    // One editor as the user drives it: open, load the record into the fields, change it, save.
+    struct Driver
+    {
+        std::shared_ptr<QWidget> window;
+        std::function<void()> load;
+        std::function<void(const QString&)> change;
+        std::function<QString()> shown;
+        std::function<void()> save;
+    };
+    const struct
+    {
+        const char* name;
+        const char* table;
+        std::function<qint64()> add;
+        std::function<Driver(qint64)> open;
+    } editors[] = {
+        {"customer editor", "customer", [this] { return qint64(add(QStringLiteral("원래 고객"))); },
+         [](qint64 seq) {
+             auto e = std::make_shared<FBCust_save>();
+             return Driver{e,
+                           [e, seq] {
+                               e->SetFormMode(2, nullptr, QString::number(seq));
+                               e->show();
+                           },
+                           [e](const QString& text) { e->htField[0]->setText(text); },
+                           [e] { return e->htField[0]->Text(); }, [e] { e->btnSave->click(); }};
+         }},
+        {"day editor", "schedules",
+         [day] {
+             EXPECT_EQ(shell::ExecSQL(QStringLiteral("INSERT INTO schedules (sdate, stime, note, hidden, cyclic) "
+                                                     "VALUES (?, '', '원래 일정', 0, 0)"),
+                                      {day.toString(Qt::ISODate)}),
+                       1);
+             return shell::LastIdentity();
+         },
+         [day](qint64 seq) {
+             auto d = std::make_shared<schedules::FrmSchedule_sub>();
+             d->SetDate(day, true); // lists the entry and starts a new one
+             d->show();
+             return Driver{d,
+                           [d, seq] {
+                               // a click on the listed row loads it
+                               const QRect cell = d->spList->visualRect(d->spList->model()->index(0, 3));
+                               QTest::mouseClick(d->spList->viewport(), Qt::LeftButton, {}, cell.center());
+                               EXPECT_EQ(d->CurrentSeq(), seq);
+                           },
+                           [d](const QString& text) { d->txtMemo->setPlainText(text); },
+                           [d] { return d->txtMemo->toPlainText(); },
+                           [d] { QTest::mouseClick(d->btnSave, Qt::LeftButton); }};
+         }},
+    };
+    for (const auto& editor : editors) {
+        for (const bool beforeLoading : {false, true}) {
+            SCOPED_TRACE(std::string(editor.name) + (beforeLoading ? ", deleted before loading" : ", deleted after"));
+            const qint64 seq = editor.add();
+            const QString table = QString::fromLatin1(editor.table);
+            const long others = shell::CountRows(table) - 1;
+            const auto deleteElsewhere = [&] {
+                ASSERT_EQ(shell::ExecSQL(QStringLiteral("DELETE FROM %1 WHERE seq = ?").arg(table), {seq}), 1);
+            };
+            Driver driver = editor.open(seq);
+            if (beforeLoading)
+                deleteElsewhere();
+            driver.load();
+            if (!beforeLoading)
+                deleteElsewhere();
+            boxes.clear();
+            driver.change(QStringLiteral("다른 PC가 지운 뒤"));
+            driver.save();
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.")});
+            EXPECT_TRUE(driver.window->isVisible()) << "the editor keeps its input";
+            EXPECT_EQ(driver.shown(), QStringLiteral("다른 PC가 지운 뒤"));
+            EXPECT_EQ(shell::CountRows(table), others) << "nothing inserted";
+        }
+    }
 }
 
 TEST_F(EditorTest, EmptyNameIsRefusedAndHangulIsCutByBytes)

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <sqlcipher/sqlite3.h>
 
 using platform::SettingsStore;
@@ -217,6 +219,90 @@ TEST_F(SettingsStoreTest, AFailedWriteLeavesTheStoreAsItWasAndTheNextOneSucceeds
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)), "Config");
     sqlite3_finalize(q);
     sqlite3_close(other);
+}
+
+// SQLite keeps its rollback journal where the file system offers no shared
+// memory (WAL needs it): this default file layer hands out files without it.
+class NoSharedMemoryFiles
+{
+public:
+    NoSharedMemoryFiles()
+    {
+        s_unix = sqlite3_vfs_find("unix");
+        if (!s_unix)
+            return;
+        s_vfs = *s_unix;
+        s_vfs.zName = "unix-without-shm";
+        s_vfs.pNext = nullptr;
+        s_vfs.xOpen = &Open;
+        m_registered = sqlite3_vfs_register(&s_vfs, 1) == SQLITE_OK;
+    }
+    // A connection still open through it keeps working: the layer itself stays.
+    ~NoSharedMemoryFiles()
+    {
+        if (m_registered)
+            sqlite3_vfs_unregister(&s_vfs);
+    }
+    NoSharedMemoryFiles(const NoSharedMemoryFiles&) = delete;
+    NoSharedMemoryFiles& operator=(const NoSharedMemoryFiles&) = delete;
+    bool registered() const { return m_registered; }
+
+private:
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_unix->xOpen(s_unix, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods) {
+            if (!s_methods.xClose) {
+                s_methods = *file->pMethods;
+                s_methods.iVersion = 1; // no shared memory, no memory mapping
+            }
+            if (file->pMethods->xClose == s_methods.xClose)
+                file->pMethods = &s_methods;
+        }
+        return rc;
+    }
+    static inline sqlite3_vfs* s_unix = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline sqlite3_vfs s_vfs{};
+    bool m_registered = false;
+};
+
+// Another program still reading the store makes a COMMIT give up with
+// "database is locked" (as on the main database). The transaction ends
+// there: the next write of this run succeeds, and the store holds no lock
+// that would make other programs' writes wait.
+TEST_F(SettingsStoreTest, AFailedCommitLeavesTheStoreUsableForTheNextWrite)
+{
+    NoSharedMemoryFiles files;
+    ASSERT_TRUE(files.registered());
+    platform::UseSettingsFolder(m_folder); // a connection through those files
+    ASSERT_TRUE(platform::SaveSetting(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("kept"),
+                                      QStringLiteral("1")));
+    sqlite3* other = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(other, &sqlite3_close);
+    ASSERT_EQ(opened, SQLITE_OK);
+    const auto single = [other](const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        QByteArray value;
+        if (sqlite3_prepare_v2(other, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        sqlite3_finalize(q);
+        return value;
+    };
+    ASSERT_EQ(single("PRAGMA journal_mode"), "delete");
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT COUNT(*) FROM entries;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(platform::SaveSetting(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("lost"),
+                                       QStringLiteral("x")));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_TRUE(platform::SaveSetting(QStringLiteral("Parlen"), QStringLiteral("Config"), QStringLiteral("next"),
+                                      QStringLiteral("2")));
+    EXPECT_EQ(single("SELECT group_concat(name || '=' || value, ' ') FROM entries"), "kept=1 next=2");
+    sqlite3_busy_timeout(other, 200);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
 }
 
 QProcess* StartChild(const QString& folder, const QString& mode, const QString& count)

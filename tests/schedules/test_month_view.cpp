@@ -172,6 +172,37 @@ TEST_F(MonthViewTest, MovesBetweenMonthsAndYears)
     EXPECT_EQ(w->lblToday->text(), QStringLiteral("2008.07.18(금) 오후 03:04:05"));
 }
 
+// The month query's range takes in both its ends: a one-off entry on the
+// first or the last cell of the six weeks is drawn there. March 2009 begins
+// on a Sunday, so its first cell is the 1st itself.
+TEST_F(MonthViewTest, OneOffEntriesOnTheFirstAndLastShownDayAreDrawn)
+{
+    const struct
+    {
+        int year, month;
+        QDate day;
+        int col, row;
+    } cases[] = {
+        {2009, 3, QDate(2009, 3, 1), 1, 2},  // the 1st, on a Sunday
+        {2008, 8, QDate(2008, 7, 27), 1, 2}, // a grey day of the month before
+        {2008, 8, QDate(2008, 9, 6), 7, 12}, // a grey day of the month after, sixth week
+    };
+    for (const auto& c : cases)
+        add(qPrintable(c.day.toString(Qt::ISODate)), "", "경계");
+    auto w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        for (int i = 0; i < 24 && (w->ShownYear() != c.year || w->ShownMonth() != c.month); ++i)
+            QTest::mouseClick(w->btnMoveMonth[w->ShownYear() * 12 + w->ShownMonth() < c.year * 12 + c.month ? 1 : 0],
+                              Qt::LeftButton);
+        ASSERT_EQ(w->ShownMonth(), c.month);
+        ASSERT_EQ(w->CellToDate(c.col, c.row), c.day);
+        EXPECT_FALSE(w->spList->RowHidden(c.row));
+        EXPECT_EQ(w->spList->Text(c.col, c.row), QStringLiteral("-경계\r\n"));
+        EXPECT_EQ(w->spList->CellBackColor(c.col, c.row), kEntries);
+    }
+}
+
 TEST_F(MonthViewTest, TheCursorNeverRestsOnADateRow)
 {
     auto w = open();
@@ -222,6 +253,31 @@ TEST_F(MonthViewTest, DeletesADayAndRedrawsFromTheTable)
     EXPECT_EQ(boxes.last().text, QStringLiteral("2008년 07월 14일에 등록된 스케줄이 없습니다."));
     EXPECT_EQ(boxes.last().title, QStringLiteral("삭제"));
     EXPECT_EQ(boxes.last().buttons, shell::MsgButtons::Ok);
+}
+
+// A day that shows only repeats of other days holds no entry of its own:
+// deleting it removes nothing and says so.
+TEST_F(MonthViewTest, DeletingADayOfOnlyRepeatsOfOtherDaysExplainsWhyNothingWent)
+{
+    add("2008-06-15", "", "매월 15일", 1);
+    add("2007-07-15", "", "매년 7월 15일", 2);
+    auto w = open();
+    w->spList->SetActiveCell(3, 6);
+    ASSERT_EQ(w->CellToDate(3, 6), QDate(2008, 7, 15));
+    const QString shown = cell(*w, QDate(2008, 7, 15));
+    ASSERT_EQ(shown, QStringLiteral("-매월 15일\r\n-매년 7월 15일\r\n"));
+
+    boxes.answer({shell::vbYes});
+    press(*w, Qt::Key_F4);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().first().text, QStringLiteral("2008년 07월 15일의 전체 스케줄을 삭제하시겠습니까?"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 "
+                                                "없는 경우가 발생했습니다."));
+    EXPECT_EQ(boxes.last().title, shell::g_sAppTitle);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(cell(*w, QDate(2008, 7, 15)), shown);
+    EXPECT_EQ(w->spList->CellBackColor(3, 6), kEntries);
+    EXPECT_TRUE(w->spList->hasFocus());
 }
 
 TEST_F(MonthViewTest, TheReminderSettingFollowsTheCheckBox)

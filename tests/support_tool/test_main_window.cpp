@@ -1,5 +1,6 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
 #include "frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"
@@ -406,6 +407,30 @@ TEST_F(MainWindowTest, DatabaseTestRecordsSuccessOnly)
                            QStringLiteral("DB접속테스트를 실패 하였습니다")}));
     EXPECT_EQ(GetSetting(QStringLiteral("Velsa공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE")),
               QStringLiteral("OLD"));
+}
+
+// When the database cannot be opened the engine check matters most: it runs
+// and tells its finding between the two messages of the test.
+TEST_F(MainWindowTest, AFailedDatabaseTestStillRunsTheEngineCheck)
+{
+    struct VersionOverride
+    {
+        VersionOverride() { shell::SetDataAccessVersionOverride(QStringLiteral("3.8.2")); }
+        ~VersionOverride() { shell::SetDataAccessVersionOverride(std::nullopt); }
+    } oldEngine;
+    facts.testTable = QStringLiteral("없는표");
+    open();
+    QTest::mouseClick(control("btnADO"), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 3) << boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("프로그램을 구동하기 위한 필수구성요소가 설치되어있지 않습니다.(MDAC)"));
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("MDAC누락"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("(현재Ver:3.8.2, ")))
+        << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(boxes.shown()[2].text, QStringLiteral("DB접속테스트를 실패 하였습니다"));
+    EXPECT_FALSE(platform::UserSettings()
+                     .read(QStringLiteral("Velsa공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE"))
+                     .found);
 }
 
 TEST_F(MainWindowTest, OwnReinstallStartsTheReinstallerAndCloses)
