@@ -417,6 +417,21 @@ TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
     mock.ntp = false;
     mock.deny = true;
     EXPECT_EQ(Ask(clock, wanted).error, QStringLiteral("컴퓨터 시간을 바꿀 권한이 없습니다."));
+
+    // An answer that comes after its window is gone is dropped.
+    mock.deny = false;
+    mock.hold = true;
+    bool told = false;
+    {
+        QObject gone;
+        clock.setLocalDateTime(wanted, &gone, [&](const support::ClockResult&) { told = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mock.received == 4; }, 10000));
+    }
+    mock.hold = false;
+    service.release();
+    // Answers arrive in order: once the next one is here, the dropped one has come too.
+    EXPECT_TRUE(Ask(clock, wanted).ok);
+    EXPECT_FALSE(told);
 }
 
 // Without a bus (a session without D-Bus, a container) the detail is Korean too.
