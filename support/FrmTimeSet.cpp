@@ -149,9 +149,7 @@ void FrmTimeSet::setWaiting(bool waiting)
 {
     m_waiting = waiting;
     btnSave->setText(waiting ? QStringLiteral("설정 중...") : QStringLiteral("설정 F2"));
-    for (QWidget* w : {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnClose),
-                       static_cast<QWidget*>(cmbDate[0]), static_cast<QWidget*>(cmbDate[1]),
-                       static_cast<QWidget*>(cmbDate[2])})
+    for (QWidget* w : QList<QWidget*>{btnSave, btnClose, cmbDate[0], cmbDate[1], cmbDate[2]})
         w->setEnabled(!waiting);
     if (waiting)
         setCursor(Qt::BusyCursor);

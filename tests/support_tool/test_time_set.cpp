@@ -379,8 +379,7 @@ TEST(FrmTimeSet, KeepsAnsweringWhileTheTimeServiceDecides)
         }
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(service.mock.calls, 1);
-        EXPECT_EQ(service.mock.lastUsec,
-                  QDateTime(QDate(2008, 12, 17), QTime(13, 45, 10)).toMSecsSinceEpoch() * 1000);
+        EXPECT_EQ(service.mock.lastUsec, QDateTime(QDate(2008, 12, 17), QTime(13, 45, 10)).toMSecsSinceEpoch() * 1000);
         support::SetClock(nullptr);
     }
     shell::SetNowForTests({});

@@ -188,8 +188,9 @@ TEST_F(LoginTest, WithoutABrowserTheLoginSaysSoLikeTheOtherLinks)
     box("txtPW")->setText(QStringLiteral("secret"));
     QTest::keyClick(box("txtPW"), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") +
-                                     support::LoginPageURL());
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") +
+                  support::LoginPageURL());
     EXPECT_FALSE(form->isVisible());
     // The page that was handed to no browser is gone at once.
     ASSERT_EQ(launcher.documents.size(), 1);
