@@ -1,6 +1,7 @@
 #include "support/FrmLogin.h"
 
 #include "platform/core/SettingsStore.h"
+#include "platform/gui/PasswordChar.h"
 #include "shell/ui/modMsgBox.h"
 #include "support/DialogLook.h"
 #include "support/WebLogin.h"
@@ -36,7 +37,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
     txtID->setObjectName(QStringLiteral("txtID"));
     txtPW = new QLineEdit(this);
     txtPW->setObjectName(QStringLiteral("txtPW"));
-    txtPW->setEchoMode(QLineEdit::Password);
+    platform::SetPasswordChar(txtPW);
     btnWebLogin = new QPushButton(QStringLiteral("접 속"), this);
     btnWebLogin->setObjectName(QStringLiteral("btnWebLogin"));
     btnWebLogin->setAutoDefault(false);

@@ -234,7 +234,9 @@ void FrmMain::LoadRegBackupList()
     cmbReg->clear();
     const BackupList list = ListRegBackups(RegBackupFolder());
     cmbReg->addItems(list.names);
-    cmbReg->setCurrentText(list.newest);
+    // The newest file becomes the current entry, not only the edit text: the
+    // opened list then starts on it and Enter there keeps it.
+    cmbReg->setCurrentIndex(list.names.indexOf(list.newest));
 }
 
 } // namespace support

@@ -115,8 +115,10 @@ void FrmTimeSet::cmbDateSet()
     FillNumbers(cmbDate[2], 1, 31, 2, today.day());
 }
 
-bool FrmTimeSet::SetPCDate()
+void FrmTimeSet::SetPCDate()
 {
+    if (m_waiting)
+        return;
     const int year = cmbDate[0]->currentText().toInt();
     const int month = cmbDate[1]->currentText().toInt();
     const int day = cmbDate[2]->currentText().toInt();
@@ -124,18 +126,42 @@ bool FrmTimeSet::SetPCDate()
     const QDate date(year, month, day);
     if (!QDate::isValid(year, month, day)) {
         shell::MsgWarn(QStringLiteral("없는 날짜입니다. 년, 월, 일을 다시 선택하여 주십시요."));
-        return false;
+        return;
     }
     const QTime now = shell::Now().time();
     const QDateTime wanted(date, QTime(now.hour(), now.minute(), now.second()));
-    const ClockResult result = Clock().setLocalDateTime(wanted);
+    setWaiting(true);
+    Clock().setLocalDateTime(wanted, this, [this](const ClockResult& result) { takeAnswer(result); });
+}
+
+void FrmTimeSet::takeAnswer(const ClockResult& result)
+{
+    setWaiting(false);
     if (!result.ok) {
         shell::MsgWarn(QStringLiteral("컴퓨터 시간을 수정하지 못했습니다.\r\n\r\n") + result.error);
-        return false;
+        return;
     }
     shell::MsgPlain(QStringLiteral("컴퓨터 시간이 수정되었습니다. "), QStringLiteral("Tessaly"));
     accept();
-    return true;
+}
+
+void FrmTimeSet::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    btnSave->setText(waiting ? QStringLiteral("설정 중...") : QStringLiteral("설정 F2"));
+    for (QWidget* w : QList<QWidget*>{btnSave, btnClose, cmbDate[0], cmbDate[1], cmbDate[2]})
+        w->setEnabled(!waiting);
+    if (waiting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void FrmTimeSet::reject()
+{
+    // Closed while the system decides, the answer would reach nobody.
+    if (!m_waiting)
+        QDialog::reject();
 }
 
 } // namespace support

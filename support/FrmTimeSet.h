@@ -12,6 +12,8 @@ class SSPanel;
 
 namespace support {
 
+struct ClockResult;
+
 class FrmTimeSet : public QDialog
 {
     Q_OBJECT
@@ -20,10 +22,22 @@ public:
     explicit FrmTimeSet(QWidget* parent = nullptr);
 
     void cmbDateSet();
-    // True when the system took the new date (the window then closes).
-    bool SetPCDate();
+    // Asks the system for the chosen date at the current time of day. The
+    // system may first ask for the administrator's consent: the window keeps
+    // answering meanwhile, shows that it waits, and takes no second request
+    // and no close until the answer is told (the window closes once the date
+    // is set).
+    void SetPCDate();
+    bool waiting() const { return m_waiting; }
+
+public slots:
+    void reject() override;
 
 private:
+    void setWaiting(bool waiting);
+    void takeAnswer(const ClockResult& result);
+
+    bool m_waiting = false;
     shell::SSPanel* pnlNowTime = nullptr;
     QComboBox* cmbDate[3] = {};
     QPushButton* btnTimeShow = nullptr;

@@ -2,6 +2,7 @@
 
 #ifdef TESSALY_HAS_DBUS
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #endif
 
 namespace support {
@@ -13,9 +14,9 @@ SystemClock* g_override = nullptr;
 class UnavailableClock final : public SystemClock
 {
 public:
-    ClockResult setLocalDateTime(const QDateTime&) override
+    void setLocalDateTime(const QDateTime&, QObject*, Answer answer) override
     {
-        return {false, QStringLiteral("시스템 시간 서비스를 사용할 수 없습니다.")};
+        answer({false, QStringLiteral("시스템 시간 서비스를 사용할 수 없습니다.")});
     }
 };
 #endif
@@ -23,10 +24,12 @@ public:
 } // namespace
 
 #ifdef TESSALY_HAS_DBUS
-ClockResult TimedateClock::setLocalDateTime(const QDateTime& local)
+void TimedateClock::setLocalDateTime(const QDateTime& local, QObject* receiver, Answer answer)
 {
-    if (!local.isValid())
-        return {false, QStringLiteral("잘못된 날짜입니다.")};
+    if (!local.isValid()) {
+        answer({false, QStringLiteral("잘못된 날짜입니다.")});
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
@@ -34,10 +37,22 @@ ClockResult TimedateClock::setLocalDateTime(const QDateTime& local)
     call << qlonglong(local.toMSecsSinceEpoch()) * 1000 << false << true;
     call.setInteractiveAuthorizationAllowed(true);
     // Consent dialogs can take a while; the default time-out would report a refusal too early.
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 120000);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return {true, {}};
-    return {false, RefusalText(reply.errorName())};
+    const QDBusPendingCall pending = m_bus.asyncCall(call, 120000);
+    const auto told = [](const QDBusPendingCall& done) {
+        return done.isError() ? ClockResult{false, RefusalText(done.error().name())} : ClockResult{true, {}};
+    };
+    // A call that never left (no bus) is finished already and gets no watcher's signal.
+    if (pending.isFinished()) {
+        QMetaObject::invokeMethod(
+            receiver, [answer = std::move(answer), result = told(pending)] { answer(result); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(pending, receiver);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, receiver,
+                     [answer = std::move(answer), told](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         answer(told(*done));
+                     });
 }
 
 QString TimedateClock::RefusalText(const QString& errorName)

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 #ifdef TESSALY_HAS_DBUS
 #include <QDBusConnection>
 #endif
@@ -18,11 +20,17 @@ struct ClockResult
     QString error; // why the system refused, when it did
 };
 
+// The service may wait for the administrator's consent (up to two minutes),
+// so the request does not wait: the answer comes back through the event loop.
 class SystemClock
 {
 public:
+    using Answer = std::function<void(const ClockResult&)>;
     virtual ~SystemClock() = default;
-    virtual ClockResult setLocalDateTime(const QDateTime& local) = 0;
+    // Asks for the new local date and time; `answer` runs once, from the event
+    // loop (or before this returns when nothing has to be asked), and never
+    // after `receiver` is gone.
+    virtual void setLocalDateTime(const QDateTime& local, QObject* receiver, Answer answer) = 0;
 };
 
 SystemClock& Clock();
@@ -35,7 +43,7 @@ class TimedateClock final : public SystemClock
 {
 public:
     explicit TimedateClock(const QDBusConnection& bus) : m_bus(bus) {}
-    ClockResult setLocalDateTime(const QDateTime& local) override;
+    void setLocalDateTime(const QDateTime& local, QObject* receiver, Answer answer) override;
     // What the user is told, in Korean, for an error of the service or the bus.
     static QString RefusalText(const QString& errorName);
 

@@ -1,7 +1,7 @@
 #include "support/WebLogin.h"
 
 #include "shell/db/InstallSettings.h"
-#include "shell/ui/modGoURL.h"
+#include "shell/ui/modSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +57,11 @@ bool OpenLoginPage(const QString& id, const QString& password, int keepMs)
         return false;
     }
     page->close();
-    shell::OpenURL(page->fileName());
+    // The user is told the login page's address: the page itself is a temporary file.
+    if (!shell::OpenWebPage(page->fileName(), LoginPageURL())) {
+        delete page;
+        return true;
+    }
     // Deleting the object removes the file; the browser has read it by then.
     QTimer::singleShot(keepMs, page, &QObject::deleteLater);
     return true;

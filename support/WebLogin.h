@@ -16,7 +16,8 @@ QString LoginAddress(const QString& id, const QString& password);
 // for browsers that ignore it).
 QString RedirectPage(const QString& address);
 // Writes the page into the user's private runtime folder, opens it in the
-// browser and removes it after `keepMs`. False when it could not be written.
+// browser and removes it after `keepMs` (at once when no browser took it; the
+// user is then told as for any web link). False when it could not be written.
 bool OpenLoginPage(const QString& id, const QString& password, int keepMs = 60000);
 
 } // namespace support

@@ -3,6 +3,7 @@
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
+#include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
 
 namespace support {
@@ -31,7 +32,8 @@ bool ProbeDatabase(const QString& file, const QString& table, const QString& pas
 
 bool TestDBConnect(const QString& file, const QString& table)
 {
-    if (ProbeDatabase(file, table, shell::Install().dbPassword))
+    // Setup.ini is read at each test: a password changed while the tool runs is the one tried.
+    if (ProbeDatabase(file, table, shell::LoadInstallSettings(shell::ProgramFolder()).dbPassword))
         return true;
     shell::MsgPlain(QStringLiteral("프로그램을 구동하기 위한 필수구성요소가 설치되어있지 않습니다.(MDAC)"),
                     QStringLiteral("Tessaly"));

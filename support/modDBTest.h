@@ -10,8 +10,8 @@ namespace support {
 // file is opened read-only and never created; nothing stays open afterwards.
 bool ProbeDatabase(const QString& file, const QString& table, const QString& password);
 
-// ProbeDatabase with the installation's database password; a failure shows
-// the components message and gives false.
+// ProbeDatabase with the installation's database password as Setup.ini holds
+// it now; a failure shows the components message and gives false.
 bool TestDBConnect(const QString& file, const QString& table);
 
 // True when the installed database engine is recent enough or the main

@@ -10,6 +10,14 @@
 #include <QWidget>
 
 namespace shell {
+namespace {
+
+void TellNoBrowser(const QString& address)
+{
+    MsgWarn(QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") + address);
+}
+
+} // namespace
 
 bool ShellOpen(QWidget*, const QString& path)
 {
@@ -20,7 +28,15 @@ bool ShellOpen(QWidget*, const QString& path)
         MsgWarn(QStringLiteral("파일을 열 프로그램을 찾을 수 없습니다.\r\n") +
                 QDir::toNativeSeparators(file.absoluteFilePath()));
     else
-        MsgWarn(QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") + path);
+        TellNoBrowser(path);
+    return false;
+}
+
+bool OpenWebPage(const QString& page, const QString& address)
+{
+    if (platform::Shell().openDocument(page))
+        return true;
+    TellNoBrowser(address);
     return false;
 }
 

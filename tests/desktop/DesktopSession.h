@@ -101,7 +101,7 @@ public:
         QProcessEnvironment wmEnv = QProcessEnvironment::systemEnvironment();
         wmEnv.insert(QStringLiteral("DISPLAY"), m_display);
         m_windowManager.setProcessEnvironment(wmEnv);
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
         m_windowManager.start(QStringLiteral("openbox"), {});
         if (!m_windowManager.waitForStarted(10000)) {
             ADD_FAILURE() << "openbox did not start";
@@ -116,8 +116,20 @@ public:
                        out.contains(QStringLiteral("window id"));
             },
             20000);
-        if (!m_ready)
-            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString();
+        if (!m_ready) {
+            QString root;
+            runTool(QStringLiteral("xprop"), {QStringLiteral("-root")}, &root);
+            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString() << "; openbox "
+                          << (m_windowManager.state() == QProcess::Running
+                                  ? std::string("runs")
+                                  : "ended with " + std::to_string(m_windowManager.exitCode()) + " (" +
+                                        (m_windowManager.exitStatus() == QProcess::CrashExit ? "a signal" : "exit") +
+                                        ")")
+                          << ", said: " << m_windowManager.readAll().toStdString() << "; X server "
+                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended") << ", said: "
+                          << m_xserver.readAllStandardError().toStdString()
+                          << "; root window: " << root.left(2000).toStdString();
+        }
     }
 
     ~DesktopSession()

@@ -1,3 +1,4 @@
+#include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -129,6 +131,27 @@ TEST_F(MainWindowTest, ShowsEveryControlWithTheNewestBackupPreselected)
         control(name);
     tessaly_test::ExpectControlsInside(window);
     tessaly_test::SaveScreenshot(window, QStringLiteral("FrmMain"));
+}
+
+// The opened list starts on the preselected file, so Enter there keeps it;
+// an undated name listed first is no candidate.
+TEST_F(MainWindowTest, TheOpenedRestoreListHighlightsTheNewestFile)
+{
+    for (const char* name : {"환경설정.mdb", "환경설정_20080423_1530.mdb", "환경설정_21000101_0000.mdb",
+                             "환경설정_20990101_0000.mdb"})
+        Touch(env.programFolder() + QStringLiteral("/DBS/") + QString::fromUtf8(name));
+    open();
+    auto* combo = control<QComboBox>("cmbReg");
+    const QString newest = QStringLiteral("환경설정_21000101_0000.mdb");
+    ASSERT_EQ(combo->currentText(), newest);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    EXPECT_EQ(list->currentIndex().data().toString(), newest);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 5000));
+    EXPECT_EQ(combo->currentText(), newest);
+    EXPECT_EQ(combo->itemText(combo->currentIndex()), newest);
 }
 
 // The tool's fonts name the installed stand-ins for 굴림 directly (a start-up
@@ -431,6 +454,33 @@ TEST_F(MainWindowTest, AFailedDatabaseTestStillRunsTheEngineCheck)
     EXPECT_FALSE(platform::UserSettings()
                      .read(QStringLiteral("Velsa공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE"))
                      .found);
+}
+
+// The password is the installation's as it stands at the press, not as it
+// stood when the tool started.
+TEST_F(MainWindowTest, DatabaseTestReadsTheInstallationsPasswordAtEachPress)
+{
+    open();
+    const QString setup = env.programFolder() + QStringLiteral("/Setup.ini");
+    const QString right = shell::Install().dbPassword;
+    const QString components = QStringLiteral("프로그램을 구동하기 위한 필수구성요소가 설치되어있지 않습니다.(MDAC)");
+    struct Press
+    {
+        QString password;
+        QStringList told;
+    };
+    const Press presses[] = {
+        {QStringLiteral("wrong"), {components, QStringLiteral("DB접속테스트를 실패 하였습니다")}},
+        {right, {QStringLiteral("DB접속테스트를 성공 하였습니다")}},
+        {QString(), {components, QStringLiteral("DB접속테스트를 실패 하였습니다")}},
+    };
+    for (const Press& press : presses) {
+        ASSERT_TRUE(platform::WriteProfileString(setup, QStringLiteral("Database"), QStringLiteral("Password"),
+                                                 press.password));
+        boxes.clear();
+        QTest::mouseClick(control("btnADO"), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), press.told) << press.password.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, OwnReinstallStartsTheReinstallerAndCloses)

@@ -13,14 +13,17 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <optional>
 
 using testing_support::ScriptedMsgBox;
 
@@ -31,10 +34,10 @@ class RecordingClock final : public support::SystemClock
 public:
     RecordingClock() { support::SetClock(this); }
     ~RecordingClock() override { support::SetClock(nullptr); }
-    support::ClockResult setLocalDateTime(const QDateTime& local) override
+    void setLocalDateTime(const QDateTime& local, QObject*, Answer told) override
     {
         asked << local;
-        return answer;
+        told(answer);
     }
     QList<QDateTime> asked;
     support::ClockResult answer{true, {}};
@@ -154,34 +157,66 @@ TEST_F(TimeSetTest, SystemTimeButtonOpensTheDesktopSettingsAndStays)
 
 // The system's time service, served on a private bus from a thread of its own
 // (a blocking call from the test thread must not wait on its own events).
+// With `hold` it keeps its answer, as it does while the administrator's consent
+// is asked, until release() (or, so that a client that waits for it cannot
+// hang the test, until kHoldLimitMs have passed).
 class MockTimedate : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.timedate1")
 
 public:
+    static constexpr int kHoldLimitMs = 15000;
     std::atomic<bool> ntp = false;
     std::atomic<bool> deny = false;
+    std::atomic<bool> hold = false;
     std::atomic<qlonglong> lastUsec = 0;
-    std::atomic<int> calls = 0;
+    std::atomic<int> calls = 0;    // times the clock was set
+    std::atomic<int> received = 0; // requests, answered or not
+    std::atomic<int> answered = 0;
+
+    // Sends the kept answer; runs on the service's thread.
+    void release()
+    {
+        if (m_held.type() != QDBusMessage::MethodCallMessage)
+            return;
+        QDBusConnection(QStringLiteral("timedate-mock")).send(answerTo(m_held));
+        m_held = {};
+    }
 
 public slots:
-    void SetTime(qlonglong usecUtc, bool relative, bool interactive)
+    void SetTime(qlonglong, bool, bool)
     {
-        if (ntp) {
-            sendErrorReply(QStringLiteral("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"),
-                           QStringLiteral("Automatic time synchronization is enabled"));
+        ++received;
+        setDelayedReply(true);
+        if (!hold) {
+            connection().send(answerTo(message()));
             return;
         }
-        if (deny) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied"));
-            return;
-        }
-        if (relative || !interactive)
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("unexpected flags"));
-        lastUsec = usecUtc;
-        ++calls;
+        m_held = message();
+        QTimer::singleShot(kHoldLimitMs, this, &MockTimedate::release);
     }
+    // A round trip: every request the client sent before it has arrived.
+    int Sync() { return received; }
+
+private:
+    QDBusMessage answerTo(const QDBusMessage& call)
+    {
+        ++answered;
+        if (ntp)
+            return call.createErrorReply(QStringLiteral("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"),
+                                         QStringLiteral("Automatic time synchronization is enabled"));
+        if (deny)
+            return call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied"));
+        const QList<QVariant> args = call.arguments();
+        if (args.size() != 3 || args[1].toBool() || !args[2].toBool())
+            return call.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("unexpected flags"));
+        lastUsec = args[0].toLongLong();
+        ++calls;
+        return call.createReply();
+    }
+
+    QDBusMessage m_held;
 };
 
 class ServiceThread : public QThread
@@ -211,46 +246,191 @@ private:
     MockTimedate* m_mock;
 };
 
-TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
+// A private bus (dbus-daemon) with the stand-in service on it, and the
+// client's connection to it, named "client".
+class PrivateTimeService
 {
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted(5000))
-        SKIP_FOR_MISSING_SET_UP() << "dbus-daemon is not installed";
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
-    const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
+public:
+    ~PrivateTimeService()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        if (m_service) {
+            m_service->quit();
+            m_service->wait();
+            mock.moveToThread(QThread::currentThread());
+        }
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    // False when dbus-daemon is not installed.
+    bool start()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(5000))
+            return false;
+        EXPECT_TRUE(m_daemon.waitForReadyRead(5000));
+        const QString address = QString::fromLatin1(m_daemon.readLine()).trimmed();
+        m_service = std::make_unique<ServiceThread>(address, &mock);
+        mock.moveToThread(m_service.get());
+        m_service->start();
+        m_service->ready.acquire();
+        EXPECT_TRUE(m_service->registered);
+        client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        return true;
+    }
+    void release() { QMetaObject::invokeMethod(&mock, [this] { mock.release(); }, Qt::QueuedConnection); }
+    // Requests that reached the service, after every request sent so far has arrived.
+    int receivedSoFar()
+    {
+        const QDBusMessage reply = client.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+            QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("Sync")));
+        return reply.arguments().value(0, -1).toInt();
+    }
 
     MockTimedate mock;
-    ServiceThread service(address, &mock);
-    mock.moveToThread(&service);
-    service.start();
-    service.ready.acquire();
-    ASSERT_TRUE(service.registered);
+    QDBusConnection client{QString()};
 
+private:
+    QProcess m_daemon;
+    std::unique_ptr<ServiceThread> m_service;
+};
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        support::TimedateClock clock(QDBusConnection::connectToBus(address, QStringLiteral("client")));
-        const QDateTime wanted(QDate(2008, 4, 23), QTime(13, 45, 10));
-        const support::ClockResult ok = clock.setLocalDateTime(wanted);
-        EXPECT_TRUE(ok.ok) << ok.error.toStdString();
-        EXPECT_EQ(mock.lastUsec.load(), wanted.toMSecsSinceEpoch() * 1000);
-
-        mock.ntp = true;
-        const support::ClockResult refused = clock.setLocalDateTime(wanted.addDays(1));
-        EXPECT_FALSE(refused.ok);
-        EXPECT_TRUE(refused.error.contains(QStringLiteral("NTP")));
-        EXPECT_EQ(mock.calls.load(), 1);
-
-        mock.ntp = false;
-        mock.deny = true;
-        EXPECT_EQ(clock.setLocalDateTime(wanted).error, QStringLiteral("컴퓨터 시간을 바꿀 권한이 없습니다."));
+        paints += e->type() == QEvent::Paint;
+        return false;
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-    service.quit();
-    service.wait();
-    mock.moveToThread(QThread::currentThread());
-    daemon.terminate();
-    daemon.waitForFinished(5000);
+};
+
+// While the service decides (the administrator's consent may take two
+// minutes), the window keeps serving events, shows that it waits, takes no
+// second request, and then tells the answer.
+TEST(FrmTimeSet, KeepsAnsweringWhileTheTimeServiceDecides)
+{
+    shell::SetNowForTests(QDateTime(QDate(2026, 12, 17), QTime(13, 45, 10)));
+    testing_support::TestEnv env{false};
+    ScriptedMsgBox boxes;
+    PrivateTimeService service;
+    if (!service.start())
+        SKIP_FOR_MISSING_SET_UP() << "dbus-daemon is not installed";
+    {
+        support::TimedateClock clock(service.client);
+        support::SetClock(&clock);
+        support::FrmTimeSet form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* save = form.findChild<QPushButton*>(QStringLiteral("btnSave"));
+        form.findChild<QComboBox*>(QStringLiteral("cmbDate0"))->setCurrentText(QStringLiteral("2008"));
+        service.mock.hold = true;
+
+        struct Round
+        {
+            bool ntp;
+            QString told;
+            bool closes;
+        };
+        const Round rounds[] = {
+            {true, QStringLiteral("자동 시간 동기화(NTP)가 켜져 있어 시간을 바꿀 수 없습니다."), false},
+            {false, QStringLiteral("컴퓨터 시간이 수정되었습니다. "), true},
+        };
+        for (const Round& round : rounds) {
+            boxes.clear();
+            service.mock.ntp = round.ntp;
+            const int before = service.mock.received;
+            QTest::keyClick(&form, Qt::Key_F2);
+            EXPECT_EQ(service.mock.answered, before) << "the key press waited for the service";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return service.mock.received == before + 1; }, 10000));
+
+            // Events are served: a timer fires and the window paints.
+            bool fired = false;
+            QTimer::singleShot(0, &form, [&] { fired = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
+            PaintCounter counter;
+            form.installEventFilter(&counter);
+            form.update();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
+            form.removeEventFilter(&counter);
+
+            // It shows that it waits and takes neither a second request nor a close.
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(save->text(), QStringLiteral("설정 중..."));
+            tessaly_test::ExpectControlsInside(&form);
+            QTest::keyClick(&form, Qt::Key_F2);
+            QTest::keyClick(&form, Qt::Key_Escape);
+            EXPECT_EQ(service.receivedSoFar(), before + 1);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_EQ(service.mock.answered, before);
+
+            service.release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }, 10000));
+            EXPECT_EQ(boxes.shown().size(), 1);
+            EXPECT_TRUE(boxes.last().text.contains(round.told)) << boxes.last().text.toStdString();
+            EXPECT_EQ(form.isVisible(), !round.closes);
+            EXPECT_TRUE(save->isEnabled());
+            EXPECT_EQ(save->text(), QStringLiteral("설정 F2"));
+        }
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(service.mock.calls, 1);
+        EXPECT_EQ(service.mock.lastUsec, QDateTime(QDate(2008, 12, 17), QTime(13, 45, 10)).toMSecsSinceEpoch() * 1000);
+        support::SetClock(nullptr);
+    }
+    shell::SetNowForTests({});
+}
+
+// The clock's answer, once the event loop has brought it.
+support::ClockResult Ask(support::SystemClock& clock, const QDateTime& when)
+{
+    QObject receiver;
+    std::optional<support::ClockResult> told;
+    clock.setLocalDateTime(when, &receiver, [&](const support::ClockResult& r) { told = r; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.has_value(); }, 10000));
+    return told.value_or(support::ClockResult{false, QStringLiteral("no answer")});
+}
+
+TEST(TimedateClock, AsksTheTimeServiceAndReportsItsRefusal)
+{
+    PrivateTimeService service;
+    if (!service.start())
+        SKIP_FOR_MISSING_SET_UP() << "dbus-daemon is not installed";
+    MockTimedate& mock = service.mock;
+    support::TimedateClock clock(service.client);
+    const QDateTime wanted(QDate(2008, 4, 23), QTime(13, 45, 10));
+    const support::ClockResult ok = Ask(clock, wanted);
+    EXPECT_TRUE(ok.ok) << ok.error.toStdString();
+    EXPECT_EQ(mock.lastUsec.load(), wanted.toMSecsSinceEpoch() * 1000);
+
+    mock.ntp = true;
+    const support::ClockResult refused = Ask(clock, wanted.addDays(1));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("NTP")));
+    EXPECT_EQ(mock.calls.load(), 1);
+
+    mock.ntp = false;
+    mock.deny = true;
+    EXPECT_EQ(Ask(clock, wanted).error, QStringLiteral("컴퓨터 시간을 바꿀 권한이 없습니다."));
+
+    // An answer that comes after its window is gone is dropped.
+    mock.deny = false;
+    mock.hold = true;
+    bool told = false;
+    {
+        QObject gone;
+        clock.setLocalDateTime(wanted, &gone, [&](const support::ClockResult&) { told = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mock.received == 4; }, 10000));
+    }
+    mock.hold = false;
+    service.release();
+    // Answers arrive in order: once the next one is here, the dropped one has come too.
+    EXPECT_TRUE(Ask(clock, wanted).ok);
+    EXPECT_FALSE(told);
 }
 
 // Without a bus (a session without D-Bus, a container) the detail is Korean too.
@@ -260,7 +440,7 @@ TEST(TimedateClock, ABusThatIsNotThereIsToldInKorean)
     const QString dead = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
     {
         support::TimedateClock clock(QDBusConnection::connectToBus(dead, QStringLiteral("dead")));
-        const support::ClockResult r = clock.setLocalDateTime(QDateTime(QDate(2008, 4, 23), QTime(13, 45, 10)));
+        const support::ClockResult r = Ask(clock, QDateTime(QDate(2008, 4, 23), QTime(13, 45, 10)));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("시스템 시간 서비스에 연결할 수 없습니다."));
     }

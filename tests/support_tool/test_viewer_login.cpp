@@ -109,6 +109,9 @@ TEST_F(LoginTest, RemembersTheIdEvenWithoutAPassword)
     open();
     EXPECT_TRUE(box("txtID")->text().isEmpty());
     EXPECT_EQ(box("txtPW")->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(box("txtPW"), QStringLiteral("ab1"));
+    EXPECT_EQ(box("txtPW")->displayText(), QStringLiteral("***"));
+    box("txtPW")->clear();
     tessaly_test::ExpectControlsInside(form.get());
     tessaly_test::SaveScreenshot(form.get(), QStringLiteral("FrmLogin"));
     QTest::keyClicks(box("txtID"), QStringLiteral("hong"));
@@ -173,6 +176,25 @@ TEST_F(LoginTest, NoOpensNothingAndThePageIsRemovedAfterwards)
     const QString page = launcher.documents.first();
     EXPECT_TRUE(QFileInfo::exists(page));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(page); }, 5000));
+}
+
+// Without a browser the user is told as for every other link, and the
+// address told is the login page's, without the id and the password.
+TEST_F(LoginTest, WithoutABrowserTheLoginSaysSoLikeTheOtherLinks)
+{
+    launcher.succeed = false;
+    open();
+    box("txtID")->setText(QStringLiteral("hong"));
+    box("txtPW")->setText(QStringLiteral("secret"));
+    QTest::keyClick(box("txtPW"), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("인터넷 주소를 열 수 없습니다. 웹 브라우저가 설치되어 있는지 확인하세요.\r\n") +
+                  support::LoginPageURL());
+    EXPECT_FALSE(form->isVisible());
+    // The page that was handed to no browser is gone at once.
+    ASSERT_EQ(launcher.documents.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(launcher.documents.first()));
 }
 
 } // namespace
