@@ -1,0 +1,31 @@
+#pragma once
+// The program folder is shared by every user of an installation (an office
+// gives their group access to it). What the program writes there stays usable
+// by them: a file it rewrites keeps its group and rights, and a folder it
+// makes takes the program folder's group and group rights.
+#include <QString>
+
+namespace platform {
+
+// Gives the new file behind `fd` (the temporary file of a save-and-rename of
+// `file`) the group and mode of `file`, and its owner where this process may
+// keep it. True when `file` does not exist yet or its group and mode were
+// kept; false (`why` says why) when the group cannot be kept, since the
+// rename would then take the file away from that group.
+bool KeepRightsOf(int fd, const QString& file, QString* why = nullptr);
+
+// Creates `folder` (its parent must exist) with the parent's group, the
+// parent's group rights and its others' read and search rights (never their
+// write), and the sticky bit when the group may write, so that users of the
+// group can add files but not remove or replace each other's. A folder that
+// exists and belongs to this user is brought in line the same way. False
+// (`why` says why) when it is not a folder or this user cannot write it.
+bool MakeSharedFolder(const QString& folder, QString* why = nullptr);
+
+// Brings the group and read rights of `file` in line with those of `like`,
+// when this user may (owner of `file`, or root): its group becomes that of
+// `like`, and group and others may read it exactly when they may read `like`.
+// Nothing when `file` is missing. False when it cannot be done.
+bool AlignReadRights(const QString& file, const QString& like, QString* why = nullptr);
+
+} // namespace platform
