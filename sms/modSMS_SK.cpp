@@ -143,13 +143,13 @@ bool SMS_Start()
         return false;
     }
     const SmsSettings settings = LoadSmsSettings(shell::ProgramFolder());
+    if (!settings.unreadable.isEmpty()) {
+        shell::MsgWarn(settings.unreadable);
+        return false;
+    }
     if (settings.host.isEmpty()) {
         shell::MsgWarn(QStringLiteral("SMS 서버 주소가 설정되어 있지 않습니다.\n\n설치 설정(Setup.ini)의 [SMS] Host를 "
                                       "확인해 주세요."));
-        return false;
-    }
-    if (!settings.unreadable.isEmpty()) {
-        shell::MsgWarn(settings.unreadable);
         return false;
     }
     static bool keptPlainTold = false;
