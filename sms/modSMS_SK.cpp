@@ -268,6 +268,10 @@ SendResult SMS_SendMessage(const QString& receiver, const QString& message, cons
             ShowSendFailed();
             return SendResult::Failed;
         }
+        if (result == QueueResult::Busy) { // not sent again: the user sends it again knowingly
+            shell::MsgPlain(kServiceBusyText);
+            return SendResult::Failed;
+        }
         UseId(s, stamp);
         if (result == QueueResult::Duplicate)
             continue;
