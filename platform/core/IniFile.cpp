@@ -181,7 +181,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         }
     }
     // The file may be shared by the users of the installation: the new one
-    // keeps the old one's group and rights, or the old one stays.
+    // keeps the old one's group and rights.
     if (!KeepRightsOf(out.handle(), file)) {
         out.cancelWriting();
         return false;

@@ -39,14 +39,38 @@ bool GiveRights(int fd, const struct stat& now, uid_t owner, gid_t group, mode_t
 
 bool KeepRightsOf(int fd, const QString& file, QString* why)
 {
-    struct stat old = {};
-    if (::stat(QFile::encodeName(file).constData(), &old) != 0)
-        return errno == ENOENT || refuse(why, QStringLiteral("%1: %2").arg(file, SystemError(errno)));
     struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return refuse(why, QStringLiteral("%1: %2").arg(file, SystemError(errno)));
-    if (!GiveRights(fd, now, old.st_uid, old.st_gid, old.st_mode & 07777))
+    struct stat folder = {};
+    const bool folderKnown = ::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) == 0;
+    struct stat old = {};
+    if (::stat(QFile::encodeName(file).constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return refuse(why, QStringLiteral("%1: %2").arg(file, SystemError(errno)));
+        // A new file: the folder's group, where this user is in it, and the
+        // rights to read it, and to write it where the group writes the folder.
+        if (!folderKnown || (folder.st_gid != now.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) != 0))
+            return true;
+        mode_t group = 0;
+        if (folder.st_mode & S_IRGRP)
+            group |= S_IRGRP;
+        if (folder.st_mode & S_IWGRP)
+            group |= S_IRGRP | S_IWGRP;
+        if (group != 0 && ::fchmod(fd, (now.st_mode & 07777) | group) != 0)
+            return refuse(why, QStringLiteral("%1: %2").arg(file, SystemError(errno)));
+        return true;
+    }
+    if (GiveRights(fd, now, old.st_uid, old.st_gid, old.st_mode & 07777))
+        return true;
+    if (errno != EPERM)
         return refuse(why, QStringLiteral("%1 cannot keep its group and rights: %2").arg(file, SystemError(errno)));
+    // A group this user is not in (a file another user made with their own
+    // group): the folder's group takes its place, the rights stay.
+    if (folderKnown && GiveRights(fd, now, now.st_uid, folder.st_gid, old.st_mode & 07777))
+        return true;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return refuse(why, QStringLiteral("%1 cannot keep its rights: %2").arg(file, SystemError(errno)));
     return true;
 }
 

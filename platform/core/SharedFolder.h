@@ -1,17 +1,19 @@
 #pragma once
 // The program folder is shared by every user of an installation (an office
 // gives their group access to it). What the program writes there stays usable
-// by them: a file it rewrites keeps its group and rights, and a folder it
-// makes takes the program folder's group and group rights.
+// by them: a file it rewrites keeps its group and rights, and what it makes
+// takes the folder's group (a folder its group rights too).
 #include <QString>
 
 namespace platform {
 
 // Gives the new file behind `fd` (the temporary file of a save-and-rename of
 // `file`) the group and mode of `file`, and its owner where this process may
-// keep it. True when `file` does not exist yet or its group and mode were
-// kept; false (`why` says why) when the group cannot be kept, since the
-// rename would then take the file away from that group.
+// keep it (as root). Where this user is not in that group (a file another
+// user made with a group of their own) the group of the folder takes its
+// place; a file made new takes the folder's group, and the group may read
+// it (and write it where the group may write the folder). False (`why` says why)
+// only when the new file's group or mode cannot be set at all.
 bool KeepRightsOf(int fd, const QString& file, QString* why = nullptr);
 
 // Creates `folder` (its parent must exist) with the parent's group, the

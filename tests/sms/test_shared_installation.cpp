@@ -5,6 +5,7 @@
 // made for the test and removed afterwards.
 #include "grid/fpSpread.h"
 #include "grid/modExcel_sp.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/startup/modMain.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -288,6 +290,43 @@ TEST_F(SharedInstallation, EveryUserExportsIntoTheFolderTheFirstOneMade)
     }
 }
 
+// Files the program keeps in the program folder beside Setup.ini
+// (config.ini, the layout files) are rewritten by every user in turn: they
+// keep or take the folder's group, and their rights.
+TEST_F(SharedInstallation, OtherFilesOfTheFolderStayTheGroups)
+{
+    const OfficeUsers& users = OfficeUsers::Get();
+    const QString config = folder + QStringLiteral("/config.ini");
+    const struct
+    {
+        const char* name;
+        std::function<void()> before; // config.ini before user B's write
+        unsigned mode;                // its rights afterwards
+    } cases[] = {
+        {"made by user A",
+         [&] {
+             runAs(users.userA, "ini");
+             // A new file: the folder's group, which may write it as it writes the folder.
+             EXPECT_EQ(RightsOf(config).group, users.group);
+             EXPECT_EQ(RightsOf(config).mode, 0664u);
+         },
+         0664},
+        {"left with user A's own group, open to all",
+         [&] { ASSERT_TRUE(SetRights(config, qPrintable(users.userA), users.userA, 0666)); }, 0666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        runAs(users.userB, "ini");
+        const Rights rights = RightsOf(config);
+        EXPECT_EQ(rights.owner, users.userB);
+        EXPECT_EQ(rights.group, users.group);
+        EXPECT_EQ(rights.mode, c.mode);
+        EXPECT_EQ(platform::ReadProfileString(config, QStringLiteral("LPID"), QStringLiteral("sms_enduser"), {}, 100),
+                  users.userB);
+    }
+}
+
 // The other user's side: started by the tests above, skipped otherwise.
 TEST(SharedChild, Run)
 {
@@ -310,6 +349,11 @@ TEST(SharedChild, Run)
         say("kept-plain", s.keptPlain);
         shell::ReloadInstallSettings();
         say("database-password", shell::Install().dbPassword);
+    } else if (step == QLatin1String("ini")) {
+        ::umask(022);
+        const struct passwd* pw = ::getpwuid(::geteuid());
+        ASSERT_TRUE(platform::WriteProfileString(folder + QStringLiteral("/config.ini"), QStringLiteral("LPID"),
+                                                 QStringLiteral("sms_enduser"), QString::fromLocal8Bit(pw->pw_name)));
     } else if (step == QLatin1String("start")) {
         sms::SMS_Start();
         sms::SMS_End();
