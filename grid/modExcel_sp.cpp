@@ -105,7 +105,7 @@ QString ExportToExcelFile(grid::fpSpread& oSpread, const QString& sSheetName, bo
     };
     // Every user of the installation exports into the one folder.
     const QString folder = shell::ProgramPath(QStringLiteral("ExpExcel"));
-    if (!platform::MakeSharedFolder(folder))
+    if (!platform::MakeSharedFolder(folder, true))
         return noFile();
     // The file and its log hold customers' numbers: both are made for their
     // owner only before anything is written into them.

@@ -74,7 +74,7 @@ bool KeepRightsOf(int fd, const QString& file, QString* why)
     return true;
 }
 
-bool MakeSharedFolder(const QString& folder, QString* why)
+bool MakeSharedFolder(const QString& folder, bool filesStayTheirOwners, QString* why)
 {
     struct stat parent = {};
     if (::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent) != 0)
@@ -91,7 +91,7 @@ bool MakeSharedFolder(const QString& folder, QString* why)
     if (ok && now.st_uid == ::geteuid()) {
         const mode_t group = parent.st_mode & S_IRWXG;
         mode_t mode = S_IRWXU | group | (parent.st_mode & (S_IROTH | S_IXOTH)) | (parent.st_mode & S_ISGID);
-        if (group & S_IWGRP)
+        if (filesStayTheirOwners && (group & S_IWGRP))
             mode |= S_ISVTX;
         // A group this user is not in is left as it is; the rights still follow.
         if (!GiveRights(fd, now, now.st_uid, parent.st_gid, mode) && errno == EPERM)

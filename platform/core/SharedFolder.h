@@ -18,11 +18,13 @@ bool KeepRightsOf(int fd, const QString& file, QString* why = nullptr);
 
 // Creates `folder` (its parent must exist) with the parent's group, the
 // parent's group rights and its others' read and search rights (never their
-// write), and the sticky bit when the group may write, so that users of the
-// group can add files but not remove or replace each other's. A folder that
-// exists and belongs to this user is brought in line the same way. False
-// (`why` says why) when it is not a folder or this user cannot write it.
-bool MakeSharedFolder(const QString& folder, QString* why = nullptr);
+// write). With `filesStayTheirOwners` (a folder of files no one else is to
+// touch, such as exports) it also gets the sticky bit where the group may
+// write: users of the group add files but do not remove or replace each
+// other's. A folder that exists and belongs to this user is brought in line
+// the same way. False (`why` says why) when it is not a folder or this user
+// cannot write it.
+bool MakeSharedFolder(const QString& folder, bool filesStayTheirOwners, QString* why = nullptr);
 
 // Brings the group and read rights of `file` in line with those of `like`,
 // when this user may (owner of `file`, or root): its group becomes that of
