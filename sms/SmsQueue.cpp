@@ -40,9 +40,9 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     // wait (a PC that died mid-send) is not a lost connection: the server
     // answered, and nothing of this transaction stays.
     const auto failure = [&] {
-        return m.connectionLost()                ? PairRun::Lost
-               : m.err_no() == kLockWaitTimeout ? PairRun::Busy
-                                                : PairRun::Failed;
+        if (m.connectionLost())
+            return PairRun::Lost;
+        return m.err_no() == kLockWaitTimeout ? PairRun::Busy : PairRun::Failed;
     };
     const auto step = [&](const QString& sql) {
         m.query(sql, kQuiet);

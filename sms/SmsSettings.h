@@ -4,9 +4,9 @@
 // runs the program reads it: the account password is kept protected with the
 // installation's key (Setup.key beside it, readable by those users too), never
 // with one user's own key. Setup.ini's readers may change later: each reading
-// gives the key the group and read rights of Setup.ini when this user may. A plain value put there by hand, or one protected
-// by an earlier version for the user who first ran it, is taken and replaced
-// by the installation's form.
+// gives the key the group and read rights of Setup.ini when this user may.
+// A plain value put there by hand, or one protected by an earlier version for
+// the user who first ran it, is taken and replaced by the installation's form.
 #include <QString>
 
 namespace sms {

@@ -250,9 +250,9 @@ TEST_F(ExportTest, NamesTakenByAnythingArePassedOverAndLeftAlone)
     for (int s = 0; s < 5; ++s) {
         const QString stem = folder + "/Exp" + now.addSecs(s).toString("yyMMdd_HHmmss");
         planted << stem + ".xlsx" << stem + "LOG.TXT" << stem + "_2LOG.TXT";
-        ASSERT_TRUE(QFile::link(folder + "/nowhere", stem + ".xlsx"));       // dangling
-        ASSERT_TRUE(QFile::link(victim, stem + "LOG.TXT"));                  // to another file
-        QFile blocker(stem + "_2LOG.TXT");                                   // a plain file
+        ASSERT_TRUE(QFile::link(folder + "/nowhere", stem + ".xlsx")); // dangling
+        ASSERT_TRUE(QFile::link(victim, stem + "LOG.TXT"));            // to another file
+        QFile blocker(stem + "_2LOG.TXT");                             // a plain file
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, true);

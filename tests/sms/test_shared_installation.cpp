@@ -156,7 +156,8 @@ protected:
     {
         QFile ini(setup);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[Database]\r\nPassword=office-db-pw\r\n[SMS]\r\nHost=127.0.0.1\r\nPort=1\r\nPassword=plain9pass0\r\n");
+        ini.write(
+            "[Database]\r\nPassword=office-db-pw\r\n[SMS]\r\nHost=127.0.0.1\r\nPort=1\r\nPassword=plain9pass0\r\n");
         ini.close();
         ASSERT_TRUE(SetRights(setup, owner, OfficeUsers::Get().group, mode));
     }

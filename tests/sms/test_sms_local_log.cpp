@@ -2,8 +2,8 @@
 // local database): each batch is stored whole or not at all, the first real
 // error is told, and exactly the messages left without a trace are named.
 #include "shell/db/DbConnection.h"
-#include "shell/db/modMDB_Func.h"
 #include "shell/db/InstallSettings.h"
+#include "shell/db/modMDB_Func.h"
 #include "sms/SmsLocalLog.h"
 #include "tests/support/MissingSetUp.h"
 #include "tests/support/TestEnv.h"

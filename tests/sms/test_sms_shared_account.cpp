@@ -372,7 +372,7 @@ TEST_F(SharedAccountTest, APcThatDiedHoldingTheAccountLeavesOthersBusyNotCutOff)
                                                         "잠시후 다시 보내 주세요.")});
     EXPECT_EQ(SMS_Connection(), link);
     EXPECT_EQ(link->thread_id(), thread); // the same connection: not made again
-    EXPECT_LE(sent, 3);                    // START TRANSACTION, the locking read, ROLLBACK: nothing sent again
+    EXPECT_LE(sent, 3);                   // START TRANSACTION, the locking read, ROLLBACK: nothing sent again
     EXPECT_TRUE(SMS_Unconfirmed().isEmpty());
     EXPECT_EQ(queued(), 0);
     EXPECT_EQ(restcnt(), 1000);
