@@ -1,5 +1,6 @@
 #include "customers/PostalDb.h"
 
+#include "platform/core/SharedFolder.h"
 #include "shell/db/DbConnection.h"
 
 #include <QDir>
@@ -233,6 +234,10 @@ PostInstall InstallPostArchive(const QString& zipFile, const QString& targetDb, 
     if (!IsPostDb(temp.fileName(), limits.searchTimeMs))
         return PostInstall::BadDatabase;
     QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The database it replaces may be shared by the installation's users: its group and rights stay.
+    if (!temp.open() || !platform::KeepRightsOf(temp.handle(), targetDb))
+        return PostInstall::WriteFailed;
+    temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(targetDb).constData()) != 0)
         return PostInstall::WriteFailed;
     temp.setAutoRemove(false);

@@ -3,6 +3,7 @@
 #include "grid/fpSpread.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/SharedFolder.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/modFormIni.h"
 
@@ -35,7 +36,7 @@ bool StoredReportCol(const QString& file, const QString& section, int col)
 
 bool SaveReportCols(const QString& formName, const fpSpread& grid, const QList<QPair<int, bool>>& choice)
 {
-    if (!QDir().mkpath(shell::ProgramPath(QStringLiteral("FormIni"))))
+    if (!platform::MakeSharedFolder(shell::ProgramPath(QStringLiteral("FormIni")), false))
         return false;
     const QString file = shell::FormIniPath(formName);
     const QString section = ReportColsSection(grid);

@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include <vector>
 
@@ -272,6 +277,40 @@ XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QStr
         result.rowsWritten = 0;
         QFile::remove(file);
     }
+    return result;
+}
+
+XlsxResult WriteSpreadXlsx(const fpSpread& grid, QFileDevice& out, const QString& sheetName, bool headerRows)
+{
+    XlsxResult result;
+    const auto failed = [&](const QString& why) {
+        result = {};
+        result.errorNumber = LXW_ERROR_CREATING_XLSX_FILE;
+        result.error = QString::fromUtf8(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE)) + QStringLiteral(" (") + why +
+                       QLatin1Char(')');
+        return result;
+    };
+    const QTemporaryDir folder; // mode 0700: nobody else can put anything in its way
+    if (!folder.isValid())
+        return failed(folder.errorString());
+    const QString built = folder.filePath(QStringLiteral("book.xlsx"));
+    result = WriteSpreadXlsx(grid, built, sheetName, headerRows);
+    if (!result.ok)
+        return result;
+    QFile in(built);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(in.errorString());
+    std::vector<char> buffer(size_t(1) << 16);
+    for (qint64 n = 0; (n = in.read(buffer.data(), qint64(buffer.size()))) != 0;) {
+        if (n < 0)
+            return failed(in.errorString());
+        if (out.write(buffer.data(), n) != n)
+            return failed(out.errorString());
+    }
+    if (!out.flush())
+        return failed(out.errorString());
+    if (::fsync(out.handle()) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
     return result;
 }
 

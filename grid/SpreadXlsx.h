@@ -6,6 +6,8 @@
 // not protected. Reads the grid only.
 #include <QString>
 
+class QFileDevice;
+
 namespace grid {
 
 class fpSpread;
@@ -19,5 +21,10 @@ struct XlsxResult
 };
 
 XlsxResult WriteSpreadXlsx(const fpSpread& grid, const QString& file, const QString& sheetName, bool headerRows);
+// The same workbook, built in a private temporary folder and then written
+// through `out` (a file its caller created and holds open), so that a file
+// in a folder other users may write is never opened again by its name. On
+// failure `out` may hold part of it: the caller removes it.
+XlsxResult WriteSpreadXlsx(const fpSpread& grid, QFileDevice& out, const QString& sheetName, bool headerRows);
 
 } // namespace grid

@@ -4,6 +4,7 @@
 #include "grid/fpSpread.h"
 
 #include "platform/core/PrivateFolder.h"
+#include "platform/core/SharedFolder.h"
 
 #include "shell/startup/modMain.h"
 #include "shell/ui/modMsgBox.h"
@@ -15,16 +16,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <unistd.h>
+
 namespace modExcel_sp {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-void writeLog(const QString& logFile, const QString& xlsx, const QString& sheet, const grid::XlsxResult& r)
+void writeLog(QFile& log, const QString& xlsx, const QString& sheet, const grid::XlsxResult& r)
 {
-    QFile log(logFile);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
     QTextStream out(&log);
     out << "Export: " << QDateTime::currentDateTime().toString(Qt::ISODate) << '\n'
         << "File: " << QFileInfo(xlsx).fileName() << '\n'
@@ -32,17 +32,54 @@ void writeLog(const QString& logFile, const QString& xlsx, const QString& sheet,
         << "Rows: " << r.rowsWritten << '\n'
         << "Result: " << (r.ok ? QStringLiteral("OK") : QStringLiteral("Error %1 (%2)").arg(r.errorNumber).arg(r.error))
         << '\n';
+    out.flush();
+}
+
+// An open handle on a descriptor it closes.
+std::unique_ptr<QFile> Handle(int fd)
+{
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace
 
-QString ExportFileName(const QString& folder, const QDateTime& when)
+ExportFiles ClaimExportFiles(const QString& folder, const QDateTime& when)
 {
-    const QString stem = QStringLiteral("Exp") + when.toString(QStringLiteral("yyMMdd_HHmmss"));
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".xlsx"))); ++n)
-        name = stem + QStringLiteral("_%1").arg(n);
-    return QDir(folder).filePath(name + QStringLiteral(".xlsx"));
+    const QString stem = QDir(folder).filePath(QStringLiteral("Exp") + when.toString(QStringLiteral("yyMMdd_HHmmss")));
+    ExportFiles files;
+    for (int n = 1; n <= 100; ++n) {
+        const QString name = n == 1 ? stem : stem + QStringLiteral("_%1").arg(n);
+        bool taken = false;
+        const int xlsx = platform::OpenPrivateFile(name + QStringLiteral(".xlsx"), &taken, &files.why);
+        if (xlsx < 0 && taken)
+            continue;
+        if (xlsx < 0)
+            return files;
+        const int log = platform::OpenPrivateFile(name + QStringLiteral("LOG.TXT"), &taken, &files.why);
+        if (log < 0) {
+            platform::RemoveIfSame(name + QStringLiteral(".xlsx"), xlsx);
+            ::close(xlsx);
+            if (taken)
+                continue;
+            return files;
+        }
+        files.file = name + QStringLiteral(".xlsx");
+        files.logFile = name + QStringLiteral("LOG.TXT");
+        files.xlsx = Handle(xlsx);
+        files.log = Handle(log);
+        if (!files.xlsx || !files.log) {
+            files.why = QStringLiteral("%1 cannot be opened").arg(files.file);
+            files.xlsx.reset();
+        }
+        return files;
+    }
+    files.why = QStringLiteral("every name for %1 is taken").arg(stem);
+    return files;
 }
 
 QString ExportToExcelFile(grid::fpSpread& oSpread, const QString& sSheetName, bool, bool bNoAsk, bool bWholeBook,
@@ -66,35 +103,32 @@ QString ExportToExcelFile(grid::fpSpread& oSpread, const QString& sSheetName, bo
         shell::MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         return QString();
     };
+    // Every user of the installation exports into the one folder.
     const QString folder = shell::ProgramPath(QStringLiteral("ExpExcel"));
-    if (!QDir().mkpath(folder))
+    if (!platform::MakeSharedFolder(folder, true))
         return noFile();
     // The file and its log hold customers' numbers: both are made for their
     // owner only before anything is written into them.
-    const QDateTime now = QDateTime::currentDateTime();
-    QString file;
-    bool taken = true, made = false;
-    for (int tries = 0; !made && taken && tries < 100; ++tries)
-        made = platform::CreatePrivateFile(file = ExportFileName(folder, now), &taken);
-    if (!made)
+    ExportFiles files = ClaimExportFiles(folder, QDateTime::currentDateTime());
+    if (!files.xlsx)
         return noFile();
-    const QString logFile = file.chopped(5) + QStringLiteral("LOG.TXT");
-    QFile::remove(logFile); // a log left by an earlier file of that name
-    platform::CreatePrivateFile(logFile);
+    const QString& file = files.file;
     const QString sheet = bWholeBook || sSheetName.isEmpty() ? QStringLiteral("Sheet1") : sSheetName;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const grid::XlsxResult result = grid::WriteSpreadXlsx(oSpread, file, sheet, bHeaderRows);
+    const grid::XlsxResult result = grid::WriteSpreadXlsx(oSpread, *files.xlsx, sheet, bHeaderRows);
     QApplication::restoreOverrideCursor();
-    writeLog(logFile, file, sheet, result);
+    writeLog(*files.log, file, sheet, result);
 
     if (!result.ok) {
         shell::ReportRuntimeError(result.errorNumber, result.error, QStringLiteral("ExportToExcelFile"),
                                   shell::ErrKind::Module, QStringLiteral("modExcel_sp"));
         shell::MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
-        QFile::remove(file);
+        platform::RemoveIfSame(file, files.xlsx->handle());
         return {};
     }
+    files.xlsx->close();
+    files.log->close();
     if (bOpenFile)
         shell::ShellOpen(nullptr, file);
     return file;

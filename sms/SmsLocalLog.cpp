@@ -1,8 +1,10 @@
 #include "sms/SmsLocalLog.h"
 
 #include "shell/db/DbTransaction.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "shell/rules/modVerifyRule.h"
+#include "shell/startup/modMain.h"
 
 #include <optional>
 
@@ -49,18 +51,12 @@ bool SmsLocalLog::flush()
 {
     const QList<Noted> batch = std::exchange(m_noted, {});
     const qsizetype missingBefore = m_missing.size();
-    const auto missAll = [&] {
-        noteError();
-        for (const Noted& message : batch)
-            m_missing << message.number;
-        return false;
-    };
     shell::DbConnection* conn = shell::Conn();
     if (!conn || !conn->isOpen())
-        return missAll();
+        return missCustomers(batch, nullptr);
     shell::DbTransaction tx(true);
     if (!tx.isActive())
-        return missAll();
+        return missCustomers(batch, conn);
     QStringList customers; // the batch's messages that leave a trace, in the order sent
     QStringList failed;
     bool batchLost = false;
@@ -86,6 +82,28 @@ bool SmsLocalLog::flush()
         batchLost = true;
     }
     m_missing << (batchLost ? customers : failed);
+    return m_missing.size() == missingBefore;
+}
+
+bool SmsLocalLog::missCustomers(const QList<Noted>& batch, shell::DbConnection* conn)
+{
+    if (conn)
+        noteError();
+    else if (m_error.isEmpty())
+        m_error = QStringLiteral("Data Base MDB가 선언되지 않았습니다.");
+    // Who is a customer is still known from a read: the program's connection
+    // while it is open (another PC's write lock leaves reading), otherwise
+    // one of its own. A number whose lookup fails counts as missing.
+    const qsizetype missingBefore = m_missing.size();
+    shell::DbConnection reader;
+    if (!conn && reader.open(shell::g_sDBFile, shell::Install().dbPassword, true))
+        conn = &reader;
+    for (const Noted& message : batch) {
+        const std::optional<qlonglong> seq =
+            conn ? CustomerOf(*conn, shell::FormatTelNoEx(message.number)) : std::nullopt;
+        if (!seq || *seq > 0)
+            m_missing << message.number;
+    }
     return m_missing.size() == missingBefore;
 }
 

@@ -7,10 +7,15 @@
 // mid-send loses at most the rows of the last batch. Within a batch each
 // message's row and stamp are stored together or not at all; a batch whose
 // transaction fails (its commit, or SQLite ending it on a full disk) is
-// stored not at all, and every message of it is counted missing.
+// stored not at all, and every message of it to a customer is counted
+// missing (also when the batch cannot begin, or the database is not open).
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+
+namespace shell {
+class DbConnection;
+}
 
 namespace sms {
 
@@ -46,6 +51,9 @@ private:
     // Writes the row and the stamp of customer `seq`, both or neither.
     bool write(const Noted& message, const QString& hpno, qlonglong seq);
     bool flush();
+    // A batch none of which could be stored: its messages to customers are
+    // missing. `conn` is the program's connection, or null when it is not open.
+    bool missCustomers(const QList<Noted>& batch, shell::DbConnection* conn);
     void noteError(); // keeps the database's word on the first failure
 
     QList<Noted> m_noted;

@@ -13,7 +13,7 @@ const QueryOptions kQuiet{false, false, false};
 // How far one run of the pair got.
 struct PairRun
 {
-    enum Outcome { Committed, Failed, Duplicate, Lost, NoCount } outcome = Failed;
+    enum Outcome { Committed, Failed, Duplicate, Lost, NoCount, Busy } outcome = Failed;
     bool insertSent = false; // the row may be on the server
 };
 
@@ -36,18 +36,26 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     const QString update = QStringLiteral("UPDATE smsuser SET restcnt = restcnt - 1 WHERE userid = ") +
                            SMS_QuotedText(msg.userId) + QStringLiteral(" AND restcnt > 0");
     PairRun run;
+    // Another session holding the account's lock past the session's lock
+    // wait (a PC that died mid-send) is not a lost connection: the server
+    // answered, and nothing of this transaction stays.
+    const auto failure = [&] {
+        if (m.connectionLost())
+            return PairRun::Lost;
+        return m.err_no() == kLockWaitTimeout ? PairRun::Busy : PairRun::Failed;
+    };
     const auto step = [&](const QString& sql) {
         m.query(sql, kQuiet);
         if (m.affected_rows() >= 0)
             return true;
-        run.outcome = m.connectionLost() ? PairRun::Lost : PairRun::Failed;
+        run.outcome = failure();
         return false;
     };
     if (!step(QStringLiteral("START TRANSACTION")))
         return run;
     const RecordsetPtr left = m.query(account, kQuiet);
     if (!left) {
-        run.outcome = m.connectionLost() ? PairRun::Lost : PairRun::Failed;
+        run.outcome = failure();
         return run;
     }
     if (left->isEOF()) // the account is gone
@@ -58,6 +66,8 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     }
     run.insertSent = true;
     if (!step(insert)) {
+        if (run.outcome == PairRun::Busy)
+            run.insertSent = false; // the server refused it: no row
         if (run.outcome == PairRun::Failed) {
             run.insertSent = false; // the server refused it: no row
             if (m.err_no() == kDuplicateKey)
@@ -118,6 +128,12 @@ QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg)
         case PairRun::NoCount:
             m.query(QStringLiteral("ROLLBACK"), kQuiet);
             return QueueResult::NoCount;
+        case PairRun::Busy:
+            if (!run.insertSent) {
+                m.query(QStringLiteral("ROLLBACK"), kQuiet);
+                return QueueResult::Busy;
+            }
+            [[fallthrough]]; // the row went out before the wait: settled as any failure
         case PairRun::Failed: {
             const MySqlError error = m.error();
             m.query(QStringLiteral("ROLLBACK"), kQuiet);

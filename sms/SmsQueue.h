@@ -32,6 +32,7 @@ enum class QueueResult {
     Duplicate, // the id is taken by another message: nothing was written, nothing shown
     Unknown,   // the connection was lost after the row may have been written and could not be made again
     NoCount,   // the account has no count left: nothing was queued or charged, nothing shown
+    Busy,      // another session held the account's lock too long: nothing was queued or charged, nothing shown
 };
 
 QueueResult QueueMessage(cMySQL& m, const QueuedMessage& msg);

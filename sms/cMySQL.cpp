@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <mysql.h>
 
 namespace sms {
@@ -194,8 +196,17 @@ bool cMySQL::real_connect(const QString& host_, const QString& user_, const QStr
     }
     m_error = {};
     m_lastThreadId = mysql_thread_id(m_mysql);
+    limitLockWait();
     recordThreadId();
     return true;
+}
+
+// A server that cannot set it keeps its own wait; the connection is made all the same.
+void cMySQL::limitLockWait()
+{
+    const unsigned wait = std::max(1u, m_options.readTimeoutSec * 2 / 3);
+    const QByteArray sql = "SET SESSION innodb_lock_wait_timeout = " + QByteArray::number(wait);
+    mysql_real_query(m_mysql, sql.constData(), sql.size());
 }
 
 void cMySQL::showConnectError() const

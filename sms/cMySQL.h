@@ -30,12 +30,16 @@ inline constexpr unsigned kClientFoundRows = 2; // CLIENT_FOUND_ROWS
 inline constexpr unsigned kServerGoneError = 2006;
 inline constexpr unsigned kServerLostError = 2013;
 inline constexpr unsigned kTlsConnectionError = 2026;
+inline constexpr unsigned kLockWaitTimeout = 1205; // ER_LOCK_WAIT_TIMEOUT
 
 // Connection settings beyond the classic connect parameters.
 struct MySqlOptions
 {
     QString charset = QStringLiteral("euckr"); // the server's name for the Korean code page
     unsigned connectTimeoutSec = 10;
+    // A statement whose answer takes longer counts as a lost connection.
+    // Row-lock waits of the session end well before it (at two thirds of it),
+    // as error 1205: a lock another session holds is not a lost connection.
     unsigned readTimeoutSec = 30;
     unsigned writeTimeoutSec = 30;
     bool requireTls = false; // otherwise TLS is used when the server offers it
@@ -146,6 +150,7 @@ public:
 private:
     void closeConnection();
     bool applyOptions();
+    void limitLockWait();
     RecordsetPtr listing(st_mysql_res* result, const QString& source);
     bool runStatement(const QByteArray& sql, const QueryOptions& how, RecordsetPtr& out);
     void takeError(const QString& source);

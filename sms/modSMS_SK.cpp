@@ -143,13 +143,13 @@ bool SMS_Start()
         return false;
     }
     const SmsSettings settings = LoadSmsSettings(shell::ProgramFolder());
+    if (!settings.unreadable.isEmpty()) {
+        shell::MsgWarn(settings.unreadable);
+        return false;
+    }
     if (settings.host.isEmpty()) {
         shell::MsgWarn(QStringLiteral("SMS 서버 주소가 설정되어 있지 않습니다.\n\n설치 설정(Setup.ini)의 [SMS] Host를 "
                                       "확인해 주세요."));
-        return false;
-    }
-    if (!settings.unreadable.isEmpty()) {
-        shell::MsgWarn(settings.unreadable);
         return false;
     }
     static bool keptPlainTold = false;
@@ -266,6 +266,10 @@ SendResult SMS_SendMessage(const QString& receiver, const QString& message, cons
         const QueueResult result = QueueMessage(*m, msg);
         if (result == QueueResult::Failed) {
             ShowSendFailed();
+            return SendResult::Failed;
+        }
+        if (result == QueueResult::Busy) { // not sent again: the user sends it again knowingly
+            shell::MsgPlain(kServiceBusyText);
             return SendResult::Failed;
         }
         UseId(s, stamp);

@@ -31,7 +31,9 @@ enum class SendResult {
 };
 // Queues one message and lowers the account's count. A message id another PC
 // of the account holds already is not a failure: the next free one is taken;
-// when 300 in a row are taken the service is busy, which is said (Failed).
+// when 300 in a row are taken, or another session (a PC that died mid-send)
+// holds the account's lock past the lock wait, the service is busy, which is
+// said (Failed); the message is not sent again by itself.
 // Sends left unconfirmed earlier are resolved first; while one stays
 // unresolved nothing is sent (Failed).
 SendResult SMS_SendMessage(const QString& receiver, const QString& message, const QString& callback);

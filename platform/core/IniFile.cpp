@@ -1,6 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Cp949.h"
+#include "platform/core/SharedFolder.h"
 
 #include <QFile>
 #include <QList>
@@ -178,6 +179,12 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
             out.cancelWriting();
             return false;
         }
+    }
+    // The file may be shared by the users of the installation: the new one
+    // keeps the old one's group and rights.
+    if (!KeepRightsOf(out.handle(), file)) {
+        out.cancelWriting();
+        return false;
     }
     return CommitWhole(out);
 }

@@ -12,8 +12,10 @@ namespace platform {
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                           int bufferSize);
 // Like WritePrivateProfileString for one key: creates the file (not its
-// folder) when missing and keeps every other line. False when it cannot
-// write; the old file then stays as it was (a full disk included).
+// folder) when missing and keeps every other line. The rewritten file keeps
+// the group and rights of the old one (KeepRightsOf); a new one takes its
+// folder's group. False when it cannot write; the old file then stays as it
+// was (a full disk included).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Commits a QSaveFile only when every byte written so far reached the file;

@@ -47,17 +47,35 @@ bool MakePrivateFolder(const QString& folder, QString* why)
     return true;
 }
 
-bool CreatePrivateFile(const QString& file, bool* exists, QString* why)
+int OpenPrivateFile(const QString& file, bool* exists, QString* why)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = fd < 0 ? errno : 0;
     if (exists)
         *exists = error == EEXIST;
     if (fd < 0)
-        return refuse(why,
-                      QStringLiteral("%1 cannot be created: %2").arg(file, QString::fromLocal8Bit(std::strerror(error))));
+        refuse(why, QStringLiteral("%1 cannot be created: %2").arg(file, QString::fromLocal8Bit(std::strerror(error))));
+    return fd;
+}
+
+bool CreatePrivateFile(const QString& file, bool* exists, QString* why)
+{
+    const int fd = OpenPrivateFile(file, exists, why);
+    if (fd < 0)
+        return false;
     ::close(fd);
     return true;
+}
+
+bool RemoveIfSame(const QString& file, int fd)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat named = {}, open = {};
+    if (::lstat(path.constData(), &named) != 0 || ::fstat(fd, &open) != 0 || named.st_dev != open.st_dev ||
+        named.st_ino != open.st_ino)
+        return false;
+    return ::unlink(path.constData()) == 0;
 }
 
 } // namespace platform

@@ -16,5 +16,13 @@ bool MakePrivateFolder(const QString& folder, QString* why = nullptr);
 // writer that then truncates and fills it. False when it exists already
 // (`exists` set, if given) or cannot be created (`why` says why).
 bool CreatePrivateFile(const QString& file, bool* exists = nullptr, QString* why = nullptr);
+// The same create, handing over the file opened for writing (the caller
+// closes it): a writer in a folder other users may write writes through it
+// and never opens the name again. -1 on failure; any name already there, a
+// link (dangling or not) included, counts as existing.
+int OpenPrivateFile(const QString& file, bool* exists = nullptr, QString* why = nullptr);
+// Removes `file` only while it is still the file open as `fd`: never what
+// another user put in its place.
+bool RemoveIfSame(const QString& file, int fd);
 
 } // namespace platform

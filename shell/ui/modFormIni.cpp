@@ -1,6 +1,7 @@
 #include "shell/ui/modFormIni.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/SharedFolder.h"
 #include "shell/rules/modString.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/Twips.h"
@@ -65,7 +66,8 @@ bool g_layoutWriteReported = false;
 
 bool ensureFolder()
 {
-    return QDir().mkpath(ProgramPath(QStringLiteral("FormIni")));
+    // Shared by every user of the installation, who rewrite each other's layout files.
+    return platform::MakeSharedFolder(ProgramPath(QStringLiteral("FormIni")), false);
 }
 
 QWidget* placementTarget(QWidget* form)

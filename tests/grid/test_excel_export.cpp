@@ -222,10 +222,53 @@ TEST_F(ExportTest, ASecondExportInTheSameSecondGetsItsOwnName)
     const QString folder = shell::ProgramPath("ExpExcel");
     QDir().mkpath(folder);
     const QDateTime when(QDate(2008, 7, 18), QTime(9, 30, 5));
-    const QString first = modExcel_sp::ExportFileName(folder, when);
-    EXPECT_EQ(QFileInfo(first).fileName(), "Exp080718_093005.xlsx");
-    QFile(first).open(QIODevice::WriteOnly);
-    EXPECT_EQ(QFileInfo(modExcel_sp::ExportFileName(folder, when)).fileName(), "Exp080718_093005_2.xlsx");
+    const modExcel_sp::ExportFiles first = modExcel_sp::ClaimExportFiles(folder, when);
+    ASSERT_TRUE(first.xlsx) << first.why.toStdString();
+    EXPECT_EQ(QFileInfo(first.file).fileName(), "Exp080718_093005.xlsx");
+    EXPECT_EQ(QFileInfo(first.logFile).fileName(), "Exp080718_093005LOG.TXT");
+    const modExcel_sp::ExportFiles second = modExcel_sp::ClaimExportFiles(folder, when);
+    ASSERT_TRUE(second.xlsx) << second.why.toStdString();
+    EXPECT_EQ(QFileInfo(second.file).fileName(), "Exp080718_093005_2.xlsx");
+}
+
+// The export folder may be written by other users: a name of the export that
+// anything holds (a dangling link, a link to someone's file, a file) is
+// passed over, and nothing there is followed, emptied or removed.
+TEST_F(ExportTest, NamesTakenByAnythingArePassedOverAndLeftAlone)
+{
+    const QString folder = shell::ProgramPath("ExpExcel");
+    QDir().mkpath(folder);
+    const QString victim = env.programFolder() + "/victim.txt";
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("someone's file");
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList planted;
+    // The seconds an export started now can fall into, each name taken in another way.
+    for (int s = 0; s < 5; ++s) {
+        const QString stem = folder + "/Exp" + now.addSecs(s).toString("yyMMdd_HHmmss");
+        planted << stem + ".xlsx" << stem + "LOG.TXT" << stem + "_2LOG.TXT";
+        ASSERT_TRUE(QFile::link(folder + "/nowhere", stem + ".xlsx")); // dangling
+        ASSERT_TRUE(QFile::link(victim, stem + "LOG.TXT"));            // to another file
+        QFile blocker(stem + "_2LOG.TXT");                             // a plain file
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString file = ExportToExcelFile(grid, "Sheet1", true, true, false, false, true);
+    ASSERT_FALSE(file.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(file).fileName().contains("_3.xlsx")) << file.toStdString();
+    EXPECT_EQ(readBack(file).size(), 7);
+    QFile log(file.chopped(5) + "LOG.TXT");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Result: OK"));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "someone's file");
+    for (const QString& name : planted)
+        EXPECT_TRUE(QFileInfo(name).isSymLink() || QFileInfo(name).size() == 0) << name.toStdString();
+    for (const QString& name : planted)
+        EXPECT_TRUE(QFileInfo(name).isSymLink() || QFileInfo(name).isFile()) << name.toStdString() << " was removed";
 }
 
 TEST_F(ExportTest, AFailedWriteIsReported)

@@ -2,6 +2,7 @@
 // local database): each batch is stored whole or not at all, the first real
 // error is told, and exactly the messages left without a trace are named.
 #include "shell/db/DbConnection.h"
+#include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
 #include "sms/SmsLocalLog.h"
 #include "tests/support/MissingSetUp.h"
@@ -189,6 +190,53 @@ TEST(SmsLocalLog, ABatchThatSqliteRolledBackIsMissingWholeAndTheNextBatchIsStore
               QSet<QString>(laterCustomers.cbegin(), laterCustomers.cend()));
     EXPECT_EQ(Column(QStringLiteral("SELECT hpno FROM customer WHERE lastsms = '2026-01-05'")),
               QSet<QString>(laterCustomers.cbegin(), laterCustomers.cend()));
+}
+
+// When the log's transaction cannot start (another PC holds the write lock)
+// or the database is not open at all, nothing of the batch is stored, and
+// only the messages that would have left a trace (to customers) are missing.
+TEST(SmsLocalLog, ABatchThatCannotBeginNamesOnlyItsCustomers)
+{
+    testing_support::TestEnv env(true);
+    const QStringList noted = Noted().mid(0, 8); // customers 0-4, one other number, customers 5-6
+    const struct
+    {
+        const char* name;
+        bool closed; // the database is not open; otherwise another PC holds its write lock
+    } cases[] = {{"the write lock is another PC's", false}, {"the database is not open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(env.openDatabase());
+        ASSERT_GE(shell::ExecSQL(QStringLiteral("DELETE FROM customer")), 0);
+        for (const QString& number : noted) {
+            if (!IsCustomer(number))
+                continue;
+            ASSERT_EQ(
+                shell::ExecSQL(QStringLiteral("INSERT INTO customer (name1, hpno) VALUES ('c', ?)"), {TelForm(number)}),
+                1);
+        }
+        shell::DbConnection otherPc;
+        if (c.closed) {
+            shell::DBTerminate();
+        } else {
+            ASSERT_TRUE(shell::Conn()->query(QStringLiteral("PRAGMA busy_timeout = 200")));
+            ASSERT_TRUE(otherPc.open(env.dbFile(), shell::Install().dbPassword, false));
+            ASSERT_GE(otherPc.exec(QStringLiteral("BEGIN IMMEDIATE")), 0);
+        }
+        sms::SmsLocalLog log;
+        for (const QString& number : noted)
+            log.log(number, QStringLiteral("2026-01-05"), QStringLiteral("09:30"));
+        EXPECT_FALSE(log.finish());
+        QStringList customers = noted;
+        customers.removeIf([](const QString& number) { return !IsCustomer(number); });
+        EXPECT_EQ(log.missing(), customers);
+        EXPECT_FALSE(log.lastError().isEmpty());
+        if (!c.closed) {
+            otherPc.exec(QStringLiteral("ROLLBACK"));
+            EXPECT_TRUE(Column(QStringLiteral("SELECT hpno FROM smslist")).isEmpty());
+        }
+        shell::DBTerminate();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/rules/Clock.h"
 #include "sms/modSMS_SK.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 using namespace sms;
@@ -337,6 +338,52 @@ TEST_F(SharedAccountTest, QueueTablesWithoutTransactionsNeverDoubleAMessage)
         EXPECT_EQ(restcnt(), c.serverCount);
         EXPECT_EQ(SMS_GetRestCnt(), before - 1);
     }
+}
+
+// A PC whose connection died in the middle of a send leaves the account row
+// locked until the server ends its session. Another PC's send waits less
+// than its connection's read timeout for that lock, then says the service is
+// busy: no reconnect, nothing queued, nothing charged.
+TEST_F(SharedAccountTest, APcThatDiedHoldingTheAccountLeavesOthersBusyNotCutOff)
+{
+    sms_testing::Admin deadPc(info);
+    ASSERT_TRUE(deadPc.connected);
+    deadPc.exec(QStringLiteral("START TRANSACTION"));
+    deadPc.value(QStringLiteral("SELECT restcnt FROM smsuser WHERE userid = 'tester' FOR UPDATE"));
+    // A short read timeout keeps the test short; the rule is the same at 30 s.
+    cMySQL* link = SMS_Connection();
+    ASSERT_TRUE(link);
+    MySqlOptions options = link->options();
+    options.readTimeoutSec = 4;
+    link->setOptions(options);
+    ASSERT_TRUE(link->reconnect());
+    const unsigned long thread = link->thread_id();
+    int sent = 0;
+    cMySQL::SetStatementHookForTests([&](cMySQL&, const QByteArray&, cMySQL::Stage stage) {
+        sent += stage == cMySQL::Stage::Before;
+        return true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(SMS_SendMessage(Receiver(1), kText, kCallback), SendResult::Failed);
+    EXPECT_LT(waited.elapsed(), 4000);
+    cMySQL::SetStatementHookForTests({});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("문자전송 서비스가 혼잡하여 메시지를 보내지 못했습니다.\r\n"
+                                                        "잠시후 다시 보내 주세요.")});
+    EXPECT_EQ(SMS_Connection(), link);
+    EXPECT_EQ(link->thread_id(), thread); // the same connection: not made again
+    EXPECT_LE(sent, 3);                   // START TRANSACTION, the locking read, ROLLBACK: nothing sent again
+    EXPECT_TRUE(SMS_Unconfirmed().isEmpty());
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(restcnt(), 1000);
+    EXPECT_EQ(SMS_GetRestCnt(), 1000);
+
+    // Once the server has ended the dead session, the message goes out once.
+    deadPc.exec(QStringLiteral("ROLLBACK"));
+    boxes.clear();
+    ASSERT_TRUE(SMS_Send(Receiver(1), kText, kCallback)) << boxTexts().toStdString();
+    EXPECT_EQ(rowsTo(Receiver(1)), 1);
+    EXPECT_EQ(restcnt(), 999);
 }
 
 } // namespace
