@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 using grid::fpSpread;
 using namespace modSpread60;
 
@@ -200,9 +202,14 @@ void FrmCash_save::QueryList()
     // beyond 64 bits leaves it and the ones below it empty.
     bool readable = prev.has_value();
     qint64 balance = prev.value_or(0);
+    qint64 lowest = balance, highest = balance;
     const bool read = ForEachEntry(filter, false, [&](CashEntry& e) {
         amounts.push_back({e.income, e.outlay});
         readable = readable && AddToBalance(balance, amounts.back());
+        if (readable) {
+            lowest = std::min(lowest, balance);
+            highest = std::max(highest, balance);
+        }
         if (e.income != 0)
             incomeRows.push_back(int(amounts.size()) + 1);
         record[0] = QString::number(e.code);
@@ -215,6 +222,9 @@ void FrmCash_save::QueryList()
         spList->AppendTexts(record, kLoadFields);
     });
     spList->EndLoad();
+    FitAmountColumns(*spList, ColIncome, ColOutlay, amounts);
+    if (prev)
+        FitAmountColumn(*spList, ColBaln, lowest, highest);
     spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
     setRowIncomeColor(1, true);
     for (int row : incomeRows)
@@ -272,7 +282,12 @@ void FrmCash_save::showBalances(int firstRow, std::optional<qint64> start,
         const size_t i = size_t(r - firstRow);
         spList->SetText(ColBaln, r, i < balances.size() ? QString::number(balances[i]) : QString());
     }
+    if (!balances.empty()) {
+        const auto [lowest, highest] = std::minmax_element(balances.begin(), balances.end());
+        FitAmountColumn(*spList, ColBaln, *lowest, *highest);
+    }
 }
+
 
 void FrmCash_save::SetTotalFormula()
 {
@@ -292,6 +307,12 @@ void FrmCash_save::showTotals(const Totals& t)
     spList->SetText(ColOutlaySum, 1, outlay);
     spTotal->SetText(ColIncome, 1, income);
     spTotal->SetText(ColOutlay, 1, outlay);
+    // The totals show whole, and stay under their columns.
+    if (t.income)
+        FitAmountColumn(*spList, ColIncome, *t.income, *t.income);
+    if (t.outlay)
+        FitAmountColumn(*spList, ColOutlay, *t.outlay, *t.outlay);
+    syncTotalColumns();
 }
 
 void FrmCash_save::AddNewRow()

@@ -78,6 +78,10 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
 
     connect(m_model, &SpreadModel::cellEdited, this, &fpSpread::Change);
     connect(m_model, &SpreadModel::formulaChanged, this, &fpSpread::Change);
+    // A sum shows whole: its column widens to it.
+    connect(m_model, &SpreadModel::formulaChanged, this, [this](int col, int row) {
+        FitColWidthToText(col, DisplayText(col, row));
+    });
     connect(m_header, &QHeaderView::sectionClicked, this, &fpSpread::headerClicked);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
         // Only widths the user drags are reported, as the layout file stores them.
@@ -611,7 +615,7 @@ void fpSpread::FitColWidthToText(int col, const QString& text)
     bold.setBold(true);
     const int need =
         qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) + margins;
-    if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
+    if (col >= 1 && col <= MaxCols() && !ColHidden(col) && ColWidthPixels(col) < need)
         SetColWidthPixels(col, need);
 }
 

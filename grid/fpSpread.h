@@ -170,8 +170,9 @@ public:
     void SetColWidth(int col, double chars);
     int ColWidthPixels(int col) const;
     void SetColWidthPixels(int col, int pixels);
-    // Widens the column (never narrows it) so that the text shows uncut in the
-    // grid's font, also in bold (as total rows show).
+    // Widens the column (never narrows it, nor a hidden one) so that the text
+    // shows uncut in the grid's font, also in bold (as total rows show). The
+    // value of a sum formula widens its column so itself.
     void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
     int RowHeightPixels(int row) const;
