@@ -167,17 +167,19 @@ void fpSpread::holdRefusedEdit(QWidget* editor)
 {
     const QPersistentModelIndex refused = m_refused;
     m_refused = QPersistentModelIndex();
-    auto* line = qobject_cast<QLineEdit*>(editor);
+    const QPointer<QLineEdit> line = qobject_cast<QLineEdit*>(editor);
     // Noted first: the focus leaving the editor for a message box the window
     // shows about it must not commit the same text again.
     m_held = true;
     m_heldText = line ? line->text() : QString();
-    if (line)
-        line->selectAll();
-    scrollTo(m_editing);
-    editor->setFocus();
     if (refused.isValid() && !m_refusedTold && ownersIntact())
         emit EditError(refused.column() + 1, refused.row() + 1);
+    // Once told: the text selected, so that typing replaces it, and the keys in the cell.
+    if (!line || !m_held || line != indexWidget(currentIndex()))
+        return;
+    line->selectAll();
+    scrollTo(currentIndex());
+    line->setFocus();
 }
 
 // A syllable still in pre-edit belongs to the text. While the grid or the
