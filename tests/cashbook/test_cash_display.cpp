@@ -64,6 +64,16 @@ protected:
             return nullptr;
         return qobject_cast<QLineEdit*>(list().indexWidget(list().model()->index(row - 1, col - 1)));
     }
+    // The report shown, queried for March.
+    void showMarch(FrmCash_Rpt& report)
+    {
+        report.resize(900, 600);
+        report.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+        report.hmDate->setText1(QStringLiteral("2026-03-01"));
+        report.hmDate->setText2(QStringLiteral("2026-03-31"));
+        report.QueryList();
+    }
     void type(int col, int row, const QString& value)
     {
         QLineEdit* editor = editorOf(col, row);
@@ -110,12 +120,7 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("임대료"), 0, 40);
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("잡비"), 0, 50);
     FrmCash_Rpt report;
-    report.resize(900, 600);
-    report.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
-    report.hmDate->setText1(QStringLiteral("2026-03-01"));
-    report.hmDate->setText2(QStringLiteral("2026-03-31"));
-    report.QueryList();
+    ASSERT_NO_FATAL_FAILURE(showMarch(report));
     const grid::fpSpread& g = *report.spList;
     // 매출, 임대료 x2 with its subtotal, 잡비, the total.
     ASSERT_EQ(g.MaxRows(), 6);
@@ -150,12 +155,7 @@ TEST_F(CashDisplay, FourteenDigitSumsShowWhole)
     AddEntry(QStringLiteral("2026-03-12"), QStringLiteral("임대료"), 0, 5);
     AddEntry(QStringLiteral("2026-03-13"), QStringLiteral("임대료"), 0, 6);
     FrmCash_Rpt report;
-    report.resize(900, 600);
-    report.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
-    report.hmDate->setText1(QStringLiteral("2026-03-01"));
-    report.hmDate->setText2(QStringLiteral("2026-03-31"));
-    report.QueryList();
+    ASSERT_NO_FATAL_FAILURE(showMarch(report));
     const grid::fpSpread& g = *report.spList;
     ASSERT_EQ(g.MaxRows(), 16); // 11 + subtotal, 2 + subtotal, total
     EXPECT_EQ(shown(g, FrmCash_Rpt::ColIncome, 12), QStringLiteral("10,999,999,999,989")) << "the subtotal";
