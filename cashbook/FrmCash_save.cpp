@@ -288,7 +288,6 @@ void FrmCash_save::showBalances(int firstRow, std::optional<qint64> start,
     }
 }
 
-
 void FrmCash_save::SetTotalFormula()
 {
     if (spList->MaxRows() == 0)

@@ -100,7 +100,8 @@ bool SpreadDelegate::eventFilter(QObject* watched, QEvent* event)
             grid->takeComposed();
             // A refused text the user has been told of stays open as it is
             // while the focus is elsewhere (a message box, another window).
-            if (auto* line = qobject_cast<QLineEdit*>(watched); line && grid->m_held && line->text() == grid->m_heldText)
+            if (auto* line = qobject_cast<QLineEdit*>(watched);
+                line && grid->m_held && line->text() == grid->m_heldText)
                 return false;
             break;
         default:

@@ -7,9 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
-#include <QItemSelectionModel>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -79,9 +79,8 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
     connect(m_model, &SpreadModel::cellEdited, this, &fpSpread::Change);
     connect(m_model, &SpreadModel::formulaChanged, this, &fpSpread::Change);
     // A sum shows whole: its column widens to it.
-    connect(m_model, &SpreadModel::formulaChanged, this, [this](int col, int row) {
-        FitColWidthToText(col, DisplayText(col, row));
-    });
+    connect(m_model, &SpreadModel::formulaChanged, this,
+            [this](int col, int row) { FitColWidthToText(col, DisplayText(col, row)); });
     connect(m_header, &QHeaderView::sectionClicked, this, &fpSpread::headerClicked);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
         // Only widths the user drags are reported, as the layout file stores them.

@@ -171,8 +171,8 @@ public:
     int ColWidthPixels(int col) const;
     void SetColWidthPixels(int col, int pixels);
     // Widens the column (never narrows it, nor a hidden one) so that the text
-    // shows uncut in the grid's font, also in bold (as total rows show). The
-    // value of a sum formula widens its column so itself.
+    // shows uncut in the grid's font, also in bold (as total rows show). A sum
+    // formula's value widens its own column so.
     void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
     int RowHeightPixels(int row) const;
@@ -201,17 +201,17 @@ public:
     // the active cell keeps its own colours and shows the cell cursor's frame.
     bool MarksActiveCellOnly() const { return m_operationMode != 3 && m_selectBlockOptions == 0; }
     void SetSelectBlockOptions(int options);
-    // True while a cell's editor is open.
+    // True while a cell's editor is open. A text the active cell refuses (a
+    // number cell: no number, or a number beyond its range) keeps the cell
+    // active and open with the typed text, selected, and the focus in it:
+    // Enter, Tab, the arrow keys, a click on another cell and SetActiveCell
+    // leave the cursor where it is, the edit does not end (no EditMode 0, no
+    // LeaveCell) and nothing is stored. Escape gives the cell its own text back.
     bool IsEditing() const { return state() == EditingState; }
-    // A text the active cell refuses (a number cell: no number, or a number
-    // beyond its range) keeps the cell active and open with the typed text,
-    // selected, and the focus in it: Enter, Tab, the arrow keys, a click on
-    // another cell and SetActiveCell all leave the cursor where it is, the
-    // edit does not end (no EditMode 0, no LeaveCell) and nothing is stored.
-    // Escape gives the cell its own text back; EndEdit, a refill and the like
-    // end the edit without the refused text.
     // Ends an open edit as leaving the cell does: the typed text, a syllable
-    // still in composition included, goes into the cell (EditMode 0).
+    // still in composition included, goes into the cell (EditMode 0); a text
+    // the cell refuses is not taken (and told of once). A refill, fewer rows
+    // and the like end an open edit so too.
     void EndEdit() { endOpenEdit(); }
     void SetEditModePermanent(bool on);
     bool EditModePermanent() const { return m_editPermanent; }

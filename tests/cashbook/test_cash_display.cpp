@@ -21,12 +21,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -150,8 +150,8 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
 TEST_F(CashDisplay, FourteenDigitSumsShowWhole)
 {
     for (int day = 1; day <= 11; ++day)
-        AddEntry(QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("매출"),
-                 999999999999LL, 0);
+        AddEntry(QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("매출"), 999999999999LL,
+                 0);
     AddEntry(QStringLiteral("2026-03-12"), QStringLiteral("임대료"), 0, 5);
     AddEntry(QStringLiteral("2026-03-13"), QStringLiteral("임대료"), 0, 6);
     FrmCash_Rpt report;

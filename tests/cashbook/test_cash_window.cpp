@@ -383,9 +383,9 @@ TEST_F(CashWindow, BalancesAndTotalsBeyondSixtyFourBitsStayEmpty)
     AddEntry(QStringLiteral("2026-03-10"), QStringLiteral("매출"), huge, 0);
     open();
     ASSERT_EQ(list().MaxRows(), 6);
-    EXPECT_EQ(balances(), (QStringList{QStringLiteral("2999000000"), QStringLiteral("2999500000"),
-                                       QStringLiteral("2998800000"), QStringLiteral("2998790000"), QString(),
-                                       QString()}));
+    EXPECT_EQ(balances(),
+              (QStringList{QStringLiteral("2999000000"), QStringLiteral("2999500000"), QStringLiteral("2998800000"),
+                           QStringLiteral("2998790000"), QString(), QString()}));
     EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QString());
     EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
 }
