@@ -42,25 +42,16 @@ std::optional<qint64> ParseAmount(const QString& text)
     t.remove(QLatin1Char(','));
     if (t.isEmpty())
         return 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative)
-        t.remove(0, 1);
-    if (!AllDigits(t) || t.size() > 12)
+    if (!AllDigits(t.startsWith(QLatin1Char('-')) ? t.mid(1) : t))
         return std::nullopt;
-    const qint64 value = t.toLongLong();
-    return negative ? -value : value;
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
 }
 
 QString AmountCellText(qint64 amount)
 {
     return amount == 0 ? QString() : QString::number(amount);
-}
-
-std::optional<qint64> CellAmountOf(qint64 amount)
-{
-    if (amount < -kMaxAmount || amount > kMaxAmount)
-        return std::nullopt;
-    return amount;
 }
 
 SqlQuery EntryListQuery(const CashFilter& filter)
@@ -128,13 +119,23 @@ SqlQuery AccountListQuery(int section, const QString& word)
     return q;
 }
 
+bool AddToBalance(qint64& balance, const Amounts& row)
+{
+    qint64 b = 0;
+    if (__builtin_add_overflow(balance, row.income, &b) || __builtin_sub_overflow(b, row.outlay, &b))
+        return false;
+    balance = b;
+    return true;
+}
+
 std::vector<qint64> RunningBalances(qint64 start, const std::vector<Amounts>& rows)
 {
     std::vector<qint64> out;
     out.reserve(rows.size());
     qint64 b = start;
     for (const Amounts& a : rows) {
-        b += a.income - a.outlay;
+        if (!AddToBalance(b, a))
+            break;
         out.push_back(b);
     }
     return out;
@@ -142,11 +143,15 @@ std::vector<qint64> RunningBalances(qint64 start, const std::vector<Amounts>& ro
 
 Totals SumAmounts(const std::vector<Amounts>& rows)
 {
-    Totals t;
+    qint64 income = 0, outlay = 0;
+    bool incomeKnown = true, outlayKnown = true;
     for (const Amounts& a : rows) {
-        t.income += a.income;
-        t.outlay += a.outlay;
+        incomeKnown = incomeKnown && !__builtin_add_overflow(income, a.income, &income);
+        outlayKnown = outlayKnown && !__builtin_add_overflow(outlay, a.outlay, &outlay);
     }
+    Totals t;
+    t.income = incomeKnown ? std::optional(income) : std::nullopt;
+    t.outlay = outlayKnown ? std::optional(outlay) : std::nullopt;
     return t;
 }
 

@@ -34,14 +34,11 @@ struct CashFilter
 };
 
 // An amount cell's raw text as whole won: "" is 0; digits with an optional
-// leading "-" and thousands separators; nothing for any other text or an
-// amount beyond kMaxAmount.
+// leading "-" and thousands separators, as far as 64 bits hold them (a stored
+// amount may lie beyond what a cell takes when typed); nothing for any other text.
 std::optional<qint64> ParseAmount(const QString& text);
 // The text an amount cell holds: "" for 0, else the plain digits.
 QString AmountCellText(qint64 amount);
-// What ParseAmount reads back from AmountCellText(amount), without the text:
-// the amount, or nothing beyond kMaxAmount.
-std::optional<qint64> CellAmountOf(qint64 amount);
 
 // The entries of the cash book window, ordered by date and code; fields
 // code, sdate, ctype, subcode, acntname, detail, income, outlay.
@@ -62,13 +59,18 @@ struct Amounts
     qint64 outlay = 0;
 };
 
-// The balance after each row, starting from `start`.
+// Moves `balance` by the row's income less its outlay; false, and the
+// balance unchanged, when the result is beyond 64 bits.
+bool AddToBalance(qint64& balance, const Amounts& row);
+// The balance after each row, starting from `start`, up to the first row
+// whose balance 64 bits cannot hold (the list ends before it).
 std::vector<qint64> RunningBalances(qint64 start, const std::vector<Amounts>& rows);
 
+// The sums of the income and of the outlay column; nothing for a sum beyond 64 bits.
 struct Totals
 {
-    qint64 income = 0;
-    qint64 outlay = 0;
+    std::optional<qint64> income = 0;
+    std::optional<qint64> outlay = 0;
 };
 Totals SumAmounts(const std::vector<Amounts>& rows);
 

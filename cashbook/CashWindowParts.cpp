@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace cashbook {
 
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips)
@@ -53,6 +55,26 @@ void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer
     list.FitColWidthToText(dateCol, QStringLiteral("0000-00-00"));
     for (int c : amountCols)
         list.FitColWidthToText(c, QStringLiteral("-9,999,999,999,999"));
+}
+
+void FitAmountColumn(grid::fpSpread& list, int col, qint64 least, qint64 most)
+{
+    // The widest texts of the range are those of its ends.
+    for (const qint64 amount : {least, most})
+        list.FitColWidthToText(col, grid::Decimal::fromInt(amount).toString(0, true));
+}
+
+void FitAmountColumns(grid::fpSpread& list, int incomeCol, int outlayCol, const std::vector<Amounts>& rows)
+{
+    if (rows.empty())
+        return;
+    Amounts lowest = rows.front(), highest = rows.front();
+    for (const Amounts& a : rows) {
+        lowest = {std::min(lowest.income, a.income), std::min(lowest.outlay, a.outlay)};
+        highest = {std::max(highest.income, a.income), std::max(highest.outlay, a.outlay)};
+    }
+    FitAmountColumn(list, incomeCol, lowest.income, highest.income);
+    FitAmountColumn(list, outlayCol, lowest.outlay, highest.outlay);
 }
 
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,

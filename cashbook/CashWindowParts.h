@@ -36,6 +36,12 @@ void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
 // Widens the date column and the amount columns of a cash list, where they are
 // narrower, so that whole dates and amounts of up to thirteen digits show uncut.
 void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer_list<int> amountCols);
+// Widens an amount column of a cash list, where it is narrower, so that every
+// amount from `least` to `most` shows whole, also in the bold of a totals row.
+void FitAmountColumn(grid::fpSpread& list, int col, qint64 least, qint64 most);
+// The same for the income and the outlay column of a list of entries: every
+// amount listed shows whole, also one stored beyond what a cell takes.
+void FitAmountColumns(grid::fpSpread& list, int incomeCol, int outlayCol, const std::vector<Amounts>& rows);
 // The period, account text, detail text and income/outlay option as set now.
 CashFilter ReadCashFilter(const controls::HCTerm* period, const QComboBox* account, const controls::HCText* detail,
                           QRadioButton* const options[3]);

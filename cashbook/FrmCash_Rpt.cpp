@@ -156,14 +156,18 @@ void FrmCash_Rpt::QueryList()
     const auto entries = QueryEntries(m_lastFilter, true);
     const int count = entries ? int(entries->size()) : 0;
     spList->SetMaxRows(count);
+    std::vector<Amounts> amounts;
+    amounts.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const CashEntry& e = (*entries)[i];
+        amounts.push_back({e.income, e.outlay});
         spList->SetText(ColAcnt, i + 1, e.acntname);
         spList->SetText(ColDate, i + 1, e.sdate);
         spList->SetText(ColDetail, i + 1, e.detail);
         spList->SetText(ColIncome, i + 1, AmountCellText(e.income));
         spList->SetText(ColOutlay, i + 1, AmountCellText(e.outlay));
     }
+    FitAmountColumns(*spList, ColIncome, ColOutlay, amounts);
     if (entries && count == 0 && isVisible())
         shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
 

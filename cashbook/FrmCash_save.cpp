@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 using grid::fpSpread;
 using namespace modSpread60;
 
@@ -196,13 +198,18 @@ void FrmCash_save::QueryList()
     spList->AppendTexts(record, kLoadFields);
     std::vector<Amounts> amounts;
     std::vector<int> incomeRows;
+    // Every amount counts, also one stored beyond what a cell takes; a balance
+    // beyond 64 bits leaves it and the ones below it empty.
     bool readable = prev.has_value();
     qint64 balance = prev.value_or(0);
+    qint64 lowest = balance, highest = balance;
     const bool read = ForEachEntry(filter, false, [&](CashEntry& e) {
-        const auto in = CellAmountOf(e.income), out = CellAmountOf(e.outlay);
-        readable = readable && in && out;
-        amounts.push_back({in.value_or(0), out.value_or(0)});
-        balance += amounts.back().income - amounts.back().outlay;
+        amounts.push_back({e.income, e.outlay});
+        readable = readable && AddToBalance(balance, amounts.back());
+        if (readable) {
+            lowest = std::min(lowest, balance);
+            highest = std::max(highest, balance);
+        }
         if (e.income != 0)
             incomeRows.push_back(int(amounts.size()) + 1);
         record[0] = QString::number(e.code);
@@ -211,11 +218,13 @@ void FrmCash_save::QueryList()
         record[3] = std::move(e.detail);
         record[4] = AmountCellText(e.income);
         record[5] = AmountCellText(e.outlay);
-        if (readable)
-            record[6] = QString::number(balance);
+        record[6] = readable ? QString::number(balance) : QString();
         spList->AppendTexts(record, kLoadFields);
     });
     spList->EndLoad();
+    FitAmountColumns(*spList, ColIncome, ColOutlay, amounts);
+    if (prev)
+        FitAmountColumn(*spList, ColBaln, lowest, highest);
     spList->SetBlockLock(grid::SpreadAll, 1, grid::SpreadAll, 1, true);
     setRowIncomeColor(1, true);
     for (int row : incomeRows)
@@ -223,8 +232,6 @@ void FrmCash_save::QueryList()
     if (read && amounts.empty() && isVisible())
         shell::ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
     appendBlankRow();
-    if (!readable)
-        showBalances(2, std::nullopt, std::nullopt);
     showTotals(SumAmounts(amounts));
     spList->SetActiveCell(ColAcnt, spList->MaxRows());
     ++m_fills;
@@ -247,7 +254,7 @@ void FrmCash_save::CalcBalance(int firstRow)
     const int last = blankRow() - 1;
     if (firstRow < 2 || firstRow > last)
         return;
-    // A balance may pass the largest amount a cell takes.
+    // A balance may pass the largest amount a cell takes; so may a stored amount.
     bool known = false;
     const qint64 start = spList->Text(ColBaln, firstRow - 1).toLongLong(&known);
     std::vector<Amounts> rows;
@@ -269,15 +276,16 @@ void FrmCash_save::showBalances(int firstRow, std::optional<qint64> start,
     const int last = blankRow() - 1;
     if (firstRow < 2 || firstRow > last)
         return;
-    if (!start || !rows) {
-        // No balance is better than a wrong one.
-        for (int r = firstRow; r <= last; ++r)
-            spList->SetText(ColBaln, r, QString());
-        return;
+    // No balance is better than a wrong one: rows whose balance is not known stay empty.
+    const std::vector<qint64> balances = start && rows ? RunningBalances(*start, *rows) : std::vector<qint64>();
+    for (int r = firstRow; r <= last; ++r) {
+        const size_t i = size_t(r - firstRow);
+        spList->SetText(ColBaln, r, i < balances.size() ? QString::number(balances[i]) : QString());
     }
-    const std::vector<qint64> balances = RunningBalances(*start, *rows);
-    for (int i = 0; i < int(balances.size()); ++i)
-        spList->SetText(ColBaln, firstRow + i, QString::number(balances[i]));
+    if (!balances.empty()) {
+        const auto [lowest, highest] = std::minmax_element(balances.begin(), balances.end());
+        FitAmountColumn(*spList, ColBaln, *lowest, *highest);
+    }
 }
 
 void FrmCash_save::SetTotalFormula()
@@ -292,10 +300,18 @@ void FrmCash_save::SetTotalFormula()
 
 void FrmCash_save::showTotals(const Totals& t)
 {
-    spList->SetText(ColIncomeSum, 1, QString::number(t.income));
-    spList->SetText(ColOutlaySum, 1, QString::number(t.outlay));
-    spTotal->SetText(ColIncome, 1, QString::number(t.income));
-    spTotal->SetText(ColOutlay, 1, QString::number(t.outlay));
+    const QString income = t.income ? QString::number(*t.income) : QString();
+    const QString outlay = t.outlay ? QString::number(*t.outlay) : QString();
+    spList->SetText(ColIncomeSum, 1, income);
+    spList->SetText(ColOutlaySum, 1, outlay);
+    spTotal->SetText(ColIncome, 1, income);
+    spTotal->SetText(ColOutlay, 1, outlay);
+    // The totals show whole, and stay under their columns.
+    if (t.income)
+        FitAmountColumn(*spList, ColIncome, *t.income, *t.income);
+    if (t.outlay)
+        FitAmountColumn(*spList, ColOutlay, *t.outlay, *t.outlay);
+    syncTotalColumns();
 }
 
 void FrmCash_save::AddNewRow()

@@ -128,7 +128,7 @@ void FrmCash_save::spList_EditMode(int col, int row, int mode, bool changeMade, 
         t = name;
     } else if (col == ColOutlay || col == ColIncome) {
         const std::optional<qint64> amount = ParseAmount(t);
-        if (!amount || std::abs(*amount) > kMaxAmount) {
+        if (!amount || *amount < -kMaxAmount || *amount > kMaxAmount) {
             shell::MsgInfo(kAmountHelp);
             restore();
             return;

@@ -94,8 +94,15 @@ bool SpreadDelegate::eventFilter(QObject* watched, QEvent* event)
             grid->editorInput(*static_cast<QInputMethodEvent*>(event));
             break;
         case QEvent::FocusAboutToChange:
+            grid->takeComposed();
+            break;
         case QEvent::FocusOut:
             grid->takeComposed();
+            // A refused text the user has been told of stays open as it is
+            // while the focus is elsewhere (a message box, another window).
+            if (auto* line = qobject_cast<QLineEdit*>(watched);
+                line && grid->m_held && line->text() == grid->m_heldText)
+                return false;
             break;
         default:
             break;
@@ -116,10 +123,10 @@ void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
     if (model->setData(index, text, Qt::EditRole))
         return;
-    if (!text.contains(digit)) {
-        emit valueRefused(index);
+    const bool number = text.contains(digit);
+    emit valueRefused(index, number);
+    if (!number)
         return;
-    }
     const NumberFormat& f = spread->effective(index.column() + 1, index.row() + 1).number;
     shell::MsgInfo(QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n(") + QString::number(f.min, 'f', f.decimals) +
                    QStringLiteral(" ~ ") + QString::number(f.max, 'f', f.decimals) + QStringLiteral(")"));

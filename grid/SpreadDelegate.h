@@ -16,7 +16,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // A number the cell refuses (out of its range, or too long to be exact)
     // keeps the cell's value and is told; a text that holds no number at all
-    // is refused without a word and reported by valueRefused.
+    // is refused without a word. Either refusal is reported by valueRefused
+    // (before the message), so that the grid keeps the cell open.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
     // Notes the input method's pre-edit in the open editor and, before the
@@ -28,7 +29,8 @@ public:
     static void paintCursorFrame(QPainter* painter, const QRect& rect);
 
 signals:
-    void valueRefused(const QModelIndex& index) const;
+    // `told`: the grid's message says why (else the text held no number).
+    void valueRefused(const QModelIndex& index, bool told) const;
 
 private:
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -528,33 +528,40 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     }
 }
 
+std::optional<QString> SpreadModel::storedForm(int col, int row, const QString& typed) const
+{
+    const CellAttr a = effective(col, row);
+    if (a.cellType != CellTypeNumber || typed.trimmed().isEmpty() || typed == text(col, row))
+        return typed;
+    bool ok = false;
+    const Decimal d = Decimal::parseLeading(typed, &ok);
+    if (!ok)
+        return std::nullopt;
+    // Compared exactly: a twelve-digit bound is not exact once scaled in floating point.
+    auto units = [](double bound) {
+        const double whole = std::round(bound);
+        return __int128(std::llround(whole)) * Decimal::scale() +
+               __int128(std::llround((bound - whole) * double(Decimal::scale())));
+    };
+    if (d.units() < units(a.number.min) || d.units() > units(a.number.max))
+        return std::nullopt;
+    return Decimal::parseLeading(d.toString(a.number.decimals)).toPlainString();
+}
+
 bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || (role != Qt::EditRole && role != Qt::CheckStateRole))
         return false;
     const int col = index.column() + 1, row = index.row() + 1;
-    QString text = value.toString();
+    QString typed = value.toString();
     if (role == Qt::CheckStateRole)
-        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    const CellAttr a = effective(col, row);
-    if (a.cellType == CellTypeNumber && !text.trimmed().isEmpty()) {
-        bool ok = false;
-        Decimal d = Decimal::parseLeading(text, &ok);
-        if (!ok)
-            return false;
-        // Compared exactly: a twelve-digit bound is not exact once scaled in floating point.
-        auto units = [](double bound) {
-            const double whole = std::round(bound);
-            return __int128(std::llround(whole)) * Decimal::scale() +
-                   __int128(std::llround((bound - whole) * double(Decimal::scale())));
-        };
-        if (d.units() < units(a.number.min) || d.units() > units(a.number.max))
-            return false;
-        text = Decimal::parseLeading(d.toString(a.number.decimals)).toPlainString();
-    }
-    if (this->text(col, row) == text)
+        typed = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    const std::optional<QString> text = storedForm(col, row, typed);
+    if (!text)
+        return false;
+    if (this->text(col, row) == *text)
         return true;
-    setText(col, row, text);
+    setText(col, row, *text);
     emit cellEdited(col, row);
     return true;
 }

@@ -71,6 +71,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Whether the cell takes this typed text: a number cell refuses a text that
+    // holds no number and a number beyond its range, unless the text is what
+    // the cell holds already (a stored value beyond the range stays as it is).
+    bool accepts(int col, int row, const QString& text) const { return storedForm(col, row, text).has_value(); }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -184,6 +188,8 @@ private:
     const std::vector<QString>* headerRow(int row) const;
     RowExtra& rowExtra(int row);
     CellAttr& cellAttr(int col, int row);
+    // The text a typed text is stored as; nothing when the cell refuses it.
+    std::optional<QString> storedForm(int col, int row, const QString& typed) const;
     const SumFormula* formulaAt(const Row& r, int col) const;
     void insertRaw(int row, int count);
     void removeRaw(int row, int count);

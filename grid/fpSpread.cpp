@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -21,15 +22,48 @@
 
 namespace grid {
 
+// The grid's selection: the cursor and the selection stay while the open edit
+// holds a text its cell refuses, whatever asks to move them.
+class SpreadSelection : public QItemSelectionModel
+{
+public:
+    SpreadSelection(QAbstractItemModel* model, fpSpread* grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index != currentIndex() && m_grid->keepsRefusedEdit()) {
+            m_grid->m_moveRefused = true;
+            return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (m_grid->holdsRefusedText())
+            return;
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    fpSpread* m_grid;
+};
+
 fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadModel(this))
 {
     m_header = new SpreadHeader(this);
     setHorizontalHeader(m_header);
     setVerticalHeader(new RowHeader(this));
     setModel(m_model);
+    QItemSelectionModel* plain = selectionModel();
+    setSelectionModel(new SpreadSelection(m_model, this));
+    delete plain;
     auto* delegate = new SpreadDelegate(this);
     setItemDelegate(delegate);
-    connect(delegate, &SpreadDelegate::valueRefused, this, [this](const QModelIndex& i) { m_refused = i; });
+    connect(delegate, &SpreadDelegate::valueRefused, this, [this](const QModelIndex& i, bool told) {
+        m_refused = i;
+        m_refusedTold = told;
+    });
     setWordWrap(false);
     setTabKeyNavigation(true);
     verticalHeader()->setMinimumSectionSize(1);
@@ -44,6 +78,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
 
     connect(m_model, &SpreadModel::cellEdited, this, &fpSpread::Change);
     connect(m_model, &SpreadModel::formulaChanged, this, &fpSpread::Change);
+    // A sum shows whole: its column widens to it.
+    connect(m_model, &SpreadModel::formulaChanged, this,
+            [this](int col, int row) { FitColWidthToText(col, DisplayText(col, row)); });
     connect(m_header, &QHeaderView::sectionClicked, this, &fpSpread::headerClicked);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
         // Only widths the user drags are reported, as the layout file stores them.
@@ -67,6 +104,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
         m_dataSpans.clear();
         clearSpans();
         m_editing = QModelIndex(); // a reset drops the editor without closing it
+        m_held = false;
     });
 
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
@@ -93,11 +131,54 @@ void fpSpread::endOpenEdit()
         return;
     takeComposed();
     // The text typed so far is taken and the edit's end is told, as when the cell is left;
-    // the cell does not open again for the change that follows.
+    // the cell does not open again for the change that follows. A refused
+    // text the user has been told of already goes without a word.
     m_keepClosed = true;
-    commitData(editor);
+    m_forceClose = true;
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!m_held || !line || line->text() != m_heldText)
+        commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_forceClose = false;
     m_keepClosed = false;
+}
+
+bool fpSpread::holdsRefusedText() const
+{
+    if (m_forceClose || state() != EditingState || !m_editing.isValid() || m_editing != currentIndex())
+        return false;
+    const auto* line = qobject_cast<QLineEdit*>(indexWidget(m_editing));
+    return line && !m_model->accepts(m_editing.column() + 1, m_editing.row() + 1, line->text());
+}
+
+bool fpSpread::keepsRefusedEdit()
+{
+    if (!holdsRefusedText())
+        return false;
+    QWidget* editor = indexWidget(m_editing);
+    if (!m_held || static_cast<QLineEdit*>(editor)->text() != m_heldText)
+        commitData(editor); // the delegate refuses the text and tells why
+    holdRefusedEdit(editor);
+    return true;
+}
+
+void fpSpread::holdRefusedEdit(QWidget* editor)
+{
+    const QPersistentModelIndex refused = m_refused;
+    m_refused = QPersistentModelIndex();
+    const QPointer<QLineEdit> line = qobject_cast<QLineEdit*>(editor);
+    // Noted first: the focus leaving the editor for a message box the window
+    // shows about it must not commit the same text again.
+    m_held = true;
+    m_heldText = line ? line->text() : QString();
+    if (refused.isValid() && !m_refusedTold && ownersIntact())
+        emit EditError(refused.column() + 1, refused.row() + 1);
+    // Once told: the text selected, so that typing replaces it, and the keys in the cell.
+    if (!line || !m_held || line != indexWidget(currentIndex()))
+        return;
+    line->selectAll();
+    scrollTo(currentIndex());
+    line->setFocus();
 }
 
 // A syllable still in pre-edit belongs to the text. While the grid or the
@@ -535,7 +616,7 @@ void fpSpread::FitColWidthToText(int col, const QString& text)
     bold.setBold(true);
     const int need =
         qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) + margins;
-    if (col >= 1 && col <= MaxCols() && ColWidthPixels(col) < need)
+    if (col >= 1 && col <= MaxCols() && !ColHidden(col) && ColWidthPixels(col) < need)
         SetColWidthPixels(col, need);
 }
 
@@ -613,6 +694,8 @@ void fpSpread::SetActiveCell(int col, int row)
     }
     const QModelIndex i = m_model->index(row - 1, col - 1);
     setCurrentIndex(i);
+    if (currentIndex() != i)
+        return; // a refused edit keeps the cursor
     scrollTo(i);
     if (m_editPermanent && state() != EditingState && isVisible())
         edit(i);
@@ -816,6 +899,25 @@ bool fpSpread::isModifierKey(int key)
     }
 }
 
+bool fpSpread::isMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QWidget* fpSpread::composingEditor() const
 {
     if (!m_composingEditor || state() != EditingState || window()->focusWidget() != this)
@@ -898,6 +1000,12 @@ void fpSpread::keyPressEvent(QKeyEvent* event)
             toggleCheck(i);
             return;
         }
+    }
+    // A key that would move the cursor off a refused edit stays with it
+    // (before the view takes the focus from the editor to move).
+    if (state() == EditingState && isMoveKey(event->key()) && keepsRefusedEdit()) {
+        event->accept();
+        return;
     }
     m_pressExtended = event->modifiers() & Qt::ShiftModifier;
     QTableView::keyPressEvent(event);
@@ -992,8 +1100,9 @@ void fpSpread::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    m_moveRefused = false;
     QTableView::mousePressEvent(event);
-    if (!i.isValid() || event->button() != Qt::LeftButton)
+    if (!i.isValid() || event->button() != Qt::LeftButton || m_moveRefused)
         return;
     const int col = i.column() + 1, row = i.row() + 1;
     emit Click(col, row);
@@ -1049,6 +1158,16 @@ bool fpSpread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 void fpSpread::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // The text just refused stays in the open cell to be corrected; whatever
+    // the editor was left by (Enter, Tab, the focus going) moves nothing.
+    if (m_refused.isValid() && !m_forceClose && hint != QAbstractItemDelegate::RevertModelCache &&
+        m_editing.isValid() && m_refused == m_editing && m_editing == currentIndex() && editor &&
+        editor == indexWidget(m_editing)) {
+        holdRefusedEdit(editor);
+        return;
+    }
+    m_held = false;
+    m_heldText.clear();
     const QPersistentModelIndex editing = m_editing;
     const QString old = m_editOld;
     m_editing = QModelIndex();

@@ -170,8 +170,9 @@ public:
     void SetColWidth(int col, double chars);
     int ColWidthPixels(int col) const;
     void SetColWidthPixels(int col, int pixels);
-    // Widens the column (never narrows it) so that the text shows uncut in the
-    // grid's font, also in bold (as total rows show).
+    // Widens the column (never narrows it, nor a hidden one) so that the text
+    // shows uncut in the grid's font, also in bold (as total rows show). A sum
+    // formula's value widens its own column so.
     void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
     int RowHeightPixels(int row) const;
@@ -200,10 +201,17 @@ public:
     // the active cell keeps its own colours and shows the cell cursor's frame.
     bool MarksActiveCellOnly() const { return m_operationMode != 3 && m_selectBlockOptions == 0; }
     void SetSelectBlockOptions(int options);
-    // True while a cell's editor is open.
+    // True while a cell's editor is open. A text the active cell refuses (a
+    // number cell: no number, or a number beyond its range) keeps the cell
+    // active and open with the typed text, selected, and the focus in it:
+    // Enter, Tab, the arrow keys, a click on another cell and SetActiveCell
+    // leave the cursor where it is, the edit does not end (no EditMode 0, no
+    // LeaveCell) and nothing is stored. Escape gives the cell its own text back.
     bool IsEditing() const { return state() == EditingState; }
     // Ends an open edit as leaving the cell does: the typed text, a syllable
-    // still in composition included, goes into the cell (EditMode 0).
+    // still in composition included, goes into the cell (EditMode 0); a text
+    // the cell refuses is not taken (and told of once). A refill, fewer rows
+    // and the like end an open edit so too.
     void EndEdit() { endOpenEdit(); }
     void SetEditModePermanent(bool on);
     bool EditModePermanent() const { return m_editPermanent; }
@@ -276,7 +284,7 @@ signals:
     void LeaveCell(int col, int row, int newCol, int newRow);
     // A number cell refused the typed text without a word, as it holds no
     // number at all (a number beyond the cell's range the grid tells itself);
-    // the cell keeps its old text. Emitted after the end of the edit (EditMode 0).
+    // the cell keeps its old value and stays open with the typed text.
     void EditError(int col, int row);
 
 protected:
@@ -298,8 +306,18 @@ protected:
 
 private:
     friend class SpreadDelegate;
+    friend class SpreadSelection;
+    // True when the open edit holds a text its cell refuses; the refusal is
+    // told (once for the same text) and the cell kept open. Asked before the
+    // cursor moves.
+    bool keepsRefusedEdit();
+    // True while the open edit holds a text its cell refuses (nothing told).
+    bool holdsRefusedText() const;
+    // The refused edit's editor, kept open: its text selected, the focus in it.
+    void holdRefusedEdit(QWidget* editor);
     static bool isWindowKey(int key);
     static bool isModifierKey(int key);
+    static bool isMoveKey(int key);
     QWidget* composingEditor() const;
     bool cellMatches(int col, int row, const QString& text, int flags) const;
     void applySelectionMode();
@@ -337,6 +355,13 @@ private:
     std::vector<std::pair<QPointer<QWidget>, const std::type_info*>> m_editOwners;
     bool m_keepClosed = false;
     QPersistentModelIndex m_refused;
+    bool m_refusedTold = false;
+    // The refused text the open editor is held with, told already.
+    QString m_heldText;
+    bool m_held = false;
+    // An edit being ended by the grid itself (EndEdit, a refill): it closes even with a refused text.
+    bool m_forceClose = false;
+    bool m_moveRefused = false; // a move the refused edit kept back, since the last mouse press
     int m_operationMode = 0;
     int m_selectBlockOptions = 0;
     bool m_editPermanent = false;

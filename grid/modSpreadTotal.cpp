@@ -157,6 +157,9 @@ public:
             m_running[i] += m_sub[i];
             if (m == 1)
                 m_grid.SetText(c, row + 1, m_running[i].toPlainString());
+            // The sums show whole: their column widens to them.
+            for (int r = row; r <= row + m; ++r)
+                m_grid.FitColWidthToText(c, m_grid.DisplayText(c, r));
         }
         for (long c : {copyCol, copyCol2})
             if (c > 0)

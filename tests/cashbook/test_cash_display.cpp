@@ -21,12 +21,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -63,6 +63,16 @@ protected:
         if (!QTest::qWaitFor([this] { return list().IsEditing(); }))
             return nullptr;
         return qobject_cast<QLineEdit*>(list().indexWidget(list().model()->index(row - 1, col - 1)));
+    }
+    // The report shown, queried for March.
+    void showMarch(FrmCash_Rpt& report)
+    {
+        report.resize(900, 600);
+        report.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+        report.hmDate->setText1(QStringLiteral("2026-03-01"));
+        report.hmDate->setText2(QStringLiteral("2026-03-31"));
+        report.QueryList();
     }
     void type(int col, int row, const QString& value)
     {
@@ -110,12 +120,7 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("임대료"), 0, 40);
     AddEntry(QStringLiteral("2026-03-02"), QStringLiteral("잡비"), 0, 50);
     FrmCash_Rpt report;
-    report.resize(900, 600);
-    report.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
-    report.hmDate->setText1(QStringLiteral("2026-03-01"));
-    report.hmDate->setText2(QStringLiteral("2026-03-31"));
-    report.QueryList();
+    ASSERT_NO_FATAL_FAILURE(showMarch(report));
     const grid::fpSpread& g = *report.spList;
     // 매출, 임대료 x2 with its subtotal, 잡비, the total.
     ASSERT_EQ(g.MaxRows(), 6);
@@ -138,6 +143,36 @@ TEST_F(CashDisplay, TheReportShowsADateForEachAccountAndWholeDates)
     EXPECT_TRUE(g.FontBold(FrmCash_Rpt::ColIncome, 4));
     EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColIncome, 4));
     EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColIncome, 9));
+}
+
+// Sums of fourteen digits and more widen their columns, in both windows, so
+// that every number on screen shows whole.
+TEST_F(CashDisplay, FourteenDigitSumsShowWhole)
+{
+    for (int day = 1; day <= 11; ++day)
+        AddEntry(QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("매출"), 999999999999LL,
+                 0);
+    AddEntry(QStringLiteral("2026-03-12"), QStringLiteral("임대료"), 0, 5);
+    AddEntry(QStringLiteral("2026-03-13"), QStringLiteral("임대료"), 0, 6);
+    FrmCash_Rpt report;
+    ASSERT_NO_FATAL_FAILURE(showMarch(report));
+    const grid::fpSpread& g = *report.spList;
+    ASSERT_EQ(g.MaxRows(), 16); // 11 + subtotal, 2 + subtotal, total
+    EXPECT_EQ(shown(g, FrmCash_Rpt::ColIncome, 12), QStringLiteral("10,999,999,999,989")) << "the subtotal";
+    EXPECT_EQ(shown(g, FrmCash_Rpt::ColIncome, 16), QStringLiteral("10,999,999,999,989")) << "the total";
+    for (int r : {1, 12, 16})
+        EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColIncome, r)) << "row " << r;
+    EXPECT_TRUE(fitsUncut(g, FrmCash_Rpt::ColOutlay, 16));
+
+    open();
+    ASSERT_EQ(list().MaxRows(), 15);
+    EXPECT_EQ(shown(*w->spTotal, Col::ColIncome, 1), QStringLiteral("10,999,999,999,989"));
+    EXPECT_TRUE(fitsUncut(*w->spTotal, Col::ColIncome, 1));
+    EXPECT_EQ(shown(list(), Col::ColBaln, 12), QStringLiteral("10,999,999,999,989"));
+    for (int r = 1; r <= 14; ++r)
+        EXPECT_TRUE(fitsUncut(list(), Col::ColBaln, r)) << "row " << r;
+    EXPECT_EQ(w->spTotal->ColWidthPixels(Col::ColIncome), list().ColWidthPixels(Col::ColIncome))
+        << "the totals stay under their column";
 }
 
 TEST_F(CashDisplay, TwelveDigitAmountsAndLargerBalancesShowInFull)

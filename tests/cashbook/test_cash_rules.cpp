@@ -22,7 +22,11 @@ TEST(CashAmounts, ParseAcceptsWholeWonOnly)
         {"3000000000", 3000000000LL},
         {"-999,999,999,999", -999999999999LL},
         {"999999999999", 999999999999LL},
-        {"1000000000000", std::nullopt},
+        {"1000000000000", 1000000000000LL}, // stored beyond what a cell takes
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9,223,372,036,854,775,808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"-", std::nullopt},
         {"12.5", std::nullopt},
         {"1e3", std::nullopt},
         {"abc", std::nullopt},
@@ -39,7 +43,7 @@ TEST(CashAmounts, AStoredAmountReadsAsItsCellWould)
     for (const qint64 amount :
          {qint64(0), qint64(1), qint64(-1), kMaxAmount, -kMaxAmount, kMaxAmount + 1, -kMaxAmount - 1,
           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
-        EXPECT_EQ(CellAmountOf(amount), ParseAmount(AmountCellText(amount))) << amount;
+        EXPECT_EQ(ParseAmount(AmountCellText(amount)), amount) << amount;
 }
 
 TEST(CashQueries, ContainsSearchesTakeWildcardsLiterally)
@@ -87,4 +91,13 @@ TEST(CashBalance, RunningBalanceAndTotals)
     EXPECT_EQ(t.income, 3000001000LL);
     EXPECT_EQ(t.outlay, 750);
     EXPECT_TRUE(RunningBalances(5, {}).empty());
+    // Balances and sums beyond 64 bits are not given.
+    const qint64 max = std::numeric_limits<qint64>::max(), min = std::numeric_limits<qint64>::min();
+    const std::vector<Amounts> huge = {{max - 10, 0}, {10, 0}, {1, 0}, {0, 5}};
+    EXPECT_EQ(RunningBalances(0, huge), (std::vector<qint64>{max - 10, max}));
+    EXPECT_EQ(RunningBalances(-1, {{0, max}, {0, 1}}), (std::vector<qint64>{min}));
+    EXPECT_EQ(RunningBalances(0, {{0, min}}), std::vector<qint64>{}) << "0 - min";
+    const Totals sums = SumAmounts(huge);
+    EXPECT_EQ(sums.income, std::nullopt);
+    EXPECT_EQ(sums.outlay, 5);
 }

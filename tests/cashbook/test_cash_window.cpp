@@ -2,6 +2,7 @@
 // the first query, balances and totals, the cell-by-cell editing cycle with
 // the account chooser, the cursor rules and deleting.
 #include "cashbook/FrmCash_AcntSel.h"
+#include "cashbook/FrmCash_Rpt.h"
 #include "cashbook/FrmCash_save.h"
 #include "controls/HCTerm.h"
 #include "grid/fpSpread.h"
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 using namespace cashbook;
 using namespace cash_test;
@@ -304,14 +307,86 @@ TEST_F(CashWindow, EnterOnAnEmptyAccountCellListsEveryAccount)
     EXPECT_EQ(countEntries(), 5);
 }
 
-TEST_F(CashWindow, AStoredAmountBeyondACellLeavesTheBalancesEmptyAndCountsNothingInTheTotals)
+// An amount the cell refuses stays in its cell to be corrected: the Enter
+// that was refused moves nothing, and the corrected amount is stored as the
+// outlay it was typed as.
+TEST_F(CashWindow, ARefusedAmountStaysInItsCellAndTheCorrectionIsStoredThere)
+{
+    AddAccount(QStringLiteral("관리비"), 1);
+    open();
+    const int row = list().MaxRows();
+    type(Col::ColAcnt, row, QStringLiteral("관리비"));
+    ASSERT_EQ(countEntries(), 6);
+    const qint64 code = text(Col::ColKey, row).toLongLong();
+    type(Col::ColDetail, row, QStringLiteral("테스트"));
+    ASSERT_EQ(list().ActiveCol(), Col::ColOutlay);
+    ASSERT_EQ(list().ActiveRow(), row);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234567890123"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("입력 범위를 벗어난 숫자입니다.\r\n"
+                                                        "(-999999999999 ~ 999999999999)")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list().ActiveCol(), Col::ColOutlay) << "the cursor stays on the refused amount";
+    EXPECT_EQ(list().ActiveRow(), row);
+    ASSERT_TRUE(list().IsEditing());
+    auto* editor = qobject_cast<QLineEdit*>(list().indexWidget(list().currentIndex()));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("1234567890123"));
+    // The correction replaces the typed text and is the outlay.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Column(QStringLiteral("outlay"), code).toLongLong(), 7);
+    EXPECT_EQ(Column(QStringLiteral("income"), code).toLongLong(), 0);
+    EXPECT_EQ(text(Col::ColOutlay, row), QStringLiteral("7"));
+    EXPECT_EQ(text(Col::ColIncome, row), QString());
+    EXPECT_EQ(list().ActiveCol(), Col::ColAcnt) << "an outlay sends the cursor to the next entry";
+    EXPECT_EQ(list().ActiveRow(), row + 1);
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// An amount stored beyond what a cell takes counts wherever it shows: in the
+// running balance and in the totals, as the cash report counts it.
+TEST_F(CashWindow, AStoredAmountBeyondACellCountsInTheBalancesAndTotals)
 {
     AddEntry(QStringLiteral("2026-03-10"), QStringLiteral("매출"), kMaxAmount + 1, 0);
     open();
     ASSERT_EQ(list().MaxRows(), 6);
+    EXPECT_EQ(text(Col::ColIncome, 5), QStringLiteral("1000000000000"));
     EXPECT_EQ(balances(),
-              (QStringList{QStringLiteral("2999000000"), QString(), QString(), QString(), QString(), QString()}));
-    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("520000"));
+              (QStringList{QStringLiteral("2999000000"), QStringLiteral("2999500000"), QStringLiteral("2998800000"),
+                           QStringLiteral("2998790000"), QStringLiteral("1002998790000"), QString()}));
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("1000000520000"));
+    EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
+    // The cash report of the same period totals the same.
+    FrmCash_Rpt report;
+    report.hmDate->setText1(QStringLiteral("2026-03-01"));
+    report.hmDate->setText2(QStringLiteral("2026-03-15"));
+    report.QueryList();
+    const int total = report.spList->MaxRows();
+    EXPECT_EQ(report.spList->Text(FrmCash_Rpt::ColIncome, total), w->spTotal->Text(Col::ColIncome, 1));
+    EXPECT_EQ(report.spList->Text(FrmCash_Rpt::ColOutlay, total), w->spTotal->Text(Col::ColOutlay, 1));
+    // An edit of another amount recomputes them with it.
+    type(Col::ColOutlay, 2, QStringLiteral("1000"));
+    EXPECT_EQ(text(Col::ColBaln, 5), QStringLiteral("1002998789000"));
+    EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("731000"));
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QStringLiteral("1000000520000"));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+// Amounts whose sum 64 bits cannot hold leave the balances from there on and
+// that total empty rather than wrong.
+TEST_F(CashWindow, BalancesAndTotalsBeyondSixtyFourBitsStayEmpty)
+{
+    const qint64 huge = std::numeric_limits<qint64>::max() - 1000;
+    AddEntry(QStringLiteral("2026-03-10"), QStringLiteral("매출"), huge, 0);
+    open();
+    ASSERT_EQ(list().MaxRows(), 6);
+    EXPECT_EQ(balances(),
+              (QStringList{QStringLiteral("2999000000"), QStringLiteral("2999500000"), QStringLiteral("2998800000"),
+                           QStringLiteral("2998790000"), QString(), QString()}));
+    EXPECT_EQ(w->spTotal->Text(Col::ColIncome, 1), QString());
     EXPECT_EQ(w->spTotal->Text(Col::ColOutlay, 1), QStringLiteral("730000"));
 }
 

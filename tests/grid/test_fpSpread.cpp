@@ -445,6 +445,111 @@ TEST(fpSpread, ATypedNumberOutOfRangeIsRefusedWithAMessage)
     }
 }
 
+// A number the cell refuses keeps the cell active and open with the typed
+// text, however the user tries to leave it: nothing moves, no edit ends, and
+// the keys go on into the same editor; a corrected text is then taken.
+TEST(fpSpread, ARefusedNumberKeepsItsCellOpenWithTheTypedText)
+{
+    testing_support::ScriptedMsgBox boxes;
+    QWidget window;
+    auto* g = new fpSpread(&window);
+    fill(*g, 3, 3);
+    NumberFormat amount;
+    amount.min = -999999999999.0;
+    amount.max = 999999999999.0;
+    g->SetTypeNumber(2, SpreadAll, amount);
+    g->SetText(2, 1, "5");
+    g->SetText(2, 3, "1000000000000"); // stored beyond the range
+    g->SetEditModePermanent(true);
+    g->SetColWidthPixels(SpreadAll, 120);
+    g->resize(420, 150);
+    window.resize(440, 170);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->SetActiveCell(2, 1);
+    ASSERT_TRUE(g->IsEditing());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QSignalSpy edits(g, &fpSpread::EditMode);
+    QSignalSpy leaves(g, &fpSpread::LeaveCell);
+    QSignalSpy errors(g, &fpSpread::EditError);
+    const QPoint otherCell = g->visualRect(g->Model()->index(1, 2)).center();
+    struct Case
+    {
+        const char* leave;
+        std::function<void()> act;
+        const char* typed;
+        int told;    // the grid's own message
+        int refused; // EditError, for the window to tell
+    };
+    const Case cases[] = {
+        {"Enter", [&] { QTest::keyClick(editor, Qt::Key_Return); }, "1234567890123", 1, 0},
+        {"Tab", [&] { QTest::keyClick(editor, Qt::Key_Tab); }, "1000000000001", 1, 0},
+        {"Down", [&] { QTest::keyClick(editor, Qt::Key_Down); }, "-1000000000000", 1, 0},
+        {"click", [&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, otherCell); }, "99999999999999", 1, 0},
+        {"SetActiveCell", [&] { g->SetActiveCell(3, 2); }, "1000000000002", 1, 0},
+        {"no number", [&] { QTest::keyClick(editor, Qt::Key_Return); }, "-", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        boxes.clear();
+        edits.clear();
+        leaves.clear();
+        errors.clear();
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown().size(), c.told);
+        EXPECT_EQ(errors.size(), c.refused);
+        EXPECT_EQ(g->ActiveCol(), 2);
+        EXPECT_EQ(g->ActiveRow(), 1);
+        ASSERT_TRUE(g->IsEditing());
+        ASSERT_EQ(g->indexWidget(g->currentIndex()), editor) << "the same editor stays open";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed)) << "the typed text is there to correct";
+        EXPECT_EQ(editor->selectedText(), editor->text()) << "typing replaces it";
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the keys go to the cell";
+        EXPECT_EQ(g->Text(2, 1), "5");
+        EXPECT_TRUE(edits.isEmpty()) << "the edit has not ended";
+        EXPECT_TRUE(leaves.isEmpty()) << "the cursor has not moved";
+        EXPECT_EQ(g->Text(3, 2), "r2c3") << "nothing reaches another cell";
+    }
+    // Trying to leave again with the same text says nothing more.
+    boxes.clear();
+    g->SetActiveCell(1, 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(g->ActiveCol(), 2);
+    // The corrected text is taken and the cell is left as usual.
+    QTest::keyClicks(editor, "7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->Text(2, 1), "7");
+    ASSERT_FALSE(lastLeave(edits).isEmpty());
+    EXPECT_TRUE(lastLeave(edits)[3].toBool());
+    g->SetActiveCell(3, 2);
+    EXPECT_EQ(g->ActiveCol(), 3);
+    EXPECT_EQ(g->ActiveRow(), 2);
+    // Escape gives the cell its own text back.
+    g->SetActiveCell(2, 1);
+    editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "1234567890123");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(g->Text(2, 1), "7");
+    g->SetActiveCell(2, 2);
+    EXPECT_EQ(g->ActiveRow(), 2);
+    // A value stored beyond the range and left unchanged is no refusal.
+    boxes.clear();
+    g->SetActiveCell(2, 3);
+    ASSERT_TRUE(g->IsEditing());
+    g->SetActiveCell(1, 1);
+    EXPECT_EQ(g->ActiveCol(), 1);
+    EXPECT_EQ(g->Text(2, 3), "1000000000000");
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
 TEST(fpSpread, EditModeTellsTheOldTextAndWhetherItChanged)
 {
     fpSpread g;
