@@ -79,9 +79,11 @@ public:
         platform::UseSettingsFolder(configHome() + QStringLiteral("/Velsa"));
         m_xserver.setProgram(QStringLiteral("Xvfb"));
         // -displayfd: the server picks a free display and writes its number.
-        m_xserver.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp")});
+        // -noreset: a server resets when its last client leaves, and turns
+        // away whoever connects meanwhile (the window manager after a probe).
+        m_xserver.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         m_xserver.start();
         if (!m_xserver.waitForStarted(10000)) {
             ADD_FAILURE() << "Xvfb did not start";
@@ -97,6 +99,20 @@ public:
             return;
         }
         m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        // The server names its display before it takes clients: a client that
+        // comes too early is turned away, as the window manager was on a busy machine.
+        int tries = 0;
+        if (!QTest::qWaitFor(
+                [this, &tries] {
+                    ++tries;
+                    return runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"),
+                                                             QStringLiteral("0")});
+                },
+                20000)) {
+            ADD_FAILURE() << "Xvfb on " << m_display.toStdString() << " took no client";
+            return;
+        }
+        m_clientTries = tries;
 
         QProcessEnvironment wmEnv = QProcessEnvironment::systemEnvironment();
         wmEnv.insert(QStringLiteral("DISPLAY"), m_display);
@@ -119,7 +135,8 @@ public:
         if (!m_ready) {
             QString root;
             runTool(QStringLiteral("xprop"), {QStringLiteral("-root")}, &root);
-            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString() << "; openbox "
+            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString() << " (the server took a client after "
+                          << m_clientTries << " tries); openbox "
                           << (m_windowManager.state() == QProcess::Running
                                   ? std::string("runs")
                                   : "ended with " + std::to_string(m_windowManager.exitCode()) + " (" +
@@ -315,6 +332,7 @@ private:
     QProcess m_windowManager;
     QProcess m_program;
     QString m_display;
+    int m_clientTries = 0;
     bool m_ready = false;
 };
 
