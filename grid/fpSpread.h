@@ -315,6 +315,11 @@ private:
     void takeComposed();
     // What the input method sent the open editor (seen by the delegate).
     void editorInput(const QInputMethodEvent& event);
+    // The keys that leave the open cell editor (seen by the delegate): Tab and
+    // Shift+Tab, and Left and Right at the edge of the text or over all of it.
+    bool editorKey(QWidget* editor, QKeyEvent* event);
+    // Gives the focus to the window's next (or previous) control after the grid.
+    void focusNeighbour(bool next);
     // False once a widget that held the grid when the edit began is being destroyed.
     bool ownersIntact() const;
     void paintMergedRuns(QPainter& painter, const QRect& dirty);
@@ -355,6 +360,7 @@ private:
     int m_cursorType = 0, m_cursorStyle = 0, m_backColorStyle = 0, m_refStyle = 0;
     bool m_autoCellTypes = false;
     bool m_pressExtended = false;
+    QPersistentModelIndex m_pressedCheck; // the check-box cell the left button went down on
     std::vector<bool> m_printHidden; // index col - 1
     bool m_reportColsLoaded = false;
     bool m_closing = false;
