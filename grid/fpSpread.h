@@ -21,6 +21,11 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
+// Keys: Tab and Shift+Tab go to the window's next and previous control, also
+// from an open cell editor (setTabKeyNavigation(true) makes a grid walk its
+// cells with them); in a cell editor Left and Right leave the cell once the
+// caret stands at the text's edge or the whole text is selected.
+//
 // Sizes: column widths are given in character units (ColWidth: one unit is one
 // and a half digits of the grid's font, so that the designed widths hold the
 // texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
