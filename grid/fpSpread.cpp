@@ -1065,8 +1065,7 @@ void fpSpread::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QPersistentModelIndex pressed = m_pressedCheck;
     m_pressedCheck = QPersistentModelIndex();
-    const QModelIndexList sel =
-        m_selectBlockOptions && m_operationMode != 3 ? selectedIndexes() : QModelIndexList();
+    const QModelIndexList sel = m_selectBlockOptions && m_operationMode != 3 ? selectedIndexes() : QModelIndexList();
     if (sel.size() < 2) {
         if (pressed.isValid())
             toggleCheck(pressed);

@@ -366,7 +366,7 @@ private:
     bool m_autoCellTypes = false;
     bool m_pressExtended = false;
     QPersistentModelIndex m_pressedCheck; // the check-box cell the left button went down on
-    std::vector<bool> m_printHidden; // index col - 1
+    std::vector<bool> m_printHidden;      // index col - 1
     bool m_reportColsLoaded = false;
     bool m_closing = false;
     // The editor opened by a composition while the grid keeps the focus;

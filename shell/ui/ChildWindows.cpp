@@ -157,8 +157,8 @@ protected:
             QTimer::singleShot(0, this, &ChildFrameKeeper::followWindow);
             // Also when the frame closes (its close button): this keeper goes with it, the area stays.
             // Taken now too: the area gives the focus to the next window's first control as this one hides.
-            const QList<QPointer<QWidget>> backFocus = keeperOf(m_returnTo) ? keeperOf(m_returnTo)->focusChain()
-                                                                            : QList<QPointer<QWidget>>();
+            const QList<QPointer<QWidget>> backFocus =
+                keeperOf(m_returnTo) ? keeperOf(m_returnTo)->focusChain() : QList<QPointer<QWidget>>();
             if (QMdiArea* area = m_frame ? m_frame->mdiArea() : nullptr)
                 QTimer::singleShot(0, area, [area, frame = m_frame, back = m_returnTo, backFocus] {
                     if (frame && frame->isVisible())
@@ -320,8 +320,8 @@ private:
         QPointer<QMdiSubWindow> child;
         QList<QPointer<QMdiSubWindow>> children; // the child windows open then
         quint64 serial = 0;
-        QPointer<QWidget> leftFocus;   // the window's focus control when the dialog hid
-        bool movedOn = false;          // the focus was moved since, by the program or the user
+        QPointer<QWidget> leftFocus; // the window's focus control when the dialog hid
+        bool movedOn = false;        // the focus was moved since, by the program or the user
     };
     static constexpr int kActivationWaitMs = 2000;
 

@@ -872,7 +872,7 @@ TEST(fpSpread, TabLeavesTheGridAndArrowsLeaveTheCellAtItsEdge)
         const char* name;
         Qt::Key key;
         std::function<void(QLineEdit*)> caret; // where the caret stands when the key comes
-        int col, row;                            // the active cell afterwards, from (2, 2)
+        int col, row;                          // the active cell afterwards, from (2, 2)
     };
     const Arrow arrows[] = {
         {"Right over the whole text", Qt::Key_Right, [](QLineEdit* e) { e->selectAll(); }, 3, 2},
