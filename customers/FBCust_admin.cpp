@@ -150,6 +150,7 @@ void FBCust_admin::connectEvents()
     connect(spList, &grid::fpSpread::RightClick, this,
             [this] { modSpread60::SpreadPopupMenu(this, *spList, false, QString(), false, false); });
     spList->installEventFilter(this);
+    txtName->installEventFilter(this);
 
     connect(MonthView1, &QCalendarWidget::clicked, this, &FBCust_admin::PickMonthDay);
     connect(MonthView1, &QCalendarWidget::activated, this, &FBCust_admin::PickMonthDay);
@@ -464,6 +465,14 @@ void FBCust_admin::keyPressEvent(QKeyEvent* event)
 
 bool FBCust_admin::eventFilter(QObject* watched, QEvent* event)
 {
+    // The name box takes its whole text however it gets the focus (a click included), so typing replaces it.
+    if (watched == txtName && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, txtName, [box = txtName] {
+            if (box->hasFocus())
+                box->selectAll();
+        });
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == MonthView1 && key == Qt::Key_Escape) {

@@ -150,10 +150,14 @@ void FBCust_save::buildFields()
         if (keyAscii != 13)
             return;
         keyAscii = 0;
-        if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty())
-            ZipLookup();
-        else
+        if (htField[10]->Text().isEmpty()) {
             htField[7]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        // A typed post code is looked up, also over an address already filled;
+        // chosen or not, the typing goes on in the second address line.
+        ZipLookup();
+        htField[12]->setFocus(Qt::TabFocusReason);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -90,6 +91,10 @@ bool SpreadDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* grid = qobject_cast<fpSpread*>(parent());
     if (grid && watched->isWidgetType() && watched == grid->indexWidget(grid->currentIndex())) {
         switch (event->type()) {
+        case QEvent::KeyPress:
+            if (grid->editorKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
         case QEvent::InputMethod:
             grid->editorInput(*static_cast<QInputMethodEvent*>(event));
             break;

@@ -65,7 +65,10 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), m_model(new SpreadMode
         m_refusedTold = told;
     });
     setWordWrap(false);
-    setTabKeyNavigation(true);
+    // Tab and Shift+Tab move to the window's next and previous control, from
+    // the grid and from its open cell editor alike; a grid that walks its
+    // cells with them turns this on.
+    setTabKeyNavigation(false);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -1022,6 +1025,57 @@ void fpSpread::keyPressEvent(QKeyEvent* event)
     }
 }
 
+bool fpSpread::editorKey(QWidget* editor, QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !tabKeyNavigation() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        // The edit ends as the focus leaves the cell.
+        focusNeighbour(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    }
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || mods != Qt::NoModifier)
+        return false;
+    // As a spreadsheet: the arrow moves to the next cell once the caret cannot move within the text.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || !m_preedit.isEmpty())
+        return false;
+    const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+    const int edge = key == Qt::Key_Left ? 0 : int(line->text().size());
+    if (!whole && (line->hasSelectedText() || line->cursorPosition() != edge))
+        return false;
+    QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+    QTableView::keyPressEvent(&move);
+    return true;
+}
+
+void fpSpread::focusNeighbour(bool next)
+{
+    // The window, or the child window of the main frame, that holds the grid.
+    QWidget* scope = this;
+    while (scope->parentWidget() && !scope->isWindow() && scope->windowType() != Qt::SubWindow)
+        scope = scope->parentWidget();
+    QWidget* found = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) || !scope->isAncestorOf(w) || !w->isVisibleTo(scope) || !w->isEnabled())
+            continue;
+        QWidget* proxy = w->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (!((proxy ? proxy : w)->focusPolicy() & Qt::TabFocus))
+            continue;
+        // A box whose focus goes to an inner box is one stop, entered at that inner box.
+        if (proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy)))
+            continue;
+        found = w;
+        if (next)
+            break;
+    }
+    if (found)
+        found->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void fpSpread::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
@@ -1108,7 +1162,7 @@ void fpSpread::mousePressEvent(QMouseEvent* event)
     emit Click(col, row);
     const int type = CellType(col, row);
     if (type == CellTypeCheckBox)
-        toggleCheck(i);
+        m_pressedCheck = i; // ticked once the press turns out to be a click, not a drag over rows
     else if (type == CellTypeButton && !Lock(col, row))
         emit ButtonClicked(col, row, 0);
 }
@@ -1116,11 +1170,16 @@ void fpSpread::mousePressEvent(QMouseEvent* event)
 void fpSpread::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !m_selectBlockOptions || m_operationMode == 3)
+    if (event->button() != Qt::LeftButton)
         return;
-    const QModelIndexList sel = selectedIndexes();
-    if (sel.size() < 2)
+    const QPersistentModelIndex pressed = m_pressedCheck;
+    m_pressedCheck = QPersistentModelIndex();
+    const QModelIndexList sel = m_selectBlockOptions && m_operationMode != 3 ? selectedIndexes() : QModelIndexList();
+    if (sel.size() < 2) {
+        if (pressed.isValid())
+            toggleCheck(pressed);
         return;
+    }
     int c1 = INT_MAX, r1 = INT_MAX, c2 = 0, r2 = 0;
     for (const QModelIndex& i : sel) {
         c1 = qMin(c1, i.column() + 1), r1 = qMin(r1, i.row() + 1);

@@ -21,6 +21,11 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
+// Keys: Tab and Shift+Tab go to the window's next and previous control, also
+// from an open cell editor (setTabKeyNavigation(true) makes a grid walk its
+// cells with them); in a cell editor Left and Right leave the cell once the
+// caret stands at the text's edge or the whole text is selected.
+//
 // Sizes: column widths are given in character units (ColWidth: one unit is one
 // and a half digits of the grid's font, so that the designed widths hold the
 // texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
@@ -333,6 +338,11 @@ private:
     void takeComposed();
     // What the input method sent the open editor (seen by the delegate).
     void editorInput(const QInputMethodEvent& event);
+    // The keys that leave the open cell editor (seen by the delegate): Tab and
+    // Shift+Tab, and Left and Right at the edge of the text or over all of it.
+    bool editorKey(QWidget* editor, QKeyEvent* event);
+    // Gives the focus to the window's next (or previous) control after the grid.
+    void focusNeighbour(bool next);
     // False once a widget that held the grid when the edit began is being destroyed.
     bool ownersIntact() const;
     void paintMergedRuns(QPainter& painter, const QRect& dirty);
@@ -380,7 +390,8 @@ private:
     int m_cursorType = 0, m_cursorStyle = 0, m_backColorStyle = 0, m_refStyle = 0;
     bool m_autoCellTypes = false;
     bool m_pressExtended = false;
-    std::vector<bool> m_printHidden; // index col - 1
+    QPersistentModelIndex m_pressedCheck; // the check-box cell the left button went down on
+    std::vector<bool> m_printHidden;      // index col - 1
     bool m_reportColsLoaded = false;
     bool m_closing = false;
     // The editor opened by a composition while the grid keeps the focus;

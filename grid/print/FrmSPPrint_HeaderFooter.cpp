@@ -124,6 +124,7 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
 
     fpSpread1 = new fpSpread(this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->setTabKeyNavigation(true); // the Tab key moves from cell to cell
     fpSpread1->setGeometry(shell::TwipsRect(360, 2820, 9195, 2115));
 
     Label1[0] =

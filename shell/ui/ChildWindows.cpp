@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -131,7 +132,19 @@ public:
         frame->installEventFilter(this);
         // Queued: the frame may be the one being destroyed.
         connect(window, &QObject::destroyed, this, &ChildFrameKeeper::followWindow, Qt::QueuedConnection);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_window && m_window->isAncestorOf(now)) {
+                m_focus.clear();
+                for (QWidget* w = now; w && w != m_window; w = w->parentWidget())
+                    m_focus << w;
+            }
+        });
     }
+
+    // The control the user last worked in inside the window, then its
+    // containers (a cell editor gone since leaves its grid, which opens the
+    // same cell again).
+    QList<QPointer<QWidget>> focusChain() const { return m_focus; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -143,12 +156,22 @@ protected:
             // Decided only once the window's own close handling has run: it may refuse.
             QTimer::singleShot(0, this, &ChildFrameKeeper::followWindow);
             // Also when the frame closes (its close button): this keeper goes with it, the area stays.
+            // Taken now too: the area gives the focus to the next window's first control as this one hides.
+            const QList<QPointer<QWidget>> backFocus =
+                keeperOf(m_returnTo) ? keeperOf(m_returnTo)->focusChain() : QList<QPointer<QWidget>>();
             if (QMdiArea* area = m_frame ? m_frame->mdiArea() : nullptr)
-                QTimer::singleShot(0, area, [area, frame = m_frame, back = m_returnTo] {
+                QTimer::singleShot(0, area, [area, frame = m_frame, back = m_returnTo, backFocus] {
                     if (frame && frame->isVisible())
                         return; // the close was refused
-                    if (back && back->mdiArea() == area && back->isVisible())
-                        area->setActiveSubWindow(back);
+                    if (!back || back->mdiArea() != area || !back->isVisible())
+                        return;
+                    area->setActiveSubWindow(back);
+                    for (const QPointer<QWidget>& w : backFocus) {
+                        if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                            w->setFocus(Qt::OtherFocusReason);
+                            break;
+                        }
+                    }
                 });
         } else if (event->type() == QEvent::ShortcutOverride && watched == m_frameObject) {
             giveWindowItsKey(*static_cast<QKeyEvent*>(event));
@@ -157,6 +180,15 @@ protected:
     }
 
 private:
+    static ChildFrameKeeper* keeperOf(QMdiSubWindow* frame)
+    {
+        if (frame)
+            for (QObject* child : frame->children())
+                if (auto* keeper = dynamic_cast<ChildFrameKeeper*>(child))
+                    return keeper;
+        return nullptr;
+    }
+
     void followWindow()
     {
         if (m_window && !m_window->isHidden())
@@ -211,6 +243,7 @@ private:
     QPointer<QMdiSubWindow> m_frame;
     QPointer<QWidget> m_window;
     QPointer<QMdiSubWindow> m_returnTo;
+    QList<QPointer<QWidget>> m_focus;
     const QObject* m_frameObject;
     const QObject* m_windowObject;
 };
@@ -231,8 +264,10 @@ QMdiSubWindow* childFrameOf(QWidget* w)
 // into the first control of its tab chain: another child window of the main
 // frame comes to the front. So the window, its child window and focused
 // control are taken when a modal dialog shows, and given back when it hides
-// and when that window is next activated before the user's next key or click,
-// unless the work has moved on to a child window opened since.
+// and when that window is next activated, however late, unless the work has
+// moved on to a child window opened since. A focus move that the program (or the user)
+// makes once the dialog has gone is never undone: a box that refuses its text
+// takes the focus back, and that is where the work goes on.
 class ModalDialogReturn final : public QObject
 {
 public:
@@ -242,9 +277,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
-            // The user works on: the next activation is theirs, however long the window manager took.
-            m_returning.clear();
+        if (type == QEvent::FocusIn) {
+            focusMoved(watched, static_cast<QFocusEvent*>(event)->reason());
             return false;
         }
         if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
@@ -257,9 +291,13 @@ protected:
                 if (!it->window) {
                     it = m_returning.erase(it);
                 } else if (it->window == widget) {
+                    // Seen before Qt gives the activated window its focus: a
+                    // focus control other than the one left at the dialog's
+                    // end was set by the program meanwhile.
+                    noteProgramMove(*it);
                     // After Qt has chosen the focus control of the activated window.
-                    QTimer::singleShot(0, this, [this, work = *it] { giveBack(work); });
-                    it = m_returning.erase(it);
+                    QTimer::singleShot(0, this, [this, serial = it->serial] { giveBack(serial, true); });
+                    ++it;
                 } else {
                     ++it;
                 }
@@ -281,6 +319,9 @@ private:
         QList<QPointer<QWidget>> focus; // the focused control, then its containers
         QPointer<QMdiSubWindow> child;
         QList<QPointer<QMdiSubWindow>> children; // the child windows open then
+        quint64 serial = 0;
+        QPointer<QWidget> leftFocus; // the window's focus control when the dialog hid
+        bool movedOn = false;        // the focus was moved since, by the program or the user
     };
 
     void taken(QWidget* dialog)
@@ -290,6 +331,7 @@ private:
                 return;
         Work work;
         work.dialog = dialog;
+        work.serial = ++m_serial;
         QWidget* window = QApplication::activeWindow();
         if (!window || window == dialog)
             window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
@@ -316,14 +358,64 @@ private:
         for (qsizetype i = 0; i < m_open.size(); ++i) {
             if (m_open[i].dialog != dialog)
                 continue;
-            const Work work = m_open.takeAt(i);
+            Work work = m_open.takeAt(i);
+            if (work.window)
+                work.leftFocus = work.window->focusWidget();
             // Once the code that ran the dialog has gone on.
-            QTimer::singleShot(0, this, [this, work] { giveBack(work); });
-            // Again when the window manager activates the window, which on a busy
-            // machine may take seconds: until the user's next key or click.
+            QTimer::singleShot(0, this, [this, serial = work.serial] { giveBack(serial, false); });
+            // Again when the window manager activates the window, which on a busy machine may take seconds.
             m_returning << work;
             return;
         }
+    }
+
+    // The focus set on a control of an inactive window sends no event: it is
+    // seen as another focus control than the one the dialog's end left.
+    static void noteProgramMove(Work& work)
+    {
+        if (!work.window || work.movedOn)
+            return;
+        QWidget* now = work.window->focusWidget();
+        if (now && now != work.leftFocus && now->isVisible())
+            work.movedOn = true;
+    }
+
+    // A control gets the focus. Qt's own choice as a window becomes active
+    // (or a popup closes) is what this keeper corrects; any other move is the
+    // program's or the user's, and stands.
+    void focusMoved(QObject* watched, Qt::FocusReason reason)
+    {
+        if (m_givingBack || m_returning.isEmpty() || reason == Qt::ActiveWindowFocusReason ||
+            reason == Qt::PopupFocusReason || !watched->isWidgetType())
+            return;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        for (Work& work : m_returning)
+            if (work.window == window)
+                work.movedOn = true;
+    }
+
+    void giveBack(quint64 serial, bool activated)
+    {
+        const auto it = std::find_if(m_returning.begin(), m_returning.end(),
+                                     [serial](const Work& w) { return w.serial == serial; });
+        if (it == m_returning.end())
+            return;
+        if (!activated && it->window && !it->window->isActiveWindow())
+            noteProgramMove(*it);
+        if (it->movedOn) {
+            m_returning.erase(it);
+            return;
+        }
+        const Work work = *it;
+        if (activated)
+            m_returning.erase(it);
+        m_givingBack = true;
+        giveBack(work);
+        m_givingBack = false;
+        // What the keeper chose is the focus the dialog's end left.
+        for (Work& w : m_returning)
+            if (w.serial == serial && w.window)
+                w.leftFocus = w.window->focusWidget();
     }
 
     static void giveBack(const Work& work)
@@ -364,6 +456,8 @@ private:
 
     QList<Work> m_open;      // dialogs showing now, innermost last
     QList<Work> m_returning; // windows given back, again once activated
+    quint64 m_serial = 0;
+    bool m_givingBack = false;
 };
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "customers/CustomerMarks.h"
 #include "customers/FBCust_admin.h"
 #include "customers/MonthDayBox.h"
+#include "customers/PostalDb.h"
+#include "customers/frmZipcode.h"
 #include "grid/fpSpread.h"
 #include "grid/frmCommSprEdit.h"
 #include "schedules/FrmSchedule_sub.h"
+#include "shell/ui/modCommonLook.h"
 #include "sms/ComposerHandOff.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/Eventually.h"
@@ -20,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +51,21 @@ protected:
         QTest::qWait(20); // the first query runs once the window is up
         return w;
     }
+
+    // The left button pressed on a cell, moved down the column to another row and released there.
+    static void drag(grid::fpSpread* grid, int col, int fromRow, int toRow)
+    {
+        QWidget* port = grid->viewport();
+        const auto at = [grid](int c, int r) { return grid->visualRect(grid->Model()->index(r - 1, c - 1)).center(); };
+        const auto send = [port](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, pos, port->mapToGlobal(pos), button, held, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, at(col, fromRow), Qt::LeftButton, Qt::LeftButton);
+        for (int r = fromRow + 1; r <= toRow; ++r)
+            send(QEvent::MouseMove, at(col, r), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(col, toRow), Qt::LeftButton, Qt::NoButton);
+    }
 };
 
 TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
@@ -70,16 +89,33 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     EXPECT_EQ(grid->CellBackColor(3, 3), odd);
     EXPECT_EQ(grid->Model()->index(3, 2).data(Qt::BackgroundRole).value<QBrush>().color(), even);
 
-    // Dragging over rows 2 to 4 toggles exactly those; the same drag again restores them.
-    emit grid->BlockSelected(2, 2, 5, 4);
-    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("3"));
-    EXPECT_TRUE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 3)));
-    EXPECT_FALSE(CustomerMarks::IsMarked(grid->Text(kMarkCol, 1)));
-    EXPECT_EQ(grid->ActiveRow(), 4);
-    emit grid->BlockSelected(2, 2, 5, 4);
-    EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
-    EXPECT_EQ(grid->CellBackColor(5, 2), even);
-    EXPECT_EQ(grid->CellBackColor(5, 3), odd);
+    // Dragging over rows 2 to 4 toggles exactly those, in the mark column as in any other;
+    // the same drag again restores them.
+    const auto marked = [grid] {
+        QList<int> rows;
+        for (int r = 1; r <= grid->MaxRows(); ++r)
+            if (CustomerMarks::IsMarked(grid->Text(kMarkCol, r)))
+                rows << r;
+        return rows;
+    };
+    for (const int col : {kMarkCol, 3}) {
+        SCOPED_TRACE(col);
+        drag(grid, col, 2, 4);
+        EXPECT_EQ(marked(), (QList<int>{2, 3, 4}));
+        EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("3"));
+        EXPECT_EQ(grid->ActiveRow(), 4);
+        drag(grid, col, 2, 4);
+        EXPECT_EQ(marked(), QList<int>());
+        EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
+        EXPECT_EQ(grid->CellBackColor(5, 2), even);
+        EXPECT_EQ(grid->CellBackColor(5, 3), odd);
+    }
+    // A click on a mark ticks it once.
+    const QRect cell = grid->visualRect(grid->Model()->index(1, kMarkCol - 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(marked(), QList<int>{2});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(marked(), QList<int>());
 
     // Space outside the mark column toggles the active row.
     grid->SetActiveCell(3, 1);
@@ -90,6 +126,26 @@ TEST_F(RegisterWindowTest, MarksCountCheckAllAndBlockToggle)
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_EQ(grid->Text(kMarkCol, 0), QStringLiteral("0"));
     EXPECT_EQ(grid->Text(kMarkCol, 1), QString());
+}
+
+// The name box takes its whole text however it gets the focus, so a new name replaces the old one.
+TEST_F(RegisterWindowTest, NameBoxSelectsItsTextOnFocus)
+{
+    add(QStringLiteral("홍길동"));
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtName->setText(QStringLiteral("김철수"));
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(reason);
+        w->spList->setFocus();
+        w->txtName->deselect();
+        if (reason == Qt::MouseFocusReason)
+            QTest::mouseClick(w->txtName, Qt::LeftButton, {}, QPoint(5, w->txtName->height() / 2));
+        else
+            w->txtName->setFocus(reason);
+        EXPECT_EVENTUALLY(w->txtName->hasFocus() && w->txtName->selectedText() == QStringLiteral("김철수"));
+    }
 }
 
 TEST_F(RegisterWindowTest, SendHandsOverTheDigitsOfTheMarkedMobileNumbers)
@@ -285,6 +341,50 @@ protected:
         QTest::qWait(10);
     }
 };
+
+// Enter in the post code looks the typed code up and goes on in the second
+// address line: with a choice, without one, and over an address already filled.
+TEST_F(EditorTest, EnterInThePostCodeLooksUpAndGoesToTheSecondAddressLine)
+{
+    ASSERT_TRUE(CreatePostDb(shell::ZipDatabasePath(), SamplePostRows()));
+    frmZipcode::Register();
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* addressBefore;
+        bool closeWithoutChoice; // the list opens (two towns) and Escape closes it
+        const char* post;        // afterwards
+        const char* address;
+    };
+    const Case cases[] = {
+        {"one town", "서교", "", false, "121-050", "서울 마포구 서교동"},
+        {"list closed", "역삼", "", true, "역삼", ""},
+        {"address filled", "서교", "부산 어딘가", false, "121-050", "서울 마포구 서교동"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = open();
+        e->htField[11]->setText(QString::fromUtf8(c.addressBefore));
+        e->htField[10]->setFocus();
+        e->htField[10]->setText(QString::fromUtf8(c.typed));
+        if (c.closeWithoutChoice)
+            QTimer::singleShot(0, [] { QTest::keyClick(frmZipcode::Instance(), Qt::Key_Escape); });
+        QTest::keyClick(e->htField[10]->txtBox(), Qt::Key_Return);
+        EXPECT_EVENTUALLY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == e.get());
+        EXPECT_EVENTUALLY(e->focusWidget() == e->htField[12]->txtBox());
+        EXPECT_EQ(e->htField[10]->Text(), QString::fromUtf8(c.post));
+        EXPECT_EQ(e->htField[11]->Text(), QString::fromUtf8(c.address));
+    }
+    // Enter in an empty post code goes on to the e-mail without a lookup.
+    auto e = open();
+    e->htField[10]->setFocus();
+    QTest::keyClick(e->htField[10]->txtBox(), Qt::Key_Return);
+    EXPECT_EVENTUALLY(e->focusWidget() == e->htField[7]->txtBox());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    frmZipcode::DestroyInstance();
+    shell::SetZipLookupFactory(nullptr);
+}
 
 TEST_F(EditorTest, ResidentNumberRuleAsksAndKeepsWhatTheUserInsistsOn)
 {

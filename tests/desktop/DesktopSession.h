@@ -41,13 +41,14 @@ struct FocusState
     QString child;      // the main frame's active child window
     QString focus;      // the focused control
     QString focusChild; // the child window holding the focused control
+    QString cell;       // "<list> <column> <row>": the current cell of the list holding the focus
     QString modal;      // the modal window (a dialog, a notice) that takes every key now
 };
 
 inline std::string Describe(const FocusState& s)
 {
-    return QStringLiteral("active=%1 child=%2 focus=%3 in %4 modal=%5")
-        .arg(s.active, s.child, s.focus, s.focusChild, s.modal)
+    return QStringLiteral("active=%1 child=%2 focus=%3 in %4 cell=%5 modal=%6")
+        .arg(s.active, s.child, s.focus, s.focusChild, s.cell, s.modal)
         .toStdString();
 }
 
@@ -174,6 +175,10 @@ public:
     TestEnv& env() { return m_env; }
     QProcess& program() { return m_program; }
 
+    // The program's message boxes show for real (modal) and wait for the test's keys;
+    // without this they are logged and answered at once. Before start().
+    void useRealMessageBoxes() { m_realBoxes = true; }
+
     // Starts the program from the installation's program folder.
     bool start()
     {
@@ -194,6 +199,8 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
         env.insert(QStringLiteral("ORVANE_TEST_HOOKS"), hooksFolder());
+        if (m_realBoxes)
+            env.insert(QStringLiteral("ORVANE_TEST_REAL_BOXES"), QStringLiteral("1"));
         // In the sanitizer run, leaks are the offscreen process tests' to find: with
         // the X11 platform's threads LeakSanitizer's own tracer at times crashes at exit.
         if (env.contains(QStringLiteral("ASAN_OPTIONS")))
@@ -276,6 +283,8 @@ public:
                 s.focus = value;
             else if (key == QStringLiteral("focuschild"))
                 s.focusChild = value;
+            else if (key == QStringLiteral("cell"))
+                s.cell = value;
             else if (key == QStringLiteral("modal"))
                 s.modal = value;
         }
@@ -334,6 +343,7 @@ private:
     QString m_display;
     int m_clientTries = 0;
     bool m_ready = false;
+    bool m_realBoxes = false;
 };
 
 } // namespace testing_support

@@ -116,17 +116,67 @@ INSTANTIATE_TEST_SUITE_P(Desktop, AccountListClosing, ::testing::ValuesIn(kListC
                          });
 
 // The cash report (현황) is a child window of its own: closed by its frame's
-// close button, the cash book it came from is active again.
-TEST_F(DesktopTest, CashReportClosedByItsFrameLeavesTheCashBookActive)
+// close button or by Alt+C, the cash book it came from is active again, with
+// the focus in the cell the user worked in.
+TEST_F(DesktopTest, CashReportClosedReturnsToTheCashBooksCell)
 {
     ASSERT_NO_FATAL_FAILURE(openCashBook());
-    desk.keys({QStringLiteral("alt+l")});
-    ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMain")) &&
-                desk.state().child == QStringLiteral("FrmCash_Rpt"));
-    ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_Rpt#close")));
-    EXPECT_SOON(cashBookWorks(desk.state()));
-    EXPECT_TRUE(cashBookWorks(desk.state())) << testing_support::Describe(desk.state());
+    for (const bool byFrame : {true, false}) {
+        SCOPED_TRACE(byFrame ? "closed by its frame" : "closed by Alt+C");
+        const QString cell = desk.state().cell;
+        ASSERT_TRUE(cell.startsWith(QStringLiteral("spList "))) << testing_support::Describe(desk.state());
+        desk.keys({QStringLiteral("alt+l")});
+        ASSERT_SOON(DesktopSession::takesKeys(desk.state(), QStringLiteral("frmMain")) &&
+                    desk.state().child == QStringLiteral("FrmCash_Rpt") &&
+                    desk.state().focusChild == QStringLiteral("FrmCash_Rpt"));
+        if (byFrame)
+            ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_Rpt#close")));
+        else
+            desk.keys({QStringLiteral("alt+c")});
+        EXPECT_SOON(cashBookWorks(desk.state()) && desk.state().cell == cell);
+        EXPECT_TRUE(cashBookWorks(desk.state()) && desk.state().cell == cell)
+            << testing_support::Describe(desk.state()) << " before: " << cell.toStdString();
+    }
     expectF4AsksAboutTheCashBook();
+}
+
+// With the real, modal message box: a date box that refuses its text when the
+// user clicks another child window (the customer register, on its title bar
+// above the cash book) keeps the focus, and what the user types next goes into it.
+class RealBoxesDesktopTest : public DesktopTest
+{
+protected:
+    void SetUp() override
+    {
+        desk.useRealMessageBoxes();
+        DesktopTest::SetUp();
+    }
+};
+
+TEST_F(RealBoxesDesktopTest, ARefusedDateKeepsTheFocusWhenTheUserClicksIntoAnotherWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(openCashBook());
+    ASSERT_TRUE(desk.click(QStringLiteral("FrmCash_save/meDate0")));
+    ASSERT_SOON(desk.state().focus == QStringLiteral("meDate0"));
+    desk.keys({QStringLiteral("Home")});
+    desk.type(QStringLiteral("20241301"));
+    ASSERT_TRUE(desk.click(QStringLiteral("FBCust_admin#title")));
+    ASSERT_SOON(desk.boxes().contains(QStringLiteral("존재하지 않는 날짜입니다.")) &&
+                DesktopSession::takesKeys(desk.state(), QStringLiteral("QMessageBox")));
+    desk.keys({QStringLiteral("Return")});
+    const auto inTheDateBox = [this] {
+        const testing_support::FocusState s = desk.state();
+        return DesktopSession::takesKeys(s, QStringLiteral("frmMain")) && s.child == QStringLiteral("FrmCash_save") &&
+               s.focus == QStringLiteral("meDate0");
+    };
+    ASSERT_SOON(inTheDateBox());
+    // The user corrects the date and moves on: the keys reach the refused box.
+    desk.keys({QStringLiteral("Home")});
+    desk.type(QStringLiteral("20240301"));
+    desk.keys({QStringLiteral("Tab")});
+    EXPECT_SOON(desk.state().focus == QStringLiteral("meDate1"));
+    EXPECT_EQ(desk.state().child, QStringLiteral("FrmCash_save")) << testing_support::Describe(desk.state());
+    EXPECT_EQ(desk.boxes().count(QStringLiteral("존재하지 않는 날짜입니다.")), 1) << desk.boxes().toStdString();
 }
 
 // The exit-time backup choice (데이터 백업): Enter presses the picture button

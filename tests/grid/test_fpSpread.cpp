@@ -919,3 +919,91 @@ TEST(fpSpread, NumberCellsTakeTheirWholeRangeAndTellWhatTheyRefuse)
         }
     }
 }
+
+// Tab and Shift+Tab leave a grid for the window's next and previous control,
+// from its open cell editor too, the typed text kept; a grid asked to walk its
+// cells with Tab does so. In a cell being edited Left and Right move the caret
+// and, once it stands at the text's edge or the whole text is selected, move
+// to the next cell; Up and Down move between rows.
+TEST(fpSpread, TabLeavesTheGridAndArrowsLeaveTheCellAtItsEdge)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* g = new fpSpread(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(g);
+    layout->addWidget(after);
+    fill(*g, 3, 3);
+    g->SetEditModePermanent(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto editor = [g] { return qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex())); };
+    const auto editCell = [&](int col, int row) {
+        g->setFocus();
+        g->SetActiveCell(col, row);
+        return editor() && editor()->hasFocus();
+    };
+
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        ASSERT_TRUE(editCell(2, 2));
+        editor()->setText(QStringLiteral("typed"));
+        QTest::keyClick(editor(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), forward ? after : before);
+        EXPECT_EQ(g->Text(2, 2), QStringLiteral("typed"));
+        EXPECT_EQ(g->ActiveCol(), 2);
+        EXPECT_EQ(g->ActiveRow(), 2);
+        // From the grid itself (no cell open) Tab leaves as well.
+        g->EndEdit();
+        g->setFocus();
+        g->EndEdit();
+        QTest::keyClick(g, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), forward ? after : before);
+    }
+
+    // A grid that walks its cells with Tab.
+    g->setTabKeyNavigation(true);
+    ASSERT_TRUE(editCell(2, 2));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(g->ActiveCol(), 3);
+    g->setTabKeyNavigation(false);
+
+    struct Arrow
+    {
+        const char* name;
+        Qt::Key key;
+        std::function<void(QLineEdit*)> caret; // where the caret stands when the key comes
+        int col, row;                          // the active cell afterwards, from (2, 2)
+    };
+    const Arrow arrows[] = {
+        {"Right over the whole text", Qt::Key_Right, [](QLineEdit* e) { e->selectAll(); }, 3, 2},
+        {"Left over the whole text", Qt::Key_Left, [](QLineEdit* e) { e->selectAll(); }, 1, 2},
+        {"Right at the end", Qt::Key_Right, [](QLineEdit* e) { e->end(false); }, 3, 2},
+        {"Left at the start", Qt::Key_Left, [](QLineEdit* e) { e->home(false); }, 1, 2},
+        {"Right inside the text", Qt::Key_Right, [](QLineEdit* e) { e->setCursorPosition(1); }, 2, 2},
+        {"Left inside the text", Qt::Key_Left, [](QLineEdit* e) { e->setCursorPosition(1); }, 2, 2},
+        {"Left at the end", Qt::Key_Left, [](QLineEdit* e) { e->end(false); }, 2, 2},
+        {"Right over a part", Qt::Key_Right, [](QLineEdit* e) { e->setSelection(0, 1); }, 2, 2},
+        {"Down", Qt::Key_Down, [](QLineEdit* e) { e->setCursorPosition(1); }, 2, 3},
+        {"Up", Qt::Key_Up, [](QLineEdit* e) { e->setCursorPosition(1); }, 2, 1},
+    };
+    for (const Arrow& a : arrows) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(editCell(2, 2));
+        editor()->setText(QStringLiteral("abc"));
+        a.caret(editor());
+        QTest::keyClick(editor(), a.key);
+        EXPECT_EQ(g->ActiveCol(), a.col);
+        EXPECT_EQ(g->ActiveRow(), a.row);
+        ASSERT_TRUE(g->IsEditing() && editor() && editor()->hasFocus());
+        if (a.col == 2 && a.row == 2)
+            EXPECT_EQ(editor()->text(), QStringLiteral("abc")); // the caret moved within the text
+        else
+            EXPECT_EQ(g->Text(2, 2), QStringLiteral("abc")); // the cell left took what was typed
+        g->EndEdit();
+    }
+}

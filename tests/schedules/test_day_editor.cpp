@@ -4,6 +4,7 @@
 #include "schedules/ScheduleStore.h"
 #include "tests/schedules/ScheduleFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -297,3 +298,32 @@ TEST_F(DayEditorTest, SavingAfterMovingThePickerInsertsOnTheNewDay)
 }
 
 } // namespace
+
+// Tab and Shift+Tab go round the dialog's controls: the day list is one stop
+// and never walks its rows, so a note typed for a new entry stays as it is.
+TEST_F(DayEditorTest, TabPassesTheListWithoutLoadingItsRows)
+{
+    add("2008-07-18", "09:00", "첫째");
+    add("2008-07-18", "10:00", "둘째");
+    add("2008-07-18", "11:00", "셋째");
+    auto dlg = open(QDate(2008, 7, 18), true);
+    ASSERT_EQ(dlg->spList->MaxRows(), 3);
+    type(*dlg, QStringLiteral("직원 회식"));
+    for (const Qt::KeyboardModifiers mod : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        QList<QWidget*> visited;
+        for (int i = 0; i < 30; ++i) {
+            press(*dlg, Qt::Key_Tab, mod);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now);
+            visited << (dlg->spList->isAncestorOf(now) ? dlg->spList : now);
+            ASSERT_EQ(dlg->txtMemo->toPlainText(), QStringLiteral("직원 회식")) << "after Tab " << i + 1;
+            ASSERT_EQ(dlg->CurrentSeq(), 0) << "after Tab " << i + 1;
+            if (now == dlg->txtMemo)
+                break;
+        }
+        // The round came back to the note, passing the list once.
+        EXPECT_EQ(visited.last(), dlg->txtMemo);
+        EXPECT_EQ(visited.count(dlg->spList), 1);
+        EXPECT_EQ(dlg->spList->ActiveRow(), 1);
+    }
+}

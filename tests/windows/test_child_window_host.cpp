@@ -3,6 +3,8 @@
 // entry with it, and the active window's own access keys come before the
 // main menu's.
 #include "cashbook/modCashBook_Link.h"
+#include "controls/DateBox.h"
+#include "controls/HCTerm.h"
 #include "customers/CustomerTables.h"
 #include "customers/FBCust_admin.h"
 #include "frame/frmMain.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -228,9 +231,13 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
         QPointer<QWidget> cashBook = open(QStringLiteral("FrmCash_save"));
         ASSERT_TRUE(first && cashBook);
         ASSERT_TRUE(focusInside(cashBook));
-        auto* list = cashBook->findChild<grid::fpSpread*>();
+        auto* list = cashBook->findChild<grid::fpSpread*>(QStringLiteral("spList"));
         ASSERT_TRUE(list);
         list->setFocus(Qt::MouseFocusReason);
+        // The user works in the detail cell of the new entry's row.
+        const int row = list->MaxRows(), col = 4;
+        list->SetActiveCell(col, row);
+        EXPECT_SOON(list->IsEditing() && list->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(list, Qt::Key_L, Qt::AltModifier); // "현황": the cash report
         EXPECT_SOON(framesOf(QStringLiteral("FrmCash_Rpt")) == 1);
         QWidget* report = main->mdiArea()->activeSubWindow() ? main->mdiArea()->activeSubWindow()->widget() : nullptr;
@@ -250,7 +257,10 @@ TEST_F(ReturnAfterCloseTest, ClosingItselfReturnsToThePreviousWindow)
         QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
         ASSERT_TRUE(active);
         EXPECT_EQ(active->widget(), cashBook.data());
-        EXPECT_TRUE(QApplication::focusWidget() && cashBook->isAncestorOf(QApplication::focusWidget()));
+        // Back in the cell the user worked in, ready for typing.
+        EXPECT_SOON(list->IsEditing() && list->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(list->ActiveCol(), col);
+        EXPECT_EQ(list->ActiveRow(), row);
         for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
             sub->close();
         EXPECT_SOON(main->mdiArea()->subWindowList().isEmpty());
@@ -292,6 +302,47 @@ TEST_F(ReturnAfterCloseTest, ASlowActivationAfterADialogStillReturnsToTheWork)
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), cashBook.data());
     QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(focus && cashBook->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "no focus");
+}
+
+// A box that refuses its date takes the focus back, also from a click into
+// another child window: after the real message box (modal, offscreen) the
+// focus stays in the refused box, and the click's window does not come back.
+TEST_F(ReturnAfterCloseTest, ARefusedDateKeepsTheFocusAfterAClickIntoAnotherWindow)
+{
+    QPointer<QWidget> register_ = open(QStringLiteral("FBCust_admin"));
+    QPointer<QWidget> report = open(QStringLiteral("FrmSMSRpt1"));
+    ASSERT_TRUE(register_ && report);
+    auto* from = report->findChild<controls::HCTerm*>()->dateBox(0)->meDate();
+    auto* name = register_->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    ASSERT_TRUE(from && name);
+    ASSERT_TRUE(focusInside(report));
+    from->setFocus(Qt::MouseFocusReason);
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("20241301"));
+    ASSERT_EQ(from->text(), QStringLiteral("2024-13-01"));
+
+    shell::SetMsgBoxPresenter(nullptr); // the real, modal box
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start(10);
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_SOON(shown.size() == 1 && !QApplication::activeModalWidget() && QApplication::activeWindow() == main &&
+                QApplication::focusWidget() == from);
+    QTest::qWait(50); // what the program queued after the box has run
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("존재하지 않는 날짜입니다.")));
+    EXPECT_EQ(QApplication::focusWidget(), from);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), report.data());
+    EXPECT_EQ(from->text(), QStringLiteral("2024-13-01"));
+    answer.stop();
+    for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+        sub->close();
 }
 
 // A window's command key (F2-F8) comes before the focused control's own use

@@ -536,12 +536,16 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
     // One round of Tab from the first input (a date box's Tab first walks its own parts).
     QList<QWidget*> round{first};
     for (int i = 0; i < 80; ++i) {
-        // A grid's own Tab walks its cells; the round takes the grid as one stop and moves on past it.
+        // Tab leaves a grid, from its open cell editor too; only the header/footer designer's grid
+        // walks its cells with it, and the round steps past that one as one stop.
         auto* grid = qobject_cast<grid::fpSpread*>(focusStop());
+        const bool walksCells = grid && QLatin1String(editor.name) == QLatin1String("FrmSPPrint_HeaderFooter");
         if (grid)
+            EXPECT_EQ(grid->tabKeyNavigation(), walksCells) << grid->objectName().toStdString();
+        if (walksCells)
             grid->setTabKeyNavigation(false);
-        QTest::keyClick(grid ? grid : QApplication::focusWidget(), Qt::Key_Tab);
-        if (grid)
+        QTest::keyClick(walksCells ? grid : QApplication::focusWidget(), Qt::Key_Tab);
+        if (walksCells)
             grid->setTabKeyNavigation(true);
         QWidget* now = focusStop();
         if (!now || now == first)

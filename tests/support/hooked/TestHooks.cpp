@@ -40,13 +40,27 @@ public:
             .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
             .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         appendLine(QStringLiteral("msgbox.log"), r.title + QLatin1Char('\t') + text);
-        return r.defaultButton;
+        if (!m_real)
+            return r.defaultButton;
+        // The real, modal box, answered by the test's keys.
+        SetMsgBoxPresenter(nullptr);
+        const int answer = ShowMsgBox(r);
+        SetMsgBoxPresenter(this);
+        return answer;
     }
+
+    bool m_real = !qEnvironmentVariableIsEmpty("ORVANE_TEST_REAL_BOXES");
 };
 
 QString nameOf(const QWidget* w)
 {
     return w ? w->objectName() : QString();
+}
+
+// A window by its name, an unnamed one (a message box) by its class.
+QString windowName(const QWidget* w)
+{
+    return w && w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : nameOf(w);
 }
 
 // The child window of the main frame that holds `w`, if any.
@@ -73,9 +87,18 @@ QString focusState()
             break;
         }
     }
-    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\tmodal=%5\n")
-        .arg(nameOf(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)),
-             nameOf(QApplication::activeModalWidget()));
+    // The list the focus is in (its cell editor included): its current cell.
+    QString cell;
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+            const QModelIndex i = view->currentIndex();
+            cell = QStringLiteral("%1 %2 %3").arg(nameOf(view)).arg(i.column() + 1).arg(i.row() + 1);
+            break;
+        }
+    }
+    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\tcell=%5\tmodal=%6\n")
+        .arg(windowName(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)), cell,
+             windowName(QApplication::activeModalWidget()));
 }
 
 void writeFocusState()
@@ -113,7 +136,8 @@ QWidget* visibleWidget(const QString& path)
 
 // The screen point of a place a test names (see visibleWidget): "<name>" the middle of that
 // widget, "<name>#current" the middle of that list's current cell,
-// "<name>#close" the close button on the frame of that child window.
+// "<name>#close" the close button on the frame of that child window,
+// "<name>#title" the middle of that frame's title bar.
 std::optional<QPoint> locate(const QString& place)
 {
     const QString name = place.section(QLatin1Char('#'), 0, 0);
@@ -126,6 +150,13 @@ std::optional<QPoint> locate(const QString& place)
         if (!view || !view->currentIndex().isValid())
             return std::nullopt;
         return view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).center());
+    }
+    if (part == QStringLiteral("title")) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!frame)
+            return std::nullopt;
+        const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        return frame->mapToGlobal(QPoint(frame->width() / 2, height / 2));
     }
     if (part == QStringLiteral("close")) {
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
