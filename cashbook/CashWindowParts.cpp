@@ -5,6 +5,8 @@
 #include "grid/fpSpread.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
+#include "shell/ui/modFormIni.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,11 +18,9 @@ namespace cashbook {
 
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips)
 {
-    const QWidget* main = shell::MainWindow();
-    const int scaleWidth = main ? int(shell::PixelsToTwipsX(main->width())) : widthTwips;
-    window->move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - widthTwips) / 2)), 0);
     window->resize(shell::TwipsToPixelsX(widthTwips), shell::TwipsToPixelsY(heightTwips));
-    window->setMinimumSize(shell::TwipsToPixelsX(4635), shell::TwipsToPixelsY(5000));
+    shell::SetStandardMinSize(window);
+    new shell::FormLayoutKeeper(window, {}, shell::CentredAtTop(widthTwips));
 }
 
 void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)

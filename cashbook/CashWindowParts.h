@@ -24,8 +24,9 @@ class HCText;
 
 namespace cashbook {
 
-// Centres the window on the main frame's width at the top, at its designed
-// size (twips), no smaller than 4635 x 5000 twips.
+// Gives the window its designed size (twips), no smaller than 4635 x 5000
+// twips, and its layout file; it opens centred on the main frame's width at
+// the top, unless its layout file places it.
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
 // Widens the window, when its designed width is too narrow for the designed
 // widths of `list`'s columns in this system's font, so that every column shows

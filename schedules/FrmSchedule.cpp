@@ -22,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -72,10 +70,8 @@ FrmSchedule::FrmSchedule(QWidget* parent) : QWidget(parent)
     shell::CommonFormDesign(this, true);
 
     chkShowmsg->setChecked(ScheduleReminderOn());
-    new shell::FormLayoutKeeper(this);
-    // Installed after the layout keeper, so the default place comes first and
-    // the stored layout wins.
-    installEventFilter(this);
+    // Left = the work area's width / 16, top 0, unless the layout file places it.
+    new shell::FormLayoutKeeper(this, {}, [](const QSize& workArea) { return QPoint(workArea.width() / 16, 0); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -462,11 +458,7 @@ void FrmSchedule::closeEvent(QCloseEvent* event)
 
 bool FrmSchedule::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Show && !m_placed) {
-        m_placed = true;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-            sub->move(sub->mdiArea()->viewport()->width() / 16, 0);
-    } else if (watched == spList && event->type() == QEvent::KeyPress) {
+    if (watched == spList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         m_upFlag = key == Qt::Key_Up;
         switch (key) {

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+
+#include <algorithm>
 #include <cmath>
 
 namespace shell {
@@ -82,6 +85,30 @@ int stateNumber(Qt::WindowStates states)
     if (states & Qt::WindowMaximized)
         return 2;
     return 0;
+}
+
+// The smallest outer size the window takes: its own minimum, and for a child
+// window of the main frame its widget's minimum with the frame around it.
+QSize leastSize(QWidget* form, QWidget* target)
+{
+    QSize least = target->minimumSize();
+    if (target != form)
+        least = least.expandedTo(form->minimumSize().grownBy(target->contentsMargins()));
+    return least.expandedTo(QSize(1, 1));
+}
+
+// A child window of the main frame in its normal state lies on the work area:
+// whole when it fits, else from the area's top left.
+void keepOnWorkArea(QWidget* target)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(target);
+    if (!sub || !sub->mdiArea() || (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const QSize room = sub->mdiArea()->viewport()->size();
+    const QPoint pos(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                     std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+    if (pos != sub->pos())
+        sub->move(pos);
 }
 
 QString sectionOf(QTableView* grid, const char* tail)
@@ -156,12 +183,13 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
         target->move(pos);
 
     if (!skipSize) {
-        // Negative sizes (a hand-edited file) count as 0; Qt then keeps the minimum size.
+        // A size below the window's minimum (0, negative: a hand-edited or damaged file) gives the minimum.
         QSize size = target->size();
         if (readTwips(file, QStringLiteral("Width"), TwipsPerPixelX(), value))
-            size.setWidth(qMax(0, TwipsToPixelsX(value)));
+            size.setWidth(TwipsToPixelsX(value));
         if (readTwips(file, QStringLiteral("Height"), TwipsPerPixelY(), value))
-            size.setHeight(qMax(0, TwipsToPixelsY(value)));
+            size.setHeight(TwipsToPixelsY(value));
+        size = size.expandedTo(leastSize(form, target));
         if (size != target->size())
             target->resize(size);
 
@@ -176,11 +204,20 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
         }
     }
 
+    keepOnWorkArea(target);
+
     const QList<QTableView*> grids = form->findChildren<QTableView*>();
     for (QTableView* grid : grids) {
         if (!grid->objectName().isEmpty())
             LoadSpreadIni(grid, file);
     }
+}
+
+DesignedPlace CentredAtTop(int widthTwips)
+{
+    return [widthTwips](const QSize& workArea) {
+        return QPoint(std::max(0, TwipsToPixelsX((PixelsToTwipsX(workArea.width()) - widthTwips) / 2)), 0);
+    };
 }
 
 void LoadSpreadIni(QTableView* grid, const QString& file)
@@ -247,7 +284,8 @@ bool DelFormIni(const QString& name)
     return false;
 }
 
-FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObject(form), m_form(form), m_suffix(suffix)
+FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix, DesignedPlace place)
+    : QObject(form), m_form(form), m_suffix(suffix), m_place(std::move(place))
 {
     form->installEventFilter(this);
 }
@@ -255,6 +293,11 @@ FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObje
 void FormLayoutKeeper::load()
 {
     m_loaded = true;
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
+    if (m_place && sub && sub->mdiArea()) {
+        sub->move(m_place(sub->mdiArea()->viewport()->size()));
+        keepOnWorkArea(sub);
+    }
     LoadFormIni(m_form, false, m_suffix);
     m_noted = CaptureFormPlacement(m_form).geometry;
     // The platform may still place a new top-level window while showing it;
