@@ -166,12 +166,11 @@ bool SaveFormPlacement(const QString& name, const FormPlacement& placement, cons
                                         numberText(PixelsToTwipsY(g.height())));
 }
 
-void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
-{
-    const QString file = FormIniPath(form->objectName(), suffix);
-    if (!QFileInfo::exists(file))
-        return;
+namespace {
 
+// The "FormPosition" part of LoadFormIni.
+void loadPlacement(QWidget* form, const QString& file, bool skipSize)
+{
     QWidget* target = placementTarget(form);
     double value = 0;
     QPoint pos = target->pos();
@@ -205,7 +204,17 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
     }
 
     keepOnWorkArea(target);
+}
 
+} // namespace
+
+void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
+{
+    const QString file = FormIniPath(form->objectName(), suffix);
+    if (!QFileInfo::exists(file))
+        return;
+
+    loadPlacement(form, file, skipSize);
     const QList<QTableView*> grids = form->findChildren<QTableView*>();
     for (QTableView* grid : grids) {
         if (!grid->objectName().isEmpty())
@@ -293,10 +302,11 @@ FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix, Designe
 void FormLayoutKeeper::load()
 {
     m_loaded = true;
-    auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
-    if (m_place && sub && sub->mdiArea()) {
-        sub->move(m_place(sub->mdiArea()->viewport()->size()));
-        keepOnWorkArea(sub);
+    if (QMdiArea* area = workArea()) {
+        placeInWorkArea();
+        // The main frame may still be taking its size (maximised at start):
+        // until the window is moved or resized, its place follows the area's.
+        area->viewport()->installEventFilter(this);
     }
     LoadFormIni(m_form, false, m_suffix);
     m_noted = CaptureFormPlacement(m_form).geometry;
@@ -315,6 +325,23 @@ void FormLayoutKeeper::load()
         if (!grid->objectName().isEmpty())
             watchGrid(grid);
     }
+}
+
+QMdiArea* FormLayoutKeeper::workArea() const
+{
+    auto* sub = m_place ? qobject_cast<QMdiSubWindow*>(m_form->parentWidget()) : nullptr;
+    return sub ? sub->mdiArea() : nullptr;
+}
+
+// The designed place, then the position the layout file stores.
+void FormLayoutKeeper::placeInWorkArea()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
+    sub->move(m_place(sub->mdiArea()->viewport()->size()));
+    keepOnWorkArea(sub);
+    const QString file = FormIniPath(m_form->objectName(), m_suffix);
+    if (QFileInfo::exists(file))
+        loadPlacement(m_form, file, true);
 }
 
 void FormLayoutKeeper::watchGrid(QTableView* grid)
@@ -374,6 +401,16 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
             break;
         default:
             break;
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::Resize && m_form && workArea() && watched == workArea()->viewport()) {
+        if (!m_closing && CaptureFormPlacement(m_form).geometry == m_noted) {
+            placeInWorkArea();
+            m_noted = CaptureFormPlacement(m_form).geometry;
+        } else {
+            watched->removeEventFilter(this);
         }
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QMdiArea;
 class QTableView;
 class QWidget;
 
@@ -82,6 +83,8 @@ protected:
 
 private:
     void load();
+    QMdiArea* workArea() const;
+    void placeInWorkArea();
     void watchGrid(QTableView* grid);
     void saveColumns(QTableView* grid, const QVector<int>& before);
 
