@@ -21,10 +21,9 @@
 //   ColPrinted (a column goes onto paper: not hidden and not left out of
 //   reports by the report-column chooser).
 //
-// Sizes: column widths are given in character units (ColWidth: one unit is one
-// and a half digits of the grid's font, so that the designed widths hold the
-// texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
-// (ColWidthPixels); row heights in pixels.
+// Sizes: in the grid's own units (shell/ui/GridUnits.h), column widths in
+// characters (ColWidth) and row heights in points (RowHeight), or in pixels
+// (ColWidthPixels, RowHeightPixels).
 #include "grid/SpreadModel.h"
 #include "grid/SpreadTypes.h"
 
@@ -174,6 +173,8 @@ public:
     // grid's font, also in bold (as total rows show).
     void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
+    double RowHeight(int row) const;
+    void SetRowHeight(int row, double points);
     int RowHeightPixels(int row) const;
     void SetRowHeightPixels(int row, int pixels);
     int HeaderBandHeight() const;

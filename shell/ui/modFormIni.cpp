@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/rules/modString.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/GridUnits.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -34,8 +35,7 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 // Limits of what a layout file may set; a value outside them (a hand-edited
 // or damaged file) counts as not set. Positions and sizes in pixels.
 constexpr double kMaxPlacementPixels = 100000;
-constexpr double kMaxColumnWidth = 32767;
-constexpr double kMaxRowHeight = 1000;
+constexpr double kMaxColumnWidth = 32767; // pixels
 constexpr double kMaxFontSize = 1000;
 
 // Signed decimal number with optional point and exponent, within [low, high].
@@ -234,27 +234,24 @@ void LoadSpreadIni(QTableView* grid, const QString& file)
     const QString widths = sectionOf(grid, "_ColsWidth");
     const QString general = sectionOf(grid, "_General");
     const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    const double unit = GridWidthUnit(grid);
     double value = 0;
     for (int col = 1; col <= columns; ++col) {
-        if (readNumber(file, widths, QString::number(col), value, -kMaxColumnWidth, kMaxColumnWidth))
-            grid->setColumnWidth(col - 1, qMax(0, static_cast<int>(std::lround(value))));
+        if (readNumber(file, widths, QString::number(col), value, 0, kMaxColumnWidth / unit))
+            grid->setColumnWidth(col - 1, static_cast<int>(std::lround(value * unit)));
     }
 
-    if (readNumber(file, general, QStringLiteral("FontSize"), value, 0, kMaxFontSize) && value > 0) {
-        QFont font = grid->font();
-        font.setPointSizeF(value);
-        grid->setFont(font);
-        grid->horizontalHeader()->setFont(font);
-    }
+    if (readNumber(file, general, QStringLiteral("FontSize"), value, 0, kMaxFontSize) && value > 0)
+        SetGridFontSize(grid, value);
 
-    if (readNumber(file, general, QStringLiteral("RowHeight"), value, 0, kMaxRowHeight) && value > 0) {
-        const int height = static_cast<int>(std::lround(value));
+    if (readNumber(file, general, QStringLiteral("RowHeight"), value, kMinGridRowHeight, kMaxGridRowHeight)) {
+        const int height = GridPointsToPixels(value);
         QHeaderView* rows = grid->verticalHeader();
         rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), height));
         rows->setDefaultSectionSize(height);
         for (int row = 0; row < rows->count(); ++row)
             rows->resizeSection(row, height);
-        grid->horizontalHeader()->setFixedHeight(height + 2);
+        grid->horizontalHeader()->setFixedHeight(GridPointsToPixels(value + 2));
     }
 }
 
@@ -271,7 +268,8 @@ bool SaveSpreadIni_ColWidth(QWidget* form, QTableView* grid, int column, const Q
     if (!ensureFolder())
         return false;
     return platform::WriteProfileString(FormIniPath(form->objectName(), suffix), sectionOf(grid, "_ColsWidth"),
-                                        QString::number(column), QString::number(grid->columnWidth(column - 1)));
+                                        QString::number(column),
+                                        numberText(grid->columnWidth(column - 1) / GridWidthUnit(grid)));
 }
 
 bool SaveSpreadIni_Gn(QWidget* form, QTableView* grid, const QString& key, const QString& value, const QString& suffix)

@@ -1,8 +1,8 @@
 #pragma once
 // Per-window layout files: "FormIni/<window name><suffix>.ini" in the program
 // folder keeps a window's placement (twips, section "FormPosition") and the
-// column widths (pixels), font size and row height of each of its grids
-// (sections "<grid>_ColsWidth" and "<grid>_General"). The window name is the
+// column widths, font size and row height of each of its grids, in the grid's
+// own units (GridUnits.h; sections "<grid>_ColsWidth" and "<grid>_General"). The window name is the
 // widget's objectName; a grid is any QTableView child, named by its objectName.
 #include <QObject>
 #include <QPointer>

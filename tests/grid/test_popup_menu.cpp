@@ -1,5 +1,6 @@
 // The grid's context menu, edit confirmation and hot-key list.
 #include "grid/InputBox.h"
+#include "shell/ui/Twips.h"
 #include "grid/modSpread60.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -96,34 +97,43 @@ TEST_F(MenuTest, Entries)
     EXPECT_TRUE(captions.contains("시트내 【단축키】 목록"));
 }
 
+// The row height is asked and set in the grid's own unit, points.
 TEST_F(MenuTest, RowHeightAsksUntilInRangeAndStoresTheAnswer)
 {
+    const auto pixels = [](double points) { return shell::TwipsToPixelsY(points * 20); };
+    QString offered;
+    SetInputBoxRunner([&](const QString&, const QString&, const QString& text) {
+        ++asked;
+        offered = text;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
     struct Case
     {
         QStringList answers;
         int asks;
-        int height;
+        double points; // 0: the rows keep their height
         QString stored;
     };
     const Case cases[] = {
-        {{"7", "101", "8"}, 3, 8, "8"}, {{"100"}, 1, 100, "100"}, {{"0"}, 1, 20, "0"},
-        {{"abc"}, 1, 20, "abc"},        {{""}, 1, 20, "<none>"},  {{"20"}, 1, 20, "<none>"},
+        {{"7", "101", "8"}, 3, 8, "8"},   {{"100"}, 1, 100, "100"}, {{"0"}, 1, 0, "0"},
+        {{"abc"}, 1, 0, "abc"},           {{""}, 1, 0, "<none>"},   {{"15"}, 1, 0, "<none>"},
+        {{"12"}, 1, 12, "12"},
         // Stored as the number applied when the answer would read back as another one.
-        {{"8e8"}, 1, 8, "8"},           {{"12abc"}, 1, 12, "12"}, {{"3e9", "9"}, 2, 9, "9"},
+        {{"8e8"}, 1, 8, "8"},             {{"12abc"}, 1, 12, "12"}, {{"3e9", "9"}, 2, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers.join(',').toStdString());
         QFile::remove(shell::FormIniPath("FrmCash_Rpt"));
-        grid->SetRowHeightPixels(SpreadAll, 20);
+        grid->SetRowHeightPixels(SpreadAll, pixels(15));
+        grid->SetRowHeightPixels(0, pixels(17));
         asked = 0;
         answers = c.answers;
         choose(1);
+        EXPECT_EQ(offered, "15");
         EXPECT_EQ(asked, c.asks);
-        EXPECT_EQ(grid->RowHeightPixels(2), c.height);
+        EXPECT_EQ(grid->RowHeightPixels(2), pixels(c.points > 0 ? c.points : 15));
+        EXPECT_EQ(grid->RowHeightPixels(0), pixels(c.points > 0 ? c.points + 2 : 17));
         EXPECT_EQ(stored("RowHeight"), c.stored);
-        if (c.height != 20) {
-            EXPECT_EQ(grid->RowHeightPixels(0), c.height + 2);
-        }
     }
 }
 
