@@ -15,9 +15,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+
+#include <algorithm>
 
 using grid::fpSpread;
 
@@ -99,6 +103,24 @@ FrmCash_AcntSel::FrmCash_AcntSel(QWidget* parent) : QDialog(parent)
 
     shell::CommonFormDesign(this, true);
     shell::FixWindowSize(this, 6015, 7620);
+    fitNameColumn();
+}
+
+// The name column takes no more than the room the list leaves it, so that the three columns show without
+// scrolling sideways, whether the list scrolls up and down or not.
+void FrmCash_AcntSel::fitNameColumn()
+{
+    const QHeaderView* numbers = spList->verticalHeader();
+    const int rowHeader = spList->RowHeadersShow()
+                              ? std::max(numbers->sizeHint().width(),
+                                         numbers->fontMetrics().horizontalAdvance(QStringLiteral("9999")) +
+                                             2 * spList->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers))
+                              : 0;
+    const int scrollBar = spList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, spList);
+    const int room = spList->width() - 2 * spList->frameWidth() - rowHeader - scrollBar -
+                     spList->ColWidthPixels(ColSection) - spList->ColWidthPixels(ColCode);
+    if (room > 0 && room < spList->ColWidthPixels(ColName))
+        spList->SetColWidthPixels(ColName, room);
 }
 
 long FrmCash_AcntSel::FindRecords(const QString& sFWord)
