@@ -1,12 +1,12 @@
 // The grid's context menu, edit confirmation and hot-key list.
 #include "grid/InputBox.h"
-#include "shell/ui/Twips.h"
 #include "grid/modSpread60.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMsgBox.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/core/IniFile.h"
+#include "shell/ui/Twips.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modWinApi.h"
 
@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 
 using namespace grid;
 using namespace modSpread60;
@@ -204,4 +206,44 @@ TEST_F(MenuTest, HotKeyList)
     EXPECT_EQ(boxes.last().title, "시트내 단축키 목록");
     EXPECT_EQ(boxes.last().icon, shell::MsgIcon::Information);
     EXPECT_EQ(boxes.last().text.split("\r\n\r\n").size(), 4);
+}
+
+// A right press on the column header or the row-number column opens the grid
+// menu as on a cell, telling the column or row pressed (0 for the header).
+TEST_F(MenuTest, RightPressOnTheHeadersOpensTheMenuAsOnTheCells)
+{
+    grid->SetText(2, 0, "이름");
+    form.resize(400, 300);
+    grid->resize(380, 280);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QList<QPair<int, int>> pressed;
+    QObject::connect(grid, &fpSpread::RightClick, &form, [&](int col, int row, const QPoint&) {
+        pressed << qMakePair(col, row);
+        choose(0);
+    });
+    QHeaderView* columns = grid->horizontalHeader();
+    QHeaderView* rows = grid->verticalHeader();
+    const struct
+    {
+        QWidget* where;
+        QPoint at;
+        QPair<int, int> cell;
+    } places[] = {
+        {grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center(), {2, 2}},
+        {columns->viewport(), QPoint(columns->sectionViewportPosition(1) + 5, columns->height() / 2), {2, 0}},
+        {rows->viewport(), QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + 3), {0, 3}},
+    };
+    const int activeRow = grid->ActiveRow();
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where->parentWidget()->metaObject()->className());
+        captions.clear();
+        pressed.clear();
+        QTest::mousePress(place.where, Qt::RightButton, {}, place.at);
+        QTest::mouseRelease(place.where, Qt::RightButton, {}, place.at);
+        const QList<QPair<int, int>> expected{place.cell};
+        EXPECT_EQ(pressed, expected);
+        EXPECT_TRUE(captions.contains("메    뉴      닫    기"));
+    }
+    EXPECT_EQ(grid->ActiveRow(), activeRow) << "a right press on a header selects nothing";
 }
