@@ -23,12 +23,8 @@ void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips)
     new shell::FormLayoutKeeper(window, {}, shell::CentredAtTop(widthTwips));
 }
 
-void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
+int ListRoomBesideColumns(const grid::fpSpread& list)
 {
-    int columns = 0;
-    for (int c = 1; c <= list.MaxCols(); ++c)
-        if (!list.ColHidden(c))
-            columns += list.ColWidthPixels(c);
     // The row header grows with the row numbers the query brings: room for four digits.
     const QHeaderView* numbers = list.verticalHeader();
     const int rowHeader = list.RowHeadersShow()
@@ -38,7 +34,16 @@ void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
                               : 0;
     // Room for the vertical scroll bar too, which a longer list brings.
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    const int wanted = columns + rowHeader + 2 * list.frameWidth() + scrollBar + 2 * margin;
+    return rowHeader + 2 * list.frameWidth() + scrollBar;
+}
+
+void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
+{
+    int columns = 0;
+    for (int c = 1; c <= list.MaxCols(); ++c)
+        if (!list.ColHidden(c))
+            columns += list.ColWidthPixels(c);
+    const int wanted = columns + ListRoomBesideColumns(list) + 2 * margin;
     if (wanted <= window->width())
         return;
     const QWidget* main = shell::MainWindow();

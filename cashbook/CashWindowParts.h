@@ -34,6 +34,9 @@ void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
 // width already was, and centred again on it.
 // `margin` is the room the window keeps on each side of the list.
 void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin);
+// The width a list takes beside its columns: its frame, its row-number column
+// (room for four digits) and a vertical scroll bar, shown or not.
+int ListRoomBesideColumns(const grid::fpSpread& list);
 // Widens the date column and the amount columns of a cash list, where they are
 // narrower, so that whole dates and amounts of up to thirteen digits show uncut.
 void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer_list<int> amountCols);

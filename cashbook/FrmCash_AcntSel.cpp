@@ -15,11 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -110,15 +108,8 @@ FrmCash_AcntSel::FrmCash_AcntSel(QWidget* parent) : QDialog(parent)
 // scrolling sideways, whether the list scrolls up and down or not.
 void FrmCash_AcntSel::fitNameColumn()
 {
-    const QHeaderView* numbers = spList->verticalHeader();
-    const int rowHeader = spList->RowHeadersShow()
-                              ? std::max(numbers->sizeHint().width(),
-                                         numbers->fontMetrics().horizontalAdvance(QStringLiteral("9999")) +
-                                             2 * spList->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers))
-                              : 0;
-    const int scrollBar = spList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, spList);
-    const int room = spList->width() - 2 * spList->frameWidth() - rowHeader - scrollBar -
-                     spList->ColWidthPixels(ColSection) - spList->ColWidthPixels(ColCode);
+    const int room = spList->width() - ListRoomBesideColumns(*spList) - spList->ColWidthPixels(ColSection) -
+                     spList->ColWidthPixels(ColCode);
     if (room > 0 && room < spList->ColWidthPixels(ColName))
         spList->SetColWidthPixels(ColName, room);
 }
