@@ -117,11 +117,17 @@ TEST_F(MenuTest, RowHeightAsksUntilInRangeAndStoresTheAnswer)
         QString stored;
     };
     const Case cases[] = {
-        {{"7", "101", "8"}, 3, 8, "8"},   {{"100"}, 1, 100, "100"}, {{"0"}, 1, 0, "0"},
-        {{"abc"}, 1, 0, "abc"},           {{""}, 1, 0, "<none>"},   {{"15"}, 1, 0, "<none>"},
+        {{"7", "101", "8"}, 3, 8, "8"},
+        {{"100"}, 1, 100, "100"},
+        {{"0"}, 1, 0, "0"},
+        {{"abc"}, 1, 0, "abc"},
+        {{""}, 1, 0, "<none>"},
+        {{"15"}, 1, 0, "<none>"},
         {{"12"}, 1, 12, "12"},
         // Stored as the number applied when the answer would read back as another one.
-        {{"8e8"}, 1, 8, "8"},             {{"12abc"}, 1, 12, "12"}, {{"3e9", "9"}, 2, 9, "9"},
+        {{"8e8"}, 1, 8, "8"},
+        {{"12abc"}, 1, 12, "12"},
+        {{"3e9", "9"}, 2, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers.join(',').toStdString());

@@ -291,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  QRect(100, 100, 300, 200),
                  Qt::WindowNoState},
-        LoadCase{"out_of_range_state_not_set", {{"WindowState", "9e99"}}, false, QRect(100, 100, 300, 200),
+        LoadCase{"out_of_range_state_not_set",
+                 {{"WindowState", "9e99"}},
+                 false,
+                 QRect(100, 100, 300, 200),
                  Qt::WindowNoState}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
@@ -362,7 +365,7 @@ TEST_F(FormIniTest, ColumnWidthsAreReadWithNineCharactersAtMost)
     const QString cols = QStringLiteral("spList_ColsWidth");
     write(cols, QStringLiteral("1"), QStringLiteral("12.345678901")); // 12 characters: "12.345678" counts
     write(cols, QStringLiteral("2"), QStringLiteral("000000000075"));
-    write(cols, QStringLiteral("9"), QStringLiteral("8"));           // no such column
+    write(cols, QStringLiteral("9"), QStringLiteral("8")); // no such column
     TestWindow w;
     w.spList->setColumnWidth(2, 44);
     LoadSpreadIni(w.spList, file());
@@ -474,8 +477,8 @@ TEST_F(FormIniTest, DraggedColumnWidthIsSaved)
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
 
     ASSERT_EQ(header->sectionSize(0), start + 40);
-    EXPECT_NEAR(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("1")).toDouble() * charUnit(w.spList), start + 40,
-                0.5);
+    EXPECT_NEAR(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("1")).toDouble() * charUnit(w.spList),
+                start + 40, 0.5);
     EXPECT_EQ(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("2")), QStringLiteral("<none>"));
 }
 

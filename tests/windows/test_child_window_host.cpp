@@ -7,10 +7,10 @@
 #include "customers/FBCust_admin.h"
 #include "frame/frmMain.h"
 #include "grid/fpSpread.h"
+#include "platform/core/IniFile.h"
 #include "schedules/ScheduleWindows.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
-#include "platform/core/IniFile.h"
 #include "shell/ui/ChildWindows.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modFormIni.h"
@@ -399,7 +399,6 @@ INSTANTIATE_TEST_SUITE_P(Program, AccessKeyTest, ::testing::ValuesIn(kAccessKeys
                                     std::to_string(info.index);
                          });
 
-
 // The list windows open where they were designed to and stay usable whatever
 // their layout file holds: each first takes its designed place in the work
 // area, then the file overrides what it stores.
@@ -433,7 +432,7 @@ protected:
 
     QString name() const { return QString::fromLatin1(GetParam().name); }
 
-    // The window's layout file holding exactly `values` ([FormPosition] unless a key names its section).
+    // The window's layout file holding exactly `values` (section, key, value); none when there are none.
     void writeLayout(const QList<std::array<const char*, 3>>& values) const
     {
         const QString file = shell::FormIniPath(name());
@@ -470,7 +469,8 @@ TEST_P(ListWindowLayoutTest, ADamagedLayoutFileNeverHidesTheWindow)
     // The smallest a list window gets: 4635 x 5000 twips.
     const QSize least(shell::TwipsToPixelsX(4635), shell::TwipsToPixelsY(5000));
     for (const auto& values : damaged) {
-        SCOPED_TRACE(QStringLiteral("%1=%2").arg(QLatin1String(values[0][1]), QLatin1String(values[0][2])).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1=%2").arg(QLatin1String(values[0][1]), QLatin1String(values[0][2])).toStdString());
         writeLayout(values);
         QMdiSubWindow* frame = openFrame();
         ASSERT_TRUE(frame);
@@ -488,8 +488,7 @@ TEST_P(ListWindowLayoutTest, ADamagedLayoutFileNeverHidesTheWindow)
 
 TEST_P(ListWindowLayoutTest, OpensAtItsDesignedPlaceWhereTheFileStoresNone)
 {
-    const int designedLeft =
-        std::max(0, (workArea().width() - shell::TwipsToPixelsX(GetParam().designedWidth)) / 2);
+    const int designedLeft = std::max(0, (workArea().width() - shell::TwipsToPixelsX(GetParam().designedWidth)) / 2);
     ASSERT_GT(designedLeft, 0);
     struct Case
     {
@@ -502,14 +501,13 @@ TEST_P(ListWindowLayoutTest, OpensAtItsDesignedPlaceWhereTheFileStoresNone)
         {"column widths only", {{"spList_ColsWidth", "1", "10"}}, QPoint(designedLeft, 0)},
         {"stored 0 and less", {{"FormPosition", "Left", "0"}, {"FormPosition", "Top", "-30"}}, QPoint(designedLeft, 0)},
         {"stored top only", {{"FormPosition", "Top", "750"}}, QPoint(designedLeft, shell::TwipsToPixelsY(750))},
-        {"stored place", {{"FormPosition", "Left", "1500"}, {"FormPosition", "Top", "750"}},
+        {"stored place",
+         {{"FormPosition", "Left", "1500"}, {"FormPosition", "Top", "750"}},
          QPoint(shell::TwipsToPixelsX(1500), shell::TwipsToPixelsY(750))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeLayout(c.values);
-        if (c.values.isEmpty())
-            QFile::remove(shell::FormIniPath(name()));
         QMdiSubWindow* frame = openFrame();
         ASSERT_TRUE(frame);
         EXPECT_NEAR(frame->x(), c.expected.x(), 1);
@@ -519,8 +517,6 @@ TEST_P(ListWindowLayoutTest, OpensAtItsDesignedPlaceWhereTheFileStoresNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ListWindowLayoutTest, ::testing::ValuesIn(kListWindows),
-                         [](const ::testing::TestParamInfo<ListWindow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ListWindow>& info) { return std::string(info.param.name); });
 
 } // namespace
