@@ -5,6 +5,8 @@
 #include "grid/fpSpread.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
+#include "shell/ui/modFormIni.h"
+#include "shell/ui/modFrmCtrl.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,19 +20,13 @@ namespace cashbook {
 
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips)
 {
-    const QWidget* main = shell::MainWindow();
-    const int scaleWidth = main ? int(shell::PixelsToTwipsX(main->width())) : widthTwips;
-    window->move(shell::TwipsToPixelsX(std::max(0, (scaleWidth - widthTwips) / 2)), 0);
     window->resize(shell::TwipsToPixelsX(widthTwips), shell::TwipsToPixelsY(heightTwips));
-    window->setMinimumSize(shell::TwipsToPixelsX(4635), shell::TwipsToPixelsY(5000));
+    shell::SetStandardMinSize(window);
+    new shell::FormLayoutKeeper(window, {}, shell::CentredAtTop(widthTwips));
 }
 
-void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
+int ListRoomBesideColumns(const grid::fpSpread& list)
 {
-    int columns = 0;
-    for (int c = 1; c <= list.MaxCols(); ++c)
-        if (!list.ColHidden(c))
-            columns += list.ColWidthPixels(c);
     // The row header grows with the row numbers the query brings: room for four digits.
     const QHeaderView* numbers = list.verticalHeader();
     const int rowHeader = list.RowHeadersShow()
@@ -40,7 +36,16 @@ void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
                               : 0;
     // Room for the vertical scroll bar too, which a longer list brings.
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    const int wanted = columns + rowHeader + 2 * list.frameWidth() + scrollBar + 2 * margin;
+    return rowHeader + 2 * list.frameWidth() + scrollBar;
+}
+
+void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin)
+{
+    int columns = 0;
+    for (int c = 1; c <= list.MaxCols(); ++c)
+        if (!list.ColHidden(c))
+            columns += list.ColWidthPixels(c);
+    const int wanted = columns + ListRoomBesideColumns(list) + 2 * margin;
     if (wanted <= window->width())
         return;
     const QWidget* main = shell::MainWindow();

@@ -24,8 +24,9 @@ class HCText;
 
 namespace cashbook {
 
-// Centres the window on the main frame's width at the top, at its designed
-// size (twips), no smaller than 4635 x 5000 twips.
+// Gives the window its designed size (twips), no smaller than 4635 x 5000
+// twips, and its layout file; it opens centred on the main frame's width at
+// the top, unless its layout file places it.
 void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
 // Widens the window, when its designed width is too narrow for the designed
 // widths of `list`'s columns in this system's font, so that every column shows
@@ -33,6 +34,9 @@ void PlaceCashWindow(QWidget* window, int widthTwips, int heightTwips);
 // width already was, and centred again on it.
 // `margin` is the room the window keeps on each side of the list.
 void WidenToShowColumns(QWidget* window, const grid::fpSpread& list, int margin);
+// The width a list takes beside its columns: its frame, its row-number column
+// (room for four digits) and a vertical scroll bar, shown or not.
+int ListRoomBesideColumns(const grid::fpSpread& list);
 // Widens the date column and the amount columns of a cash list, where they are
 // narrower, so that whole dates and amounts of up to thirteen digits show uncut.
 void FitDateAndAmountColumns(grid::fpSpread& list, int dateCol, std::initializer_list<int> amountCols);

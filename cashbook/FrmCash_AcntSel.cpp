@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using grid::fpSpread;
 
 namespace cashbook {
@@ -99,6 +101,17 @@ FrmCash_AcntSel::FrmCash_AcntSel(QWidget* parent) : QDialog(parent)
 
     shell::CommonFormDesign(this, true);
     shell::FixWindowSize(this, 6015, 7620);
+    fitNameColumn();
+}
+
+// The name column takes no more than the room the list leaves it, so that the three columns show without
+// scrolling sideways, whether the list scrolls up and down or not.
+void FrmCash_AcntSel::fitNameColumn()
+{
+    const int room = spList->width() - ListRoomBesideColumns(*spList) - spList->ColWidthPixels(ColSection) -
+                     spList->ColWidthPixels(ColCode);
+    if (room > 0 && room < spList->ColWidthPixels(ColName))
+        spList->SetColWidthPixels(ColName, room);
 }
 
 long FrmCash_AcntSel::FindRecords(const QString& sFWord)

@@ -41,6 +41,7 @@ protected:
 
 private:
     void QueryList();
+    void fitNameColumn();
     void select();
     void addAccount();
     void editAccount();

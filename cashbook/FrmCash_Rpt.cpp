@@ -16,7 +16,6 @@
 #include "shell/ui/modBasic.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
-#include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
 
 #include <QApplication>
@@ -120,7 +119,6 @@ FrmCash_Rpt::FrmCash_Rpt(QWidget* parent) : QWidget(parent)
     FillAcntCombo(cmbAcnt);
     SetSpreadDesign();
     WidenToShowColumns(this, *spList, shell::TwipsToPixelsX(60));
-    new shell::FormLayoutKeeper(this);
     m_lastFilter = currentFilter();
 }
 

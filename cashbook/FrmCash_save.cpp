@@ -14,7 +14,6 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFloatMsg.h"
-#include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "shell/ui/modSystem.h"
 
@@ -63,7 +62,6 @@ FrmCash_save::FrmCash_save(QWidget* parent) : QWidget(parent)
     WidenToShowColumns(this, *spList, shell::TwipsToPixelsX(60));
     hmDate->ToDay();
     FillAcntCombo(cmbAcnt);
-    new shell::FormLayoutKeeper(this);
     m_lastDate = shell::Today().toString(QStringLiteral("yyyy-MM-dd"));
     m_lastFilter = currentFilter();
     connectEditing();

@@ -45,6 +45,9 @@
 namespace customers {
 namespace {
 
+// Twips; the register opens centred on the main frame's width.
+constexpr int kDesignedWidth = 15300;
+
 // Grid columns 2 to 20 in the order of the query's fields.
 QList<int> QueryColumns()
 {
@@ -60,7 +63,8 @@ FBCust_admin::FBCust_admin(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FBCust_admin"));
     setWindowTitle(QStringLiteral("고객관리"));
-    resize(shell::TwipsRect(0, 0, 15300, 9075).size());
+    resize(shell::TwipsRect(0, 0, kDesignedWidth, 9075).size());
+    shell::SetStandardMinSize(this);
     buildTopStrip();
     buildFilterStrip();
     buildGroupStrip();
@@ -79,7 +83,7 @@ FBCust_admin::FBCust_admin(QWidget* parent) : QWidget(parent)
         shell::FillGroupCombo(cboGroup[size_t(i)], i, 0, true);
     m_reloading = false;
     connectEvents();
-    new shell::FormLayoutKeeper(this);
+    new shell::FormLayoutKeeper(this, {}, shell::CentredAtTop(kDesignedWidth));
 
     // Tab runs through the filters row by row (each option before its boxes), the group lists and the
     // list, then the buttons; the window opens in the customer name.

@@ -4,6 +4,7 @@
 #include "grid/fpSpread.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,6 +34,17 @@ QSize SpreadHeader::sizeHint() const
     QSize s = QHeaderView::sizeHint();
     s.setHeight(m_band * bands());
     return s;
+}
+
+void SpreadHeader::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    const int section = logicalIndexAt(event->position().toPoint());
+    emit m_grid->RightClick(section >= 0 ? section + 1 : 0, 0, event->globalPosition().toPoint());
+    event->accept();
 }
 
 void SpreadHeader::paintEvent(QPaintEvent* event)
@@ -92,6 +104,17 @@ RowHeader::RowHeader(fpSpread* grid) : QHeaderView(Qt::Vertical, grid), m_grid(g
     // As the table view's own row header.
     setSectionsClickable(true);
     setHighlightSections(true);
+}
+
+void RowHeader::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    const int section = logicalIndexAt(event->position().toPoint());
+    emit m_grid->RightClick(0, section >= 0 ? section + 1 : 0, event->globalPosition().toPoint());
+    event->accept();
 }
 
 QSize RowHeader::sizeHint() const

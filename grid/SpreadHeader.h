@@ -2,6 +2,8 @@
 // The grid's column header: as many header rows as the grid has column-header
 // rows, each cell drawn from the model's header texts, with the spans added
 // for header cells (a banner over several columns) and the grid's shadow colours.
+// A right press on it, or on the row-number column, is the grid's RightClick
+// (row 0, or column 0), as on a cell.
 #include <QFont>
 #include <QHeaderView>
 #include <QRect>
@@ -25,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     fpSpread* m_grid;
@@ -43,6 +46,9 @@ public:
     explicit RowHeader(fpSpread* grid);
 
     QSize sizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool digitsEvenlyWide() const;

@@ -3,6 +3,7 @@
 #include "grid/ReportCols.h"
 #include "grid/SpreadDelegate.h"
 #include "grid/SpreadHeader.h"
+#include "shell/ui/GridUnits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -378,10 +379,7 @@ void fpSpread::SetCellFont(int col, int row, const QFont& font)
 void fpSpread::SetFontSize(int col, int row, double points)
 {
     if (col == SpreadAll && row == SpreadAll) {
-        QFont f = font();
-        f.setPointSizeF(points);
-        setFont(f);
-        m_header->setFont(f);
+        shell::SetGridFontSize(this, points);
         // Cells follow the grid's font again.
         m_model->setAttr(SpreadAll, SpreadAll, SpreadAll, SpreadAll, CellAttr::FontSize,
                          [](CellAttr& a) { a.fontSize = 0; });
@@ -575,11 +573,7 @@ bool fpSpread::RowHidden(int row) const
 
 double fpSpread::charWidth() const
 {
-    // The designed widths were measured on a Korean Windows font whose digits
-    // are narrow for its size; the average digit of the font in use, times one
-    // and a half, gives the same room for numbers with their separators.
-    const double digit = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0123456789")) / 10;
-    return qMax(1.0, 1.5 * digit);
+    return shell::GridWidthUnit(this);
 }
 
 double fpSpread::ColWidth(int col) const
@@ -621,6 +615,16 @@ void fpSpread::FitColWidthToText(int col, const QString& text)
         qMax(QFontMetrics(font()).horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text)) + margins;
     if (col >= 1 && col <= MaxCols() && !ColHidden(col) && ColWidthPixels(col) < need)
         SetColWidthPixels(col, need);
+}
+
+double fpSpread::RowHeight(int row) const
+{
+    return shell::GridPixelsToPoints(RowHeightPixels(row));
+}
+
+void fpSpread::SetRowHeight(int row, double points)
+{
+    SetRowHeightPixels(row, shell::GridPointsToPixels(points));
 }
 
 int fpSpread::RowHeightPixels(int row) const

@@ -26,10 +26,11 @@
 // cells with them); in a cell editor Left and Right leave the cell once the
 // caret stands at the text's edge or the whole text is selected.
 //
-// Sizes: column widths are given in character units (ColWidth: one unit is one
-// and a half digits of the grid's font, so that the designed widths hold the
-// texts they were designed for, such as "010-1234-5678" in 9 units) or pixels
-// (ColWidthPixels); row heights in pixels.
+// Sizes: in the grid's own units (shell/ui/GridUnits.h), column widths in
+// characters (ColWidth: one unit is one and a half digits of the grid's font,
+// so that the designed widths hold the texts they were designed for, such as
+// "010-1234-5678" in 9 units) and row heights in points (RowHeight), or in
+// pixels (ColWidthPixels, RowHeightPixels).
 #include "grid/SpreadModel.h"
 #include "grid/SpreadTypes.h"
 
@@ -180,6 +181,8 @@ public:
     // formula's value widens its own column so.
     void FitColWidthToText(int col, const QString& text);
     // Row -1: every row; row 0: the column-header rows (each band).
+    double RowHeight(int row) const;
+    void SetRowHeight(int row, double points);
     int RowHeightPixels(int row) const;
     void SetRowHeightPixels(int row, int pixels);
     int HeaderBandHeight() const;

@@ -4,6 +4,7 @@
 #include "grid/modSpread60.h"
 
 #include "shell/rules/modString.h"
+#include "shell/ui/GridUnits.h"
 #include "shell/ui/modCommonLook.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modMsgBox.h"
@@ -53,11 +54,11 @@ void changeRowHeight(QWidget* form, fpSpread& grid, const QString& suffix)
 {
     changeSize(form, grid, suffix,
                {QStringLiteral("변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~100, 0:기본값)"),
-                QStringLiteral("그리드의 줄높이 변경"), QStringLiteral("RowHeight"), grid.RowHeightPixels(SpreadAll), 8,
-                100},
+                QStringLiteral("그리드의 줄높이 변경"), QStringLiteral("RowHeight"), int(grid.RowHeight(SpreadAll)),
+                int(shell::kMinGridRowHeight), int(shell::kMaxGridRowHeight)},
                [&grid](double height) {
-                   grid.SetRowHeightPixels(SpreadAll, int(height));
-                   grid.SetRowHeightPixels(0, int(height) + 2);
+                   grid.SetRowHeight(SpreadAll, height);
+                   grid.SetRowHeight(0, height + 2);
                });
 }
 

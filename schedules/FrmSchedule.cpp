@@ -22,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -47,12 +45,6 @@ const QColor kToday(255, 210, 76);
 const QColor kHasEntries(255, 255, 192);
 const QColor kClockText(0, 128, 128);
 
-// Row heights are kept in points, as the grid's height unit.
-int RowPixels(double points)
-{
-    return qRound(points * shell::TwipsToPixelsY(1440) / 72.0);
-}
-
 QString LongDate(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy년 MM월 dd일"));
@@ -72,10 +64,8 @@ FrmSchedule::FrmSchedule(QWidget* parent) : QWidget(parent)
     shell::CommonFormDesign(this, true);
 
     chkShowmsg->setChecked(ScheduleReminderOn());
-    new shell::FormLayoutKeeper(this);
-    // Installed after the layout keeper, so the default place comes first and
-    // the stored layout wins.
-    installEventFilter(this);
+    // Left = the work area's width / 16, top 0, unless the layout file places it.
+    new shell::FormLayoutKeeper(this, {}, [](const QSize& workArea) { return QPoint(workArea.width() / 16, 0); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -221,10 +211,10 @@ void FrmSchedule::buildGrid()
     spList->horizontalHeader()->setFont(headerFont);
     // A cut line shows its first 19 bytes as they are, without an ellipsis.
     spList->setTextElideMode(Qt::ElideNone);
-    spList->SetRowHeightPixels(0, RowPixels(14.32));
+    spList->SetRowHeight(0, 14.32);
     for (int r = 1; r <= kRows; ++r) {
         const bool dateRow = MonthGrid::isDateRow(r);
-        spList->SetRowHeightPixels(r, RowPixels(dateRow ? 12.95 : 45.68));
+        spList->SetRowHeight(r, dateRow ? 12.95 : 45.68);
         if (dateRow) {
             spList->SetBlockFontBold(1, r, 7, r, true);
             for (int c = 1; c <= 7; ++c)
@@ -260,7 +250,7 @@ void FrmSchedule::ShowRows(bool sixWeeks)
     spList->SetRowHidden(12, !sixWeeks);
     const int textRows = sixWeeks ? 12 : 10;
     for (int r = 2; r <= textRows; r += 2)
-        spList->SetRowHeightPixels(r, RowPixels(sixWeeks ? 48.5 : 60.5));
+        spList->SetRowHeight(r, sixWeeks ? 48.5 : 60.5);
 }
 
 void FrmSchedule::DrawMonth(int year, int month)
@@ -462,11 +452,7 @@ void FrmSchedule::closeEvent(QCloseEvent* event)
 
 bool FrmSchedule::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Show && !m_placed) {
-        m_placed = true;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-            sub->move(sub->mdiArea()->viewport()->width() / 16, 0);
-    } else if (watched == spList && event->type() == QEvent::KeyPress) {
+    if (watched == spList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         m_upFlag = key == Qt::Key_Up;
         switch (key) {

@@ -86,7 +86,6 @@ private:
     bool m_upFlag = false;
     bool m_sixWeeksShown = true;
     bool m_redirecting = false;
-    bool m_placed = false;
 };
 
 } // namespace schedules

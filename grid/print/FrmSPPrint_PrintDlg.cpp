@@ -43,7 +43,12 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i) {
         Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(ranges[i]), Frame1);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Place(Option1[size_t(i)], 240, 300 + 240 * i);
+        // One under the other, 240 twips apart or a line of their font where that is more: none reaches
+        // into the next.
+        QRadioButton* option = Option1[size_t(i)];
+        const int step = qMax(shell::TwipsToPixelsY(240), option->fontMetrics().height());
+        Place(option, 240, 300);
+        option->setGeometry(option->x(), option->y() + i * step, option->width(), qMin(option->height(), step));
     }
     Option1[0]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
@@ -55,12 +60,14 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
     }
     // The page boxes follow the width of "Pages" so that nothing overlaps.
     const int pagesRight = Option1[3]->geometry().right() + 4;
-    Text1[0]->setGeometry(qMax(pagesRight, shell::TwipsToPixelsX(1170)), shell::TwipsToPixelsY(1000), 32, 22);
+    // On the row of "Pages", below "현재 페이지".
+    const int boxHeight = qMax(shell::TwipsToPixelsY(285), Text1[0]->fontMetrics().height() + 4);
+    Text1[0]->setGeometry(qMax(pagesRight, shell::TwipsToPixelsX(1170)), Option1[3]->y(), 32, boxHeight);
     auto* label1 = new QLabel(QStringLiteral("to"), Frame1);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->adjustSize();
     label1->move(Text1[0]->geometry().right() + 6, Text1[0]->y() + 3);
-    Text1[1]->setGeometry(label1->geometry().right() + 6, Text1[0]->y(), 32, 22);
+    Text1[1]->setGeometry(label1->geometry().right() + 6, Text1[0]->y(), 32, boxHeight);
     for (QRadioButton* option : Option1)
         connect(option, &QRadioButton::toggled, this, &FrmSPPrint_PrintDlg::rangeChosen);
 

@@ -4,6 +4,7 @@
 #include "platform/core/SharedFolder.h"
 #include "shell/rules/modString.h"
 #include "shell/startup/modMain.h"
+#include "shell/ui/GridUnits.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/modMsgBox.h"
 
@@ -12,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+
+#include <algorithm>
 #include <cmath>
 
 namespace shell {
@@ -32,8 +36,7 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 // Limits of what a layout file may set; a value outside them (a hand-edited
 // or damaged file) counts as not set. Positions and sizes in pixels.
 constexpr double kMaxPlacementPixels = 100000;
-constexpr double kMaxColumnWidth = 32767;
-constexpr double kMaxRowHeight = 1000;
+constexpr double kMaxColumnWidth = 32767; // pixels
 constexpr double kMaxFontSize = 1000;
 
 // Signed decimal number with optional point and exponent, within [low, high].
@@ -84,6 +87,30 @@ int stateNumber(Qt::WindowStates states)
     if (states & Qt::WindowMaximized)
         return 2;
     return 0;
+}
+
+// The smallest outer size the window takes: its own minimum, and for a child
+// window of the main frame its widget's minimum with the frame around it.
+QSize leastSize(QWidget* form, QWidget* target)
+{
+    QSize least = target->minimumSize();
+    if (target != form)
+        least = least.expandedTo(form->minimumSize().grownBy(target->contentsMargins()));
+    return least.expandedTo(QSize(1, 1));
+}
+
+// A child window of the main frame in its normal state lies on the work area:
+// whole when it fits, else from the area's top left.
+void keepOnWorkArea(QWidget* target)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(target);
+    if (!sub || !sub->mdiArea() || (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const QSize room = sub->mdiArea()->viewport()->size();
+    const QPoint pos(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                     std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+    if (pos != sub->pos())
+        sub->move(pos);
 }
 
 QString sectionOf(QTableView* grid, const char* tail)
@@ -141,12 +168,11 @@ bool SaveFormPlacement(const QString& name, const FormPlacement& placement, cons
                                         numberText(PixelsToTwipsY(g.height())));
 }
 
-void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
-{
-    const QString file = FormIniPath(form->objectName(), suffix);
-    if (!QFileInfo::exists(file))
-        return;
+namespace {
 
+// The "FormPosition" part of LoadFormIni.
+void loadPlacement(QWidget* form, const QString& file, bool skipSize)
+{
     QWidget* target = placementTarget(form);
     double value = 0;
     QPoint pos = target->pos();
@@ -158,12 +184,13 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
         target->move(pos);
 
     if (!skipSize) {
-        // Negative sizes (a hand-edited file) count as 0; Qt then keeps the minimum size.
+        // A size below the window's minimum (0, negative: a hand-edited or damaged file) gives the minimum.
         QSize size = target->size();
         if (readTwips(file, QStringLiteral("Width"), TwipsPerPixelX(), value))
-            size.setWidth(qMax(0, TwipsToPixelsX(value)));
+            size.setWidth(TwipsToPixelsX(value));
         if (readTwips(file, QStringLiteral("Height"), TwipsPerPixelY(), value))
-            size.setHeight(qMax(0, TwipsToPixelsY(value)));
+            size.setHeight(TwipsToPixelsY(value));
+        size = size.expandedTo(leastSize(form, target));
         if (size != target->size())
             target->resize(size);
 
@@ -178,6 +205,18 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
         }
     }
 
+    keepOnWorkArea(target);
+}
+
+} // namespace
+
+void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
+{
+    const QString file = FormIniPath(form->objectName(), suffix);
+    if (!QFileInfo::exists(file))
+        return;
+
+    loadPlacement(form, file, skipSize);
     const QList<QTableView*> grids = form->findChildren<QTableView*>();
     for (QTableView* grid : grids) {
         if (!grid->objectName().isEmpty())
@@ -185,32 +224,36 @@ void LoadFormIni(QWidget* form, bool skipSize, const QString& suffix)
     }
 }
 
+DesignedPlace CentredAtTop(int widthTwips)
+{
+    return [widthTwips](const QSize& workArea) {
+        return QPoint(std::max(0, TwipsToPixelsX((PixelsToTwipsX(workArea.width()) - widthTwips) / 2)), 0);
+    };
+}
+
 void LoadSpreadIni(QTableView* grid, const QString& file)
 {
     const QString widths = sectionOf(grid, "_ColsWidth");
     const QString general = sectionOf(grid, "_General");
     const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    const double unit = GridWidthUnit(grid);
     double value = 0;
     for (int col = 1; col <= columns; ++col) {
-        if (readNumber(file, widths, QString::number(col), value, -kMaxColumnWidth, kMaxColumnWidth))
-            grid->setColumnWidth(col - 1, qMax(0, static_cast<int>(std::lround(value))));
+        if (readNumber(file, widths, QString::number(col), value, 0, kMaxColumnWidth / unit))
+            grid->setColumnWidth(col - 1, static_cast<int>(std::lround(value * unit)));
     }
 
-    if (readNumber(file, general, QStringLiteral("FontSize"), value, 0, kMaxFontSize) && value > 0) {
-        QFont font = grid->font();
-        font.setPointSizeF(value);
-        grid->setFont(font);
-        grid->horizontalHeader()->setFont(font);
-    }
+    if (readNumber(file, general, QStringLiteral("FontSize"), value, 0, kMaxFontSize) && value > 0)
+        SetGridFontSize(grid, value);
 
-    if (readNumber(file, general, QStringLiteral("RowHeight"), value, 0, kMaxRowHeight) && value > 0) {
-        const int height = static_cast<int>(std::lround(value));
+    if (readNumber(file, general, QStringLiteral("RowHeight"), value, kMinGridRowHeight, kMaxGridRowHeight)) {
+        const int height = GridPointsToPixels(value);
         QHeaderView* rows = grid->verticalHeader();
         rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), height));
         rows->setDefaultSectionSize(height);
         for (int row = 0; row < rows->count(); ++row)
             rows->resizeSection(row, height);
-        grid->horizontalHeader()->setFixedHeight(height + 2);
+        grid->horizontalHeader()->setFixedHeight(GridPointsToPixels(value + 2));
     }
 }
 
@@ -227,7 +270,8 @@ bool SaveSpreadIni_ColWidth(QWidget* form, QTableView* grid, int column, const Q
     if (!ensureFolder())
         return false;
     return platform::WriteProfileString(FormIniPath(form->objectName(), suffix), sectionOf(grid, "_ColsWidth"),
-                                        QString::number(column), QString::number(grid->columnWidth(column - 1)));
+                                        QString::number(column),
+                                        numberText(grid->columnWidth(column - 1) / GridWidthUnit(grid)));
 }
 
 bool SaveSpreadIni_Gn(QWidget* form, QTableView* grid, const QString& key, const QString& value, const QString& suffix)
@@ -249,7 +293,8 @@ bool DelFormIni(const QString& name)
     return false;
 }
 
-FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObject(form), m_form(form), m_suffix(suffix)
+FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix, DesignedPlace place)
+    : QObject(form), m_form(form), m_suffix(suffix), m_place(std::move(place))
 {
     form->installEventFilter(this);
 }
@@ -257,6 +302,12 @@ FormLayoutKeeper::FormLayoutKeeper(QWidget* form, const QString& suffix) : QObje
 void FormLayoutKeeper::load()
 {
     m_loaded = true;
+    if (QMdiArea* area = workArea()) {
+        placeInWorkArea();
+        // The main frame may still be taking its size (maximised at start):
+        // until the window is moved or resized, its place follows the area's.
+        area->viewport()->installEventFilter(this);
+    }
     LoadFormIni(m_form, false, m_suffix);
     m_noted = CaptureFormPlacement(m_form).geometry;
     // The platform may still place a new top-level window while showing it;
@@ -274,6 +325,23 @@ void FormLayoutKeeper::load()
         if (!grid->objectName().isEmpty())
             watchGrid(grid);
     }
+}
+
+QMdiArea* FormLayoutKeeper::workArea() const
+{
+    auto* sub = m_place ? qobject_cast<QMdiSubWindow*>(m_form->parentWidget()) : nullptr;
+    return sub ? sub->mdiArea() : nullptr;
+}
+
+// The designed place, then the position the layout file stores.
+void FormLayoutKeeper::placeInWorkArea()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
+    sub->move(m_place(sub->mdiArea()->viewport()->size()));
+    keepOnWorkArea(sub);
+    const QString file = FormIniPath(m_form->objectName(), m_suffix);
+    if (QFileInfo::exists(file))
+        loadPlacement(m_form, file, true);
 }
 
 void FormLayoutKeeper::watchGrid(QTableView* grid)
@@ -333,6 +401,16 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
             break;
         default:
             break;
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::Resize && m_form && workArea() && watched == workArea()->viewport()) {
+        if (!m_closing && CaptureFormPlacement(m_form).geometry == m_noted) {
+            placeInWorkArea();
+            m_noted = CaptureFormPlacement(m_form).geometry;
+        } else {
+            watched->removeEventFilter(this);
         }
         return false;
     }

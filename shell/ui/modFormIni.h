@@ -1,8 +1,8 @@
 #pragma once
 // Per-window layout files: "FormIni/<window name><suffix>.ini" in the program
 // folder keeps a window's placement (twips, section "FormPosition") and the
-// column widths (pixels), font size and row height of each of its grids
-// (sections "<grid>_ColsWidth" and "<grid>_General"). The window name is the
+// column widths, font size and row height of each of its grids, in the grid's
+// own units (GridUnits.h; sections "<grid>_ColsWidth" and "<grid>_General"). The window name is the
 // widget's objectName; a grid is any QTableView child, named by its objectName.
 #include <QObject>
 #include <QPointer>
@@ -10,6 +10,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+class QMdiArea;
 class QTableView;
 class QWidget;
 
@@ -20,6 +23,8 @@ QString FormIniPath(const QString& name, const QString& suffix = {});
 
 // Restores the window's placement (unless skipSize, then only its position)
 // and the layout of all its named grids. A missing file changes nothing.
+// Whatever the file holds, the window keeps at least its minimum size, and a
+// child window of the main frame stays on the work area.
 void LoadFormIni(QWidget* form, bool skipSize = false, const QString& suffix = {});
 // Stores the window's state and, when it is neither maximised nor minimised,
 // its position and size. Nothing is written for a hidden or minimised
@@ -55,26 +60,37 @@ FormPlacement CaptureFormPlacement(QWidget* form);
 // SaveFormIni from a placement captured earlier (a window saves at close).
 bool SaveFormPlacement(const QString& name, const FormPlacement& placement, const QString& suffix = {});
 
+// Where a child window of the main frame opens, from the size of the work
+// area (its inner size, pixels): the window's top left.
+using DesignedPlace = std::function<QPoint(const QSize& workArea)>;
+// Centred on the work area's width at the top, for a window designed
+// `widthTwips` wide: left = (work area's width - widthTwips) / 2, not less than 0.
+DesignedPlace CentredAtTop(int widthTwips);
+
 // The usual use of the layout file, attached once in a window's constructor:
 // restores the layout when the window is first shown, saves the placement at
 // close when the window was moved or resized, and saves the column widths the
-// user drags.
+// user drags. A child window of the main frame given a designed place takes
+// it first; the layout file then overrides only what it stores.
 class FormLayoutKeeper : public QObject
 {
     Q_OBJECT
 public:
-    explicit FormLayoutKeeper(QWidget* form, const QString& suffix = {});
+    explicit FormLayoutKeeper(QWidget* form, const QString& suffix = {}, DesignedPlace place = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load();
+    QMdiArea* workArea() const;
+    void placeInWorkArea();
     void watchGrid(QTableView* grid);
     void saveColumns(QTableView* grid, const QVector<int>& before);
 
     QPointer<QWidget> m_form;
     QString m_suffix;
+    DesignedPlace m_place;
     bool m_loaded = false;
     QRect m_noted;
     bool m_closing = false;

@@ -20,6 +20,10 @@
 namespace shell {
 namespace {
 
+// The smallest a list window gets (twips, outer size).
+constexpr int kStandardMinWidth = 4635;
+constexpr int kStandardMinHeight = 5000;
+
 // The MDI child frame that hosts the window, if it is an MDI child.
 QMdiSubWindow* hostingSubWindow(QWidget* form)
 {
@@ -98,6 +102,11 @@ void UnloadAllFormsExcept(const QString& name)
     }
 }
 
+void SetStandardMinSize(QWidget* form)
+{
+    form->setMinimumSize(TwipsToPixelsX(kStandardMinWidth), TwipsToPixelsY(kStandardMinHeight));
+}
+
 bool EnsureMinSize(QWidget* form, int minWidth, int minHeight)
 {
     QWidget* frame = frameOf(form);
@@ -106,8 +115,8 @@ bool EnsureMinSize(QWidget* form, int minWidth, int minHeight)
     if (frame->isMaximized())
         return true;
 
-    const int minW = TwipsToPixelsX(minWidth < 0 ? 4635 : minWidth);
-    const int minH = TwipsToPixelsY(minHeight < 0 ? 5000 : minHeight);
+    const int minW = TwipsToPixelsX(minWidth < 0 ? kStandardMinWidth : minWidth);
+    const int minH = TwipsToPixelsY(minHeight < 0 ? kStandardMinHeight : minHeight);
     // The minimum is the outer size, frame included.
     const QSize outer = frame->frameGeometry().size();
     const int growW = std::max(0, minW - outer.width());

@@ -16,6 +16,9 @@ void UnloadAllFormsExcept(const QString& name);
 // Widens/heightens the window to the minimum (twips; negative = 4635 x 5000) unless
 // it is maximised. False when it is minimised or has no inner area: skip the layout.
 bool EnsureMinSize(QWidget* form, int minWidth = -1, int minHeight = -1);
+// Gives a list window the standard minimum (4635 x 5000 twips) as its own, so
+// that a size from its layout file cannot take it below that either.
+void SetStandardMinSize(QWidget* form);
 // Moves a pop-up window next to the anchor (or to the centre of the screen when it
 // is null). hMode 0 left edges, 1 right edges, 2 centred; vMode 3 below, 4 above,
 // 5 centred, 6 top edges. dx and dy are twips. The popup is then moved as little

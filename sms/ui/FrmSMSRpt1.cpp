@@ -16,13 +16,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -32,6 +29,8 @@ namespace {
 
 using shell::TwipsRect;
 constexpr int kTopHeight = 480, kBottomHeight = 885, kGridMargin = 60;
+// Twips; the report opens centred on the main frame's width.
+constexpr int kDesignedWidth = 9930;
 
 QFrame* MakePanel(QWidget* parent, const QString& name)
 {
@@ -65,14 +64,15 @@ FrmSMSRpt1::FrmSMSRpt1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmSMSRpt1"));
     setWindowTitle(QStringLiteral("발송내역"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(TwipsRect(0, 0, 9930, 9075).size() - QSize(0, shell::TwipsToPixelsY(450)));
+    resize(TwipsRect(0, 0, kDesignedWidth, 9075).size() - QSize(0, shell::TwipsToPixelsY(450)));
+    shell::SetStandardMinSize(this);
     buildControls();
     shell::CommonFormDesign(this, true);
     DesignSheet();
     hmDate->ToDay();
     shell::FillGroupCombo(cboGroup[0], 0, 0, true);
     shell::FillGroupCombo(cboGroup[1], 1, 0, true);
-    new shell::FormLayoutKeeper(this);
+    new shell::FormLayoutKeeper(this, {}, shell::CentredAtTop(kDesignedWidth));
 }
 
 void FrmSMSRpt1::buildControls()
@@ -168,18 +168,6 @@ void FrmSMSRpt1::resizeEvent(QResizeEvent* event)
     const int mx = shell::TwipsToPixelsX(kGridMargin), my = shell::TwipsToPixelsY(kGridMargin);
     spList->setGeometry(mx, my, std::max(0, w - 2 * mx),
                         std::max(0, pnlList->height() - my - shell::TwipsToPixelsY(50)));
-}
-
-void FrmSMSRpt1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Without a stored layout the report opens centred at the top of the frame.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea() && !QFile::exists(shell::FormIniPath(objectName())))
-        sub->move(std::max(0, (sub->mdiArea()->viewport()->width() - sub->width()) / 2), 0);
 }
 
 void FrmSMSRpt1::queryWithHourglass()

@@ -31,7 +31,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,7 +51,6 @@ private:
     QLineEdit* txtName = nullptr;
     QComboBox* cboGroup[2] = {};
     grid::fpSpread* spList = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace sms

@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -222,4 +224,21 @@ TEST_F(Accounts, EditingAnAccountDeletedElsewhereStoresNothing)
     EXPECT_EQ(boxes.texts(), failed);
     EXPECT_EQ(accountCount(), 2);
     EXPECT_EQ(shell::CountRows(QStringLiteral("accounts"), QStringLiteral("name IN ('월세', '관리비')")), 0);
+}
+
+// The list's three columns fit the list: no scrolling sideways.
+TEST_F(Accounts, TheListShowsItsColumnsWithoutScrollingSideways)
+{
+    AddAccount(QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자"), 1); // 25 syllables: the longest name
+    FrmCash_AcntSel list;
+    list.FindRecords();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    const QHeaderView* header = list.spList->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), list.spList->viewport()->width());
+    EXPECT_FALSE(list.spList->horizontalScrollBar()->isVisible());
+    for (int c = 1; c <= 2; ++c)
+        EXPECT_GE(list.spList->ColWidthPixels(c), list.spList->fontMetrics().horizontalAdvance(list.spList->Text(c, 1)))
+            << "column " << c << " shows its text";
 }

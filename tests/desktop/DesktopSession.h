@@ -266,6 +266,9 @@ public:
                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     }
 
+    // The screen point of a place the program locates (see TestHooks.h).
+    std::optional<QPoint> where(const QString& place) { return locate(place); }
+
     FocusState state() const
     {
         QFile f(hooksFolder() + QStringLiteral("/focus"));

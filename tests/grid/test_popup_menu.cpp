@@ -6,6 +6,7 @@
 #include "tests/support/TestEnv.h"
 
 #include "platform/core/IniFile.h"
+#include "shell/ui/Twips.h"
 #include "shell/ui/modFormIni.h"
 #include "shell/ui/modWinApi.h"
 
@@ -13,7 +14,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 
 using namespace grid;
 using namespace modSpread60;
@@ -96,34 +99,49 @@ TEST_F(MenuTest, Entries)
     EXPECT_TRUE(captions.contains("시트내 【단축키】 목록"));
 }
 
+// The row height is asked and set in the grid's own unit, points.
 TEST_F(MenuTest, RowHeightAsksUntilInRangeAndStoresTheAnswer)
 {
+    const auto pixels = [](double points) { return shell::TwipsToPixelsY(points * 20); };
+    QString offered;
+    SetInputBoxRunner([&](const QString&, const QString&, const QString& text) {
+        ++asked;
+        offered = text;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
     struct Case
     {
         QStringList answers;
         int asks;
-        int height;
+        double points; // 0: the rows keep their height
         QString stored;
     };
     const Case cases[] = {
-        {{"7", "101", "8"}, 3, 8, "8"}, {{"100"}, 1, 100, "100"}, {{"0"}, 1, 20, "0"},
-        {{"abc"}, 1, 20, "abc"},        {{""}, 1, 20, "<none>"},  {{"20"}, 1, 20, "<none>"},
+        {{"7", "101", "8"}, 3, 8, "8"},
+        {{"100"}, 1, 100, "100"},
+        {{"0"}, 1, 0, "0"},
+        {{"abc"}, 1, 0, "abc"},
+        {{""}, 1, 0, "<none>"},
+        {{"15"}, 1, 0, "<none>"},
+        {{"12"}, 1, 12, "12"},
         // Stored as the number applied when the answer would read back as another one.
-        {{"8e8"}, 1, 8, "8"},           {{"12abc"}, 1, 12, "12"}, {{"3e9", "9"}, 2, 9, "9"},
+        {{"8e8"}, 1, 8, "8"},
+        {{"12abc"}, 1, 12, "12"},
+        {{"3e9", "9"}, 2, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers.join(',').toStdString());
         QFile::remove(shell::FormIniPath("FrmCash_Rpt"));
-        grid->SetRowHeightPixels(SpreadAll, 20);
+        grid->SetRowHeightPixels(SpreadAll, pixels(15));
+        grid->SetRowHeightPixels(0, pixels(17));
         asked = 0;
         answers = c.answers;
         choose(1);
+        EXPECT_EQ(offered, "15");
         EXPECT_EQ(asked, c.asks);
-        EXPECT_EQ(grid->RowHeightPixels(2), c.height);
+        EXPECT_EQ(grid->RowHeightPixels(2), pixels(c.points > 0 ? c.points : 15));
+        EXPECT_EQ(grid->RowHeightPixels(0), pixels(c.points > 0 ? c.points + 2 : 17));
         EXPECT_EQ(stored("RowHeight"), c.stored);
-        if (c.height != 20) {
-            EXPECT_EQ(grid->RowHeightPixels(0), c.height + 2);
-        }
     }
 }
 
@@ -194,4 +212,44 @@ TEST_F(MenuTest, HotKeyList)
     EXPECT_EQ(boxes.last().title, "시트내 단축키 목록");
     EXPECT_EQ(boxes.last().icon, shell::MsgIcon::Information);
     EXPECT_EQ(boxes.last().text.split("\r\n\r\n").size(), 4);
+}
+
+// A right press on the column header or the row-number column opens the grid
+// menu as on a cell, telling the column or row pressed (0 for the header).
+TEST_F(MenuTest, RightPressOnTheHeadersOpensTheMenuAsOnTheCells)
+{
+    grid->SetText(2, 0, "이름");
+    form.resize(400, 300);
+    grid->resize(380, 280);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QList<QPair<int, int>> pressed;
+    QObject::connect(grid, &fpSpread::RightClick, &form, [&](int col, int row, const QPoint&) {
+        pressed << qMakePair(col, row);
+        choose(0);
+    });
+    QHeaderView* columns = grid->horizontalHeader();
+    QHeaderView* rows = grid->verticalHeader();
+    const struct
+    {
+        QWidget* where;
+        QPoint at;
+        QPair<int, int> cell;
+    } places[] = {
+        {grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center(), {2, 2}},
+        {columns->viewport(), QPoint(columns->sectionViewportPosition(1) + 5, columns->height() / 2), {2, 0}},
+        {rows->viewport(), QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + 3), {0, 3}},
+    };
+    const int activeRow = grid->ActiveRow();
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where->parentWidget()->metaObject()->className());
+        captions.clear();
+        pressed.clear();
+        QTest::mousePress(place.where, Qt::RightButton, {}, place.at);
+        QTest::mouseRelease(place.where, Qt::RightButton, {}, place.at);
+        const QList<QPair<int, int>> expected{place.cell};
+        EXPECT_EQ(pressed, expected);
+        EXPECT_TRUE(captions.contains("메    뉴      닫    기"));
+    }
+    EXPECT_EQ(grid->ActiveRow(), activeRow) << "a right press on a header selects nothing";
 }

@@ -526,3 +526,30 @@ TEST_F(PrintWindowsTest, PageSetupMarginBoxesLeaveTheirCaptionsFree)
         p->reject();
     });
 }
+
+// The range choices stand one under the other: no choice is covered by the
+// next one or by the page boxes, and each is high enough for its caption.
+TEST_F(PrintWindowsTest, PrintDialogRangeChoicesShowWhole)
+{
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            QList<QWidget*> others{d->Text1[0], d->Text1[1], d->findChild<QLabel*>(QStringLiteral("Label1"))};
+            for (QRadioButton* option : d->Option1) {
+                SCOPED_TRACE(option->text().toStdString());
+                EXPECT_GE(option->height(), option->fontMetrics().height());
+                for (QWidget* other : others) {
+                    ASSERT_TRUE(other);
+                    EXPECT_FALSE(option->geometry().intersects(other->geometry()))
+                        << "overlaps " << other->objectName().toStdString();
+                }
+                others << option;
+            }
+            for (QLineEdit* box : d->Text1)
+                EXPECT_GE(box->height(), box->fontMetrics().height() + 4) << box->objectName().toStdString();
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        p->reject();
+    });
+}

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +47,18 @@ public:
     QTableWidget* spList;
     QTableWidget* spTotal;
 };
+
+// The grids' own units: a column's width in characters of one and a half
+// digits of the grid's font, a row's height in points.
+double charUnit(const QTableView* grid)
+{
+    return 1.5 * QFontMetricsF(grid->font()).horizontalAdvance(QStringLiteral("0123456789")) / 10;
+}
+
+int pointsToPixels(double points)
+{
+    return TwipsToPixelsY(points * 20);
+}
 
 QString twipsX(int px)
 {
@@ -278,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  QRect(100, 100, 300, 200),
                  Qt::WindowNoState},
-        LoadCase{"out_of_range_state_not_set", {{"WindowState", "9e99"}}, false, QRect(100, 100, 300, 200),
+        LoadCase{"out_of_range_state_not_set",
+                 {{"WindowState", "9e99"}},
+                 false,
+                 QRect(100, 100, 300, 200),
                  Qt::WindowNoState}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
@@ -295,16 +311,65 @@ TEST_F(FormIniTest, NoFileChangesAndCreatesNothing)
     EXPECT_FALSE(QDir(ProgramPath(QStringLiteral("FormIni"))).exists());
 }
 
+// Widths and heights are kept as the grid reports them, so that layout files
+// carried over from earlier installations (widths such as 10, 6, 11.33) read right.
+TEST_F(FormIniTest, WidthsAndRowHeightAreInTheGridsOwnUnits)
+{
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("1"), QStringLiteral("10"));
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("2"), QStringLiteral("6"));
+    write(QStringLiteral("spList_ColsWidth"), QStringLiteral("3"), QStringLiteral("11.33"));
+    write(QStringLiteral("spList_General"), QStringLiteral("RowHeight"), QStringLiteral("20"));
+    {
+        TestWindow w;
+        w.resize(600, 400);
+        w.show();
+        const double unit = charUnit(w.spList);
+        EXPECT_EQ(w.spList->columnWidth(0), qRound(10 * unit));
+        EXPECT_EQ(w.spList->columnWidth(1), qRound(6 * unit));
+        EXPECT_EQ(w.spList->columnWidth(2), qRound(11.33 * unit));
+        EXPECT_EQ(w.spList->rowHeight(0), pointsToPixels(20));
+        EXPECT_EQ(w.spList->horizontalHeader()->height(), pointsToPixels(22));
+
+        // A width the user gives is stored as so many characters, also after the font size changed.
+        write(QStringLiteral("spList_General"), QStringLiteral("FontSize"), QStringLiteral("16"));
+        LoadSpreadIni(w.spList, file());
+        w.spList->setColumnWidth(1, qRound(7.5 * unit));
+        ASSERT_TRUE(SaveSpreadIni_ColWidth(&w, w.spList, 2));
+        EXPECT_NEAR(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("2")).toDouble(), 7.5, 0.1);
+    }
+    const TestWindow designed(false);
+    TestWindow again;
+    again.show();
+    EXPECT_EQ(again.spList->columnWidth(1), qRound(7.5 * charUnit(designed.spList)));
+}
+
+// A value no column or row can show is not set: a negative width, a row
+// height outside what the grid's menu takes (8 to 100).
+TEST_F(FormIniTest, WidthsAndHeightsNoGridCanShowAreNotSet)
+{
+    for (const char* height : {"7", "101", "0.5"}) {
+        SCOPED_TRACE(height);
+        write(QStringLiteral("spList_ColsWidth"), QStringLiteral("1"), QStringLiteral("-3"));
+        write(QStringLiteral("spList_General"), QStringLiteral("RowHeight"), QString::fromLatin1(height));
+        TestWindow w;
+        w.spList->setColumnWidth(0, 63);
+        const int rows = w.spList->rowHeight(0);
+        w.show();
+        EXPECT_EQ(w.spList->columnWidth(0), 63);
+        EXPECT_EQ(w.spList->rowHeight(0), rows);
+    }
+}
+
 TEST_F(FormIniTest, ColumnWidthsAreReadWithNineCharactersAtMost)
 {
     const QString cols = QStringLiteral("spList_ColsWidth");
-    write(cols, QStringLiteral("1"), QStringLiteral("75"));
-    write(cols, QStringLiteral("2"), QStringLiteral("000000000075")); // 12 characters: "000000000" counts
-    write(cols, QStringLiteral("9"), QStringLiteral("80"));           // no such column
+    write(cols, QStringLiteral("1"), QStringLiteral("12.345678901")); // 12 characters: "12.345678" counts
+    write(cols, QStringLiteral("2"), QStringLiteral("000000000075"));
+    write(cols, QStringLiteral("9"), QStringLiteral("8")); // no such column
     TestWindow w;
     w.spList->setColumnWidth(2, 44);
     LoadSpreadIni(w.spList, file());
-    EXPECT_EQ(w.spList->columnWidth(0), 75);
+    EXPECT_EQ(w.spList->columnWidth(0), qRound(12.345678 * charUnit(w.spList)));
     EXPECT_EQ(w.spList->columnWidth(1), 0);
     EXPECT_EQ(w.spList->columnWidth(2), 44);
 }
@@ -320,7 +385,7 @@ TEST_F(FormIniTest, RowHeightAndFontSize)
         double points;
     };
     const Case cases[] = {
-        {"20", "12", 20, 22, 12},
+        {"20", "12", pointsToPixels(20), pointsToPixels(22), 12},
         {"0", "0", -1, -1, -1},
         // Out of range: not set (8e8 rows would take gigabytes to lay out).
         {"8e8", "1e300", -1, -1, -1},
@@ -360,7 +425,7 @@ TEST_F(FormIniTest, ColumnWidthsOutOfRangeAreNotSet)
     LoadFormIni(&w);
     EXPECT_EQ(w.spList->columnWidth(0), 63);
     EXPECT_EQ(w.spList->columnWidth(1), 64);
-    EXPECT_EQ(w.spList->columnWidth(2), 55);
+    EXPECT_EQ(w.spList->columnWidth(2), qRound(55 * charUnit(w.spList)));
 }
 
 TEST_F(FormIniTest, TwoGridsKeepSeparateSections)
@@ -374,15 +439,16 @@ TEST_F(FormIniTest, TwoGridsKeepSeparateSections)
         ASSERT_TRUE(SaveSpreadIni_ColWidth(&w, w.spTotal, 2));
         ASSERT_TRUE(SaveSpreadIni_Gn(&w, w.spTotal, QStringLiteral("RowHeight"), QStringLiteral("37")));
     }
-    EXPECT_EQ(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("2")), QStringLiteral("120"));
-    EXPECT_EQ(read(QStringLiteral("spTotal_ColsWidth"), QStringLiteral("2")), QStringLiteral("45"));
-
     TestWindow w;
+    const double unit = charUnit(w.spList);
+    EXPECT_NEAR(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("2")).toDouble() * unit, 120, 0.5);
+    EXPECT_NEAR(read(QStringLiteral("spTotal_ColsWidth"), QStringLiteral("2")).toDouble() * unit, 45, 0.5);
+
     w.show();
     EXPECT_EQ(w.spList->columnWidth(1), 120);
     EXPECT_EQ(w.spTotal->columnWidth(1), 45);
-    EXPECT_EQ(w.spTotal->rowHeight(0), 37);
-    EXPECT_NE(w.spList->rowHeight(0), 37);
+    EXPECT_EQ(w.spTotal->rowHeight(0), pointsToPixels(37));
+    EXPECT_NE(w.spList->rowHeight(0), pointsToPixels(37));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -411,7 +477,8 @@ TEST_F(FormIniTest, DraggedColumnWidthIsSaved)
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
 
     ASSERT_EQ(header->sectionSize(0), start + 40);
-    EXPECT_EQ(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("1")), QString::number(start + 40));
+    EXPECT_NEAR(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("1")).toDouble() * charUnit(w.spList),
+                start + 40, 0.5);
     EXPECT_EQ(read(QStringLiteral("spList_ColsWidth"), QStringLiteral("2")), QStringLiteral("<none>"));
 }
 

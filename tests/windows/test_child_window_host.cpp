@@ -9,10 +9,13 @@
 #include "customers/FBCust_admin.h"
 #include "frame/frmMain.h"
 #include "grid/fpSpread.h"
+#include "platform/core/IniFile.h"
 #include "schedules/ScheduleWindows.h"
 #include "shell/rules/Clock.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/ChildWindows.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/modFormIni.h"
 #include "shell/ui/modFrmCtrl.h"
 #include "sms/ui/SmsWindows.h"
 #include "tests/support/ScriptedMsgBox.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +39,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
 
 namespace {
 
@@ -482,5 +488,125 @@ INSTANTIATE_TEST_SUITE_P(Program, AccessKeyTest, ::testing::ValuesIn(kAccessKeys
                                     QKeySequence(info.param.key).toString().toStdString() + "_" +
                                     std::to_string(info.index);
                          });
+
+// The list windows open where they were designed to and stay usable whatever
+// their layout file holds: each first takes its designed place in the work
+// area, then the file overrides what it stores.
+struct ListWindow
+{
+    const char* name;
+    int designedWidth; // twips; the window opens at left = (work area's width - this) / 2, top 0
+};
+
+void PrintTo(const ListWindow& window, std::ostream* os)
+{
+    *os << window.name;
+}
+
+const ListWindow kListWindows[] = {
+    {"FBCust_admin", 15300},
+    {"FrmSMSRpt1", 9930},
+    {"FrmCash_save", 15300},
+    {"FrmCash_Rpt", 11160},
+};
+
+class ListWindowLayoutTest : public HostFixture, public ::testing::TestWithParam<ListWindow>
+{
+protected:
+    ListWindowLayoutTest()
+    {
+        // A work area wider than every list window, so that each has a place of its own to be centred in.
+        main->resize(1800, 1100);
+        QCoreApplication::processEvents();
+    }
+
+    QString name() const { return QString::fromLatin1(GetParam().name); }
+
+    // The window's layout file holding exactly `values` (section, key, value); none when there are none.
+    void writeLayout(const QList<std::array<const char*, 3>>& values) const
+    {
+        const QString file = shell::FormIniPath(name());
+        QFile::remove(file);
+        for (const auto& [section, key, value] : values)
+            EXPECT_TRUE(platform::WriteProfileString(file, QString::fromLatin1(section), QString::fromLatin1(key),
+                                                     QString::fromLatin1(value)));
+    }
+
+    QMdiSubWindow* openFrame()
+    {
+        QWidget* window = open(name());
+        return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    }
+
+    void closeAll()
+    {
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            sub->close();
+        EXPECT_SOON(main->mdiArea()->subWindowList().isEmpty());
+    }
+
+    QRect workArea() const { return main->mdiArea()->viewport()->rect(); }
+};
+
+TEST_P(ListWindowLayoutTest, ADamagedLayoutFileNeverHidesTheWindow)
+{
+    const QList<std::array<const char*, 3>> damaged[] = {
+        {{"FormPosition", "Width", "0"}},
+        {{"FormPosition", "Width", "-5000"}},
+        {{"FormPosition", "Width", "100"}, {"FormPosition", "Height", "100"}},
+        {{"FormPosition", "Height", "0"}, {"FormPosition", "Left", "90000"}, {"FormPosition", "Top", "90000"}},
+    };
+    // The smallest a list window gets: 4635 x 5000 twips.
+    const QSize least(shell::TwipsToPixelsX(4635), shell::TwipsToPixelsY(5000));
+    for (const auto& values : damaged) {
+        SCOPED_TRACE(
+            QStringLiteral("%1=%2").arg(QLatin1String(values[0][1]), QLatin1String(values[0][2])).toStdString());
+        writeLayout(values);
+        QMdiSubWindow* frame = openFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isVisible() && frame->widget()->isVisible());
+        EXPECT_GE(frame->width(), least.width());
+        EXPECT_GE(frame->height(), least.height());
+        EXPECT_GT(frame->widget()->width(), 0);
+        EXPECT_GT(frame->widget()->height(), 0);
+        EXPECT_TRUE(workArea().contains(frame->geometry()))
+            << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in "
+            << workArea().width() << "x" << workArea().height();
+        closeAll();
+    }
+}
+
+TEST_P(ListWindowLayoutTest, OpensAtItsDesignedPlaceWhereTheFileStoresNone)
+{
+    const int designedLeft = std::max(0, (workArea().width() - shell::TwipsToPixelsX(GetParam().designedWidth)) / 2);
+    ASSERT_GT(designedLeft, 0);
+    struct Case
+    {
+        const char* what;
+        QList<std::array<const char*, 3>> values;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"no file", {}, QPoint(designedLeft, 0)},
+        {"column widths only", {{"spList_ColsWidth", "1", "10"}}, QPoint(designedLeft, 0)},
+        {"stored 0 and less", {{"FormPosition", "Left", "0"}, {"FormPosition", "Top", "-30"}}, QPoint(designedLeft, 0)},
+        {"stored top only", {{"FormPosition", "Top", "750"}}, QPoint(designedLeft, shell::TwipsToPixelsY(750))},
+        {"stored place",
+         {{"FormPosition", "Left", "1500"}, {"FormPosition", "Top", "750"}},
+         QPoint(shell::TwipsToPixelsX(1500), shell::TwipsToPixelsY(750))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeLayout(c.values);
+        QMdiSubWindow* frame = openFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(frame->x(), c.expected.x(), 1);
+        EXPECT_EQ(frame->y(), c.expected.y());
+        closeAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ListWindowLayoutTest, ::testing::ValuesIn(kListWindows),
+                         [](const ::testing::TestParamInfo<ListWindow>& info) { return std::string(info.param.name); });
 
 } // namespace
