@@ -96,7 +96,9 @@ public:
             number += m_xserver.readAllStandardOutput();
         }
         if (!number.contains('\n')) {
-            ADD_FAILURE() << "Xvfb gave no display number";
+            ADD_FAILURE() << "Xvfb gave no display number; it "
+                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended") << " and said: "
+                          << m_xserver.readAllStandardError().toStdString();
             return;
         }
         m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());

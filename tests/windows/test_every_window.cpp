@@ -540,8 +540,9 @@ TEST_P(EditorTabOrderTest, OpensInItsFirstInputAndTabsThroughTheInputsBeforeTheB
         // walks its cells with it, and the round steps past that one as one stop.
         auto* grid = qobject_cast<grid::fpSpread*>(focusStop());
         const bool walksCells = grid && QLatin1String(editor.name) == QLatin1String("FrmSPPrint_HeaderFooter");
-        if (grid)
+        if (grid) {
             EXPECT_EQ(grid->tabKeyNavigation(), walksCells) << grid->objectName().toStdString();
+        }
         if (walksCells)
             grid->setTabKeyNavigation(false);
         QTest::keyClick(walksCells ? grid : QApplication::focusWidget(), Qt::Key_Tab);
