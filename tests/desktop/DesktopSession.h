@@ -43,12 +43,13 @@ struct FocusState
     QString focusChild; // the child window holding the focused control
     QString cell;       // "<list> <column> <row>": the current cell of the list holding the focus
     QString modal;      // the modal window (a dialog, a notice) that takes every key now
+    bool placed = false; // the main frame fills the work area: windows stand where they will stay
 };
 
 inline std::string Describe(const FocusState& s)
 {
-    return QStringLiteral("active=%1 child=%2 focus=%3 in %4 cell=%5 modal=%6")
-        .arg(s.active, s.child, s.focus, s.focusChild, s.cell, s.modal)
+    return QStringLiteral("active=%1 child=%2 focus=%3 in %4 cell=%5 modal=%6 placed=%7")
+        .arg(s.active, s.child, s.focus, s.focusChild, s.cell, s.modal, QString::number(s.placed))
         .toStdString();
 }
 
@@ -221,7 +222,9 @@ public:
         ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("FrmLogin") &&
                                      state().focus == QStringLiteral("txtPass"));
         keys({QStringLiteral("Return")});
-        ASSERT_ON_DESKTOP(*this, takesKeys(state(), QStringLiteral("frmMain")) &&
+        // Clicks land where the program said a control is: only once the window
+        // manager has maximised the frame do the windows stand still.
+        ASSERT_ON_DESKTOP(*this, takesKeys(state(), QStringLiteral("frmMain")) && state().placed &&
                                      state().focusChild == QStringLiteral("FBCust_admin"));
     }
 
@@ -292,6 +295,8 @@ public:
                 s.cell = value;
             else if (key == QStringLiteral("modal"))
                 s.modal = value;
+            else if (key == QStringLiteral("placed"))
+                s.placed = value == QStringLiteral("1");
         }
         return s;
     }

@@ -141,8 +141,9 @@ TEST_F(DesktopTest, CashReportClosedReturnsToTheCashBooksCell)
 }
 
 // With the real, modal message box: a date box that refuses its text when the
-// user clicks another child window (the customer register, on its title bar
-// above the cash book) keeps the focus, and what the user types next goes into it.
+// user goes to another child window (the customer register, by its toolbar
+// button: the cash book opens over the whole register) keeps the focus, and
+// what the user types next goes into it.
 class RealBoxesDesktopTest : public DesktopTest
 {
 protected:
@@ -160,7 +161,7 @@ TEST_F(RealBoxesDesktopTest, ARefusedDateKeepsTheFocusWhenTheUserClicksIntoAnoth
     ASSERT_SOON(desk.state().focus == QStringLiteral("meDate0"));
     desk.keys({QStringLiteral("Home")});
     desk.type(QStringLiteral("20241301"));
-    ASSERT_TRUE(desk.click(QStringLiteral("FBCust_admin#title")));
+    ASSERT_TRUE(desk.click(QStringLiteral("btn_고객관리")));
     ASSERT_SOON(desk.boxes().contains(QStringLiteral("존재하지 않는 날짜입니다.")) &&
                 DesktopSession::takesKeys(desk.state(), QStringLiteral("QMessageBox")));
     desk.keys({QStringLiteral("Return")});

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -72,6 +73,19 @@ const QWidget* childWindowOf(const QWidget* w)
     return nullptr;
 }
 
+// The main frame opens maximised; it has its place once the window manager
+// has given it the whole work area (and its child windows have followed).
+bool mainFramePlaced()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QStringLiteral("frmMain") || !top->isVisible())
+            continue;
+        const QScreen* screen = top->screen();
+        return top->isMaximized() && screen && top->frameGeometry() == screen->availableGeometry();
+    }
+    return false;
+}
+
 // Where the keyboard works now, for tests that drive the program from
 // outside: the active top-level window, the main frame's active child window
 // and the focused control with the child window that holds it.
@@ -96,9 +110,9 @@ QString focusState()
             break;
         }
     }
-    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\tcell=%5\tmodal=%6\n")
+    return QStringLiteral("active=%1\tchild=%2\tfocus=%3\tfocuschild=%4\tcell=%5\tmodal=%6\tplaced=%7\n")
         .arg(windowName(active), activeChild, nameOf(focus), nameOf(childWindowOf(focus)), cell,
-             windowName(QApplication::activeModalWidget()));
+             windowName(QApplication::activeModalWidget()), mainFramePlaced() ? QStringLiteral("1") : QString());
 }
 
 void writeFocusState()

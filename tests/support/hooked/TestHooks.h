@@ -14,7 +14,8 @@
 //     window>\tfocus=<control>\t
 //     focuschild=<child window holding the control>\tcell=<list> <column> <row>
 //     (the current cell of the list that holds the focus, if any)\tmodal=<the
-//     modal window that takes the input now, if any>;
+//     modal window that takes the input now, if any>\tplaced=<1 once the main
+//     frame fills the work area the window manager gave it>;
 //   - each floating notice is appended to <folder>/notices.log (its text)
 //     as it shows;
 //   - a place written to <folder>/locate ("<object name>" or
