@@ -1,0 +1,245 @@
+// A print server that stops answering (a stopped cupsd) never stops the
+// program: the preview opens, and a print job or the printer set-up gives up
+// after the wait with "인쇄하지 못했습니다." while the windows keep answering.
+// The stand-in server is a local port that takes connections and never
+// answers, named to the CUPS client library through CUPS_SERVER.
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/PrintServer.h"
+#include "grid/print/cFpPreview.h"
+#include "grid/print/modSpreadPrint.h"
+#include "shell/rules/Clock.h"
+#include "tests/grid/PrintTestSupport.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/MissingSetUp.h"
+#include "tests/support/ScriptedMsgBox.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <thread>
+
+using namespace grid;
+using namespace print_fixture;
+
+namespace {
+
+constexpr int WaitMs = 1500;
+
+// Ends the test program when the user-interface thread stops taking events
+// for `limit`: a frozen program cannot report anything itself.
+class FreezeWatch
+{
+public:
+    explicit FreezeWatch(std::chrono::milliseconds limit) : m_limit(limit)
+    {
+        m_beat.setInterval(20);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { m_last = Clock::now().time_since_epoch().count(); });
+        m_last = Clock::now().time_since_epoch().count();
+        m_beat.start();
+        m_watch = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_stop.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopping; })) {
+                const auto last = Clock::time_point(Clock::duration(m_last.load()));
+                if (Clock::now() - last > m_limit) {
+                    fprintf(stderr, "FAILED: the program stopped answering for more than %lld ms\n",
+                            static_cast<long long>(m_limit.count()));
+                    fflush(stderr);
+                    std::_Exit(1);
+                }
+            }
+        });
+    }
+    ~FreezeWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_stop.notify_one();
+        m_watch.join();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds m_limit;
+    QTimer m_beat;
+    std::atomic<Clock::rep> m_last;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+    std::thread m_watch;
+};
+
+class StalledPrintServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (void* cups = dlopen("libcups.so.2", RTLD_NOW))
+            dlclose(cups);
+        else
+            GTEST_SKIP() << "no CUPS client library";
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                ++connections;
+                s->setParent(&server); // kept open, never answered
+            }
+        });
+        qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(server.serverPort()));
+        print::SetServerWaitMs(WaitMs);
+        shell::SetTodayForTests(QDate(2026, 12, 17));
+        preview.SetAppName(QStringLiteral("Parlen"));
+    }
+    void TearDown() override
+    {
+        print::SetServerWaitMs(print::DefaultServerWaitMs);
+        shell::SetTodayForTests({});
+        qunsetenv("CUPS_SERVER");
+    }
+
+    void open(ListWindow& w, std::function<void(FrmSPPrint_Preview*)> act)
+    {
+        WhenOpen<FrmSPPrint_Preview>(std::move(act));
+        preview.SpreadPreview(w.grid, w.window.objectName(), QStringLiteral("경비입출 현황"), {}, {});
+    }
+
+    testing_support::TestEnv env{false};
+    testing_support::ScriptedMsgBox boxes;
+    QTcpServer server;
+    int connections = 0;
+    cFpPreview preview;
+};
+
+} // namespace
+
+TEST_F(StalledPrintServerTest, APrintJobGivesUpAfterTheWaitAndTheWindowsKeepAnswering)
+{
+    FreezeWatch watch(std::chrono::milliseconds(1000));
+    modSpreadPrint::State().target = {};
+    modSpreadPrint::State().target.printerName = QStringLiteral("Office_A4");
+    ListWindow w(QStringLiteral("FrmCash_save"), 30);
+    bool previewOpened = false, dialogStayed = false, previewStayed = false;
+    bool busyWhileWaiting = false;
+    QString shownTarget;
+    qint64 waited = 0;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        previewOpened = true;
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            shownTarget = d->lblTarget->text();
+            QElapsedTimer clock;
+            clock.start();
+            // A second press while the first job waits sends nothing more.
+            QTimer::singleShot(200, d, [&, d] {
+                busyWhileWaiting = !d->Command4->isEnabled() && d->Command2->hasFocus();
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            waited = clock.elapsed();
+            dialogStayed = d->isVisible();
+            EXPECT_TRUE(d->Command4->isEnabled());
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        previewStayed = p->isVisible();
+        p->reject();
+    });
+    EXPECT_TRUE(previewOpened);
+    EXPECT_TRUE(shownTarget.contains(QStringLiteral("Office_A4"))) << shownTarget.toStdString();
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_GE(waited, WaitMs - 100);
+    EXPECT_LT(waited, WaitMs + 3000);
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_TRUE(previewStayed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄하지 못했습니다.")});
+    EXPECT_EQ(connections, 1);
+}
+
+TEST_F(StalledPrintServerTest, ThePrinterSetUpGivesUpAfterTheWaitWithoutOpening)
+{
+    FreezeWatch watch(std::chrono::milliseconds(1000));
+    ListWindow w(QStringLiteral("FrmCash_save"), 30);
+    bool systemDialogOpened = false, dialogStayed = false;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            QTimer::singleShot(WaitMs / 2, d, [&] {
+                if (auto* sys = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                    systemDialogOpened = true;
+                    sys->reject();
+                }
+            });
+            QTest::mouseClick(d->Command4, Qt::LeftButton);
+            dialogStayed = d->isVisible();
+            d->reject();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        p->reject();
+    });
+    EXPECT_FALSE(systemDialogOpened);
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄하지 못했습니다.")});
+}
+
+TEST_F(StalledPrintServerTest, ClosingTheDialogWhileAJobWaitsEndsTheWait)
+{
+    FreezeWatch watch(std::chrono::milliseconds(1000));
+    print::SetServerWaitMs(60000);
+    modSpreadPrint::State().target = {};
+    ListWindow w(QStringLiteral("FrmCash_save"), 30);
+    qint64 waited = 0;
+    bool previewStayed = false;
+    open(w, [&](FrmSPPrint_Preview* p) {
+        WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            QTimer::singleShot(300, d, [d] { QTest::keyClick(d, Qt::Key_Escape); });
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            waited = clock.elapsed();
+        });
+        QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+        previewStayed = p->isVisible();
+        p->reject();
+    });
+    EXPECT_LT(waited, 5000);
+    EXPECT_TRUE(previewStayed);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+// Where no print server runs, nothing waits: the printer set-up opens (it
+// offers printing into a file) and a job is reported at once.
+TEST(PrintServer, NoServerRunningIsToldApartFromAStalledOne)
+{
+    if (void* cups = dlopen("libcups.so.2", RTLD_NOW))
+        dlclose(cups);
+    else
+        SKIP_FOR_MISSING_SET_UP() << "no CUPS client library (libcups2)";
+    QTcpServer probe; // a loopback port where nothing listens
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(probe.serverPort());
+    probe.close();
+    qputenv("CUPS_SERVER", server);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(print::AskPrintServer(), print::ServerAnswer::Unreachable);
+    EXPECT_FALSE(print::SubmitPrintJob({QStringLiteral("Office_A4"), QStringLiteral("/dev/null"), {}, {}}));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(print::PrintServerBusy());
+    qunsetenv("CUPS_SERVER");
+}
