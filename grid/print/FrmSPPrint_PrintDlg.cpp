@@ -302,14 +302,22 @@ bool FrmSPPrint_PrintDlg::sendToPrintServer(const QString& pdf)
 
 void FrmSPPrint_PrintDlg::setWaiting(bool waiting)
 {
-    // 인쇄 keeps the focus (pressed again, it sends nothing more); 닫기 and
-    // Esc end the wait.
+    // 인쇄 holds the focus meanwhile (pressed again, it sends nothing more),
+    // so that a key meant for a control that waits cannot reach 닫기; 닫기
+    // and Esc end the wait.
+    if (waiting) {
+        m_focusBeforeWait = focusWidget();
+        Command2->setFocus();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Command4, Command1})
         w->setEnabled(!waiting);
-    if (waiting)
+    if (waiting) {
         setCursor(Qt::BusyCursor);
-    else
-        unsetCursor();
+        return;
+    }
+    unsetCursor();
+    if (m_focusBeforeWait)
+        m_focusBeforeWait->setFocus();
 }
 
 void FrmSPPrint_PrintDlg::printClicked()

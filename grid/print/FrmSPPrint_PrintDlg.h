@@ -7,6 +7,7 @@
 // when the user agrees. While the print server is asked (printer set-up, a
 // job), the dialog keeps answering; closing it ends the wait.
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -56,6 +57,7 @@ private:
     void setWaiting(bool waiting);
 
     QString m_agreedFile; // an existing file the user agreed to replace
+    QPointer<QWidget> m_focusBeforeWait;
     bool m_closedWhileWaiting = false;
 };
 

@@ -177,16 +177,23 @@ TEST_F(StalledPrintServerTest, ThePrinterSetUpGivesUpAfterTheWaitWithoutOpening)
     FreezeWatch watch(std::chrono::milliseconds(1000));
     ListWindow w(QStringLiteral("FrmCash_save"), 30);
     bool systemDialogOpened = false, dialogStayed = false;
+    QWidget *focusWhileWaiting = nullptr, *focusAfter = nullptr;
     open(w, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
-            QTimer::singleShot(WaitMs / 2, d, [&] {
+            QTimer::singleShot(WaitMs / 2, d, [&, d] {
+                focusWhileWaiting = d->focusWidget();
                 if (auto* sys = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                     systemDialogOpened = true;
                     sys->reject();
                 }
             });
-            QTest::mouseClick(d->Command4, Qt::LeftButton);
+            d->Command4->setFocus();
+            QTest::keyClick(d->Command4, Qt::Key_Space);
             dialogStayed = d->isVisible();
+            focusAfter = d->focusWidget();
+            // Enter pressed while it waited never reaches 닫기.
+            EXPECT_NE(focusWhileWaiting, d->Command3);
+            EXPECT_EQ(focusAfter, d->Command4);
             d->reject();
         });
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
