@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -23,15 +22,10 @@ using Clock = std::chrono::steady_clock;
 // (the library Qt's print support loads; libcups2 keeps this ABI).
 struct http_t;
 struct ipp_t;
-struct CupsOption
-{
-    char* name;
-    char* value;
-};
 using TimeoutCallback = int (*)(http_t*, void*);
 constexpr int IppPrintJob = 0x0002;
 constexpr int IppGetDefault = 0x4001; // CUPS-Get-Default
-constexpr int IppTagOperation = 0x01, IppTagName = 0x42, IppTagUri = 0x45;
+constexpr int IppTagOperation = 0x01, IppTagJob = 0x02, IppTagName = 0x42, IppTagUri = 0x45, IppTagMimeType = 0x49;
 constexpr int IppFirstError = 0x0400;
 
 struct Cups
@@ -48,7 +42,7 @@ struct Cups
     const char* (*getDefault)(http_t*) = nullptr;
     void* (*addString)(ipp_t*, int, int, const char*, const char*, const char*) = nullptr;
     const char* (*user)() = nullptr;
-    void (*encodeOptions)(ipp_t*, int, CupsOption*) = nullptr;
+    void* (*encodeOption)(ipp_t*, int, const char*, const char*) = nullptr;
     ipp_t* (*doFileRequest)(http_t*, ipp_t*, const char*, const char*) = nullptr;
     int (*statusCode)(ipp_t*) = nullptr;
 
@@ -75,7 +69,7 @@ const Cups& Library()
             find(lib, "ippNewRequest", all.newRequest) && find(lib, "cupsDoRequest", all.doRequest) &&
             find(lib, "ippDelete", all.deleteIpp) && find(lib, "cupsGetDefault2", all.getDefault) &&
             find(lib, "ippAddString", all.addString) && find(lib, "cupsUser", all.user) &&
-            find(lib, "cupsEncodeOptions", all.encodeOptions) && find(lib, "cupsDoFileRequest", all.doFileRequest) &&
+            find(lib, "cupsEncodeOption", all.encodeOption) && find(lib, "cupsDoFileRequest", all.doFileRequest) &&
             find(lib, "ippGetStatusCode", all.statusCode))
             c = all;
         return c;
@@ -216,8 +210,7 @@ bool SubmitPrintJob(const ServerPrintJob& job)
     const QByteArray printer = job.printer.toUtf8();
     const QByteArray file = QFile::encodeName(job.pdfFile);
     const QByteArray title = job.title.toUtf8();
-    std::vector<QPair<QByteArray, QByteArray>> texts(job.options.begin(), job.options.end());
-    texts.push_back({"document-format", "application/pdf"});
+    const QList<QPair<QByteArray, QByteArray>> options = job.options;
     bool taken = false;
     RunWhileAnswering([&](Request& r) {
         Connection c(cups, r);
@@ -237,10 +230,9 @@ bool SubmitPrintJob(const ServerPrintJob& job)
         cups.addString(request, IppTagOperation, IppTagUri, "printer-uri", nullptr, uri.constData());
         cups.addString(request, IppTagOperation, IppTagName, "requesting-user-name", nullptr, cups.user());
         cups.addString(request, IppTagOperation, IppTagName, "job-name", nullptr, title.constData());
-        std::vector<CupsOption> options;
-        for (auto& [name, value] : texts)
-            options.push_back({name.data(), value.data()});
-        cups.encodeOptions(request, int(options.size()), options.empty() ? nullptr : options.data());
+        cups.addString(request, IppTagOperation, IppTagMimeType, "document-format", nullptr, "application/pdf");
+        for (const auto& [name, value] : options)
+            cups.encodeOption(request, IppTagJob, name.constData(), value.constData());
         const QByteArray resource = "/printers/" + queue;
         ipp_t* reply = cups.doFileRequest(c.http, request, resource.constData(), file.constData());
         taken = reply && cups.statusCode(reply) < IppFirstError;
