@@ -14,12 +14,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPushButton>
@@ -246,7 +246,7 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
         if (!ok)
             shell::MsgWarn(error.isEmpty() ? QStringLiteral("프린터로 인쇄를 시작할 수 없습니다.") : error);
         else
-            ok = sendToPrintServer(pdf);
+            ok = sendToPrintServer(pdf, s.orientation == 2);
     }
     s.type = print::PrintType::AllPages; // the preview keeps showing every page
     return ok;
@@ -264,7 +264,7 @@ bool FrmSPPrint_PrintDlg::mayReplaceFile(const QString& file)
     return true;
 }
 
-bool FrmSPPrint_PrintDlg::sendToPrintServer(const QString& pdf)
+bool FrmSPPrint_PrintDlg::sendToPrintServer(const QString& pdf, bool landscape)
 {
     const PrintTarget& target = State().target;
     print::ServerPrintJob job{target.printerName, pdf, State().m_sPrintTitle, {}};
@@ -275,7 +275,6 @@ bool FrmSPPrint_PrintDlg::sendToPrintServer(const QString& pdf)
         if (target.collate)
             option("Collate", "True");
     }
-    const bool landscape = print::PrintSettingsOf(*State().m_oPrintGrid).orientation == 2;
     switch (target.duplex) {
     case QPrinter::DuplexNone:
         option("sides", "one-sided");

@@ -53,7 +53,9 @@ private:
     bool mayReplaceFile(const QString& file);
     // Takes what the system print dialog chose as this run's destination.
     void takeTarget(const QPrinter& printer);
-    bool sendToPrintServer(const QString& pdf);
+    // Sends the pages as a job to the chosen queue; false after telling the
+    // user, or when the dialog was closed while the server was asked.
+    bool sendToPrintServer(const QString& pdf, bool landscape);
     void setWaiting(bool waiting);
 
     QString m_agreedFile; // an existing file the user agreed to replace

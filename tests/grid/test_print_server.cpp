@@ -2,7 +2,8 @@
 // program: the preview opens, and a print job or the printer set-up gives up
 // after the wait with "인쇄하지 못했습니다." while the windows keep answering.
 // The stand-in server is a local port that takes connections and never
-// answers, named to the CUPS client library through CUPS_SERVER.
+// answers, named to the CUPS client library through CUPS_SERVER; another
+// stand-in answers every request, and shows what a job sends.
 #include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/FrmSPPrint_PrintDlg.h"
 #include "grid/print/PrintServer.h"
@@ -229,7 +230,7 @@ protected:
         if (void* cups = dlopen("libcups.so.2", RTLD_NOW))
             dlclose(cups);
         else
-            GTEST_SKIP() << "no CUPS client library";
+            SKIP_FOR_MISSING_SET_UP() << "no CUPS client library (libcups2)";
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = server.nextPendingConnection()) {
