@@ -163,11 +163,6 @@ template <typename Work> void RunWhileAnswering(Work work)
 
 } // namespace
 
-int ServerWaitMs()
-{
-    return g_waitMs;
-}
-
 void SetServerWaitMs(int ms)
 {
     g_waitMs = ms;

@@ -12,9 +12,9 @@
 
 namespace grid::print {
 
-// How long one request may wait for the print server, in milliseconds.
+// How long one request (connecting, sending, the answer) may take at most,
+// in milliseconds.
 inline constexpr int DefaultServerWaitMs = 15000;
-int ServerWaitMs();
 void SetServerWaitMs(int ms);
 
 enum class ServerAnswer
