@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     s.headerCode = print::BuildHeaderCode(QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"), {});
     s.footerCode = print::BuildFooterCode({}, true, QStringLiteral("2026.12.17"));
     modSpreadPrint::State().m_oPrintGrid = g;
-    modSpreadPrint::Printer().setPageSize(QPageSize(QPageSize::A4));
+    modSpreadPrint::State().target.paper = QPageSize(QPageSize::A4);
 
     QElapsedTimer t;
     t.start();
@@ -105,8 +105,8 @@ int main(int argc, char** argv)
     QString error;
     bool printed = true;
     const double engineMs = bench::MedianMs(3, [&] {
-        std::unique_ptr<QPrinter> printer(pdfPrinter(dir.filePath(QStringLiteral("grid.pdf"))));
-        printed = counted.Print(*printer, &error) && printed;
+        printed = counted.WritePdf(dir.filePath(QStringLiteral("grid.pdf")), QStringLiteral("고객 명부"), &error) &&
+                  printed;
     });
     if (!printed) {
         out << "print failed: " << error << "\n";

@@ -100,7 +100,7 @@ void FrmSPPrint_Preview::Refresh()
     fpSpread* grid = State().m_oPrintGrid;
     if (!grid)
         return;
-    const QSizeF paper = Printer().pageLayout().pageSize().size(QPageSize::Inch);
+    const QSizeF paper = State().target.paper.size(QPageSize::Inch);
     fpSpreadPreview1->setEngine(
         std::make_shared<print::SpreadPrintEngine>(*grid, print::PrintSettingsOf(*grid), paper));
     updateButtons();

@@ -3,6 +3,7 @@
 #include "grid/fpSpread.h"
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/PrintServer.h"
 #include "grid/print/PrintWindowLayout.h"
 #include "grid/print/SpreadPreviewView.h"
 #include "grid/print/SpreadPrintEngine.h"
@@ -13,13 +14,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace grid {
 
@@ -102,7 +107,11 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
     Command3 = new QPushButton(QStringLiteral("닫기"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Place(Command3, 5310, 1680, 1185, 510);
-    print::FitDialog(this, 6555, 2265);
+    lblTarget = new QLabel(this);
+    lblTarget->setObjectName(QStringLiteral("lblTarget"));
+    lblTarget->setText(QStringLiteral("출력:"));
+    Place(lblTarget, 60, 2250, 6435, 255);
+    print::FitDialog(this, 6555, 2565);
     move(shell::TwipsToPixelsX(2160), shell::TwipsToPixelsY(2025));
 
     connect(Command2, &QPushButton::clicked, this, &FrmSPPrint_PrintDlg::printClicked);
@@ -117,6 +126,20 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
         Check1[7]->setChecked(false);
         Check1[7]->setEnabled(false);
     }
+
+    // A job to a file takes the name of the report it prints, in the folder
+    // of the file chosen last.
+    PrintTarget& target = State().target;
+    if (target.toFile() && !State().m_sPrintTitle.trimmed().isEmpty())
+        target.fileName = ReportFileName(target.fileName, State().m_sPrintTitle);
+    ShowTarget();
+}
+
+void FrmSPPrint_PrintDlg::ShowTarget()
+{
+    const QString text = DescribeTarget(State().target);
+    lblTarget->setText(lblTarget->fontMetrics().elidedText(text, Qt::ElideMiddle, lblTarget->width()));
+    lblTarget->setToolTip(text);
 }
 
 void FrmSPPrint_PrintDlg::boxClicked(int box, bool on)
@@ -201,22 +224,111 @@ bool FrmSPPrint_PrintDlg::PrintSpread()
     } else {
         s.type = print::PrintType::AllPages;
     }
-    QPrinter& printer = Printer();
-    printer.setDocName(State().m_sPrintTitle);
-    const print::SpreadPrintEngine engine(*grid, s, printer.pageLayout().pageSize().size(QPageSize::Inch));
+    const PrintTarget& target = State().target;
+    const print::SpreadPrintEngine engine(*grid, s, target.paper.size(QPageSize::Inch));
+    const QString title = State().m_sPrintTitle;
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = engine.Print(printer, &error);
-    QApplication::restoreOverrideCursor();
-    s.type = print::PrintType::AllPages; // the preview keeps showing every page
-    if (!ok)
+    if (engine.PagesToPrint(&error).empty()) {
+        s.type = print::PrintType::AllPages;
         shell::MsgWarn(error);
+        return false;
+    }
+    bool ok = false;
+    if (target.toFile()) {
+        const QString file = target.fileName; // the question below may run other events
+        if (mayReplaceFile(file)) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ok = engine.WritePdf(file, title, &error);
+            QApplication::restoreOverrideCursor();
+            if (!ok)
+                shell::MsgWarn(error);
+        }
+    } else {
+        // The pages go to the print server as a PDF file of their own.
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orvane-print-XXXXXX"));
+        const QString pdf = dir.path() + QStringLiteral("/job.pdf");
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ok = dir.isValid() && engine.WritePdf(pdf, title, &error);
+        QApplication::restoreOverrideCursor();
+        if (!ok)
+            shell::MsgWarn(error.isEmpty() ? QStringLiteral("프린터로 인쇄를 시작할 수 없습니다.") : error);
+        else
+            ok = sendToPrintServer(pdf, s.orientation == 2);
+    }
+    s.type = print::PrintType::AllPages; // the preview keeps showing every page
     return ok;
+}
+
+bool FrmSPPrint_PrintDlg::mayReplaceFile(const QString& file)
+{
+    if (!QFileInfo::exists(file) || file == m_agreedFile)
+        return true;
+    const int answer = shell::MsgYesNo(QStringLiteral("%1 파일이 이미 있습니다.\n바꾸시겠습니까?")
+                                           .arg(QDir::toNativeSeparators(file)));
+    if (answer != shell::vbYes)
+        return false;
+    m_agreedFile = file;
+    return true;
+}
+
+bool FrmSPPrint_PrintDlg::sendToPrintServer(const QString& pdf, bool landscape)
+{
+    const PrintTarget& target = State().target;
+    print::ServerPrintJob job{target.printerName, pdf, State().m_sPrintTitle, {}};
+    auto option = [&job](const QByteArray& name, const QByteArray& value) { job.options.append({name, value}); };
+    option("media", target.paper.key().toUtf8());
+    if (target.copies > 1) {
+        option("copies", QByteArray::number(target.copies));
+        if (target.collate)
+            option("Collate", "True");
+    }
+    switch (target.duplex) {
+    case QPrinter::DuplexNone:
+        option("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        option("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        option("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        option("sides", "two-sided-short-edge");
+        break;
+    }
+    for (qsizetype i = 0; i + 1 < target.serverOptions.size(); i += 2)
+        option(target.serverOptions[i].toUtf8(), target.serverOptions[i + 1].toUtf8());
+    setWaiting(true);
+    const bool taken = print::SubmitPrintJob(job);
+    setWaiting(false);
+    if (!taken && !m_closedWhileWaiting)
+        shell::MsgWarn(QStringLiteral("인쇄하지 못했습니다."));
+    return taken && !m_closedWhileWaiting;
+}
+
+void FrmSPPrint_PrintDlg::setWaiting(bool waiting)
+{
+    // 인쇄 holds the focus meanwhile (pressed again, it sends nothing more),
+    // so that a key meant for a control that waits cannot reach 닫기; 닫기
+    // and Esc end the wait.
+    if (waiting) {
+        m_focusBeforeWait = focusWidget();
+        Command2->setFocus();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Command4, Command1})
+        w->setEnabled(!waiting);
+    if (waiting) {
+        setCursor(Qt::BusyCursor);
+        return;
+    }
+    unsetCursor();
+    if (m_focusBeforeWait)
+        m_focusBeforeWait->setFocus();
 }
 
 void FrmSPPrint_PrintDlg::printClicked()
 {
-    if (!PrintSpread())
+    if (print::PrintServerBusy() || !PrintSpread() || m_closedWhileWaiting)
         return;
     hide();
     accept();
@@ -224,19 +336,57 @@ void FrmSPPrint_PrintDlg::printClicked()
 
 void FrmSPPrint_PrintDlg::done(int result)
 {
+    // Closing while the print server is asked ends that wait.
+    if (print::PrintServerBusy()) {
+        m_closedWhileWaiting = true;
+        print::CancelPrintServerRequests();
+    }
     // Copies chosen in the system dialog were for this print only.
-    Printer().setCopyCount(1);
+    State().target.copies = 1;
+    if (State().printer)
+        State().printer->setCopyCount(1);
     QDialog::done(result);
 }
 
 void FrmSPPrint_PrintDlg::printerSetup()
 {
+    // The system dialog lists the server's queues and reads their details
+    // on this thread: it opens only when the server answers in time.
+    if (print::PrintServerBusy())
+        return;
+    setWaiting(true);
+    const print::ServerAnswer answer = print::AskPrintServer();
+    setWaiting(false);
+    if (answer == print::ServerAnswer::NoAnswer) {
+        if (!m_closedWhileWaiting)
+            shell::MsgWarn(QStringLiteral("인쇄하지 못했습니다."));
+        return;
+    }
+    if (m_closedWhileWaiting)
+        return;
     QPrinter& printer = Printer();
+    PrintTarget& target = State().target;
+    printer.setDocName(State().m_sPrintTitle);
+    if (!target.toFile() && !target.printerName.isEmpty())
+        printer.setPrinterName(target.printerName);
+    else if (!target.toFile())
+        printer.setOutputFormat(QPrinter::NativeFormat); // the default queue
+    printer.setPageSize(target.paper);
+    printer.setCopyCount(target.copies);
     fpSpread* grid = State().m_oPrintGrid;
     QPrintDialog dlg(&printer, this);
     dlg.setOption(QAbstractPrintDialog::PrintToFile);
+    // Making the dialog chooses a queue; a job going into a file opens on
+    // that file instead.
+    if (target.toFile()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target.fileName);
+        if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+            name->setText(target.fileName);
+    }
     if (!grid) {
-        dlg.exec();
+        if (dlg.exec() == QDialog::Accepted)
+            takeTarget(printer);
         return;
     }
     // The system dialog opens with this print's range and orientation, and
@@ -263,6 +413,7 @@ void FrmSPPrint_PrintDlg::printerSetup()
     printer.setFromTo(0, 0);
     if (!accepted)
         return;
+    takeTarget(printer);
     // A range changed there replaces this dialog's; one left as shown keeps it.
     if (range == QPrinter::PageRange && from > 0 && (!pagesShown || from != first || to != last)) {
         Option1[3]->setChecked(true);
@@ -277,6 +428,28 @@ void FrmSPPrint_PrintDlg::printerSetup()
     const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
     if (chosen != shown)
         s.orientation = chosen == QPageLayout::Landscape ? 2 : 1;
+}
+
+void FrmSPPrint_PrintDlg::takeTarget(const QPrinter& printer)
+{
+    PrintTarget& target = State().target;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        target.fileName = printer.outputFileName();
+        // The system dialog has asked before taking an existing file.
+        if (QFileInfo::exists(target.fileName))
+            m_agreedFile = target.fileName;
+    } else {
+        target.fileName.clear();
+        target.printerName = printer.printerName();
+    }
+    target.paper = printer.pageLayout().pageSize();
+    target.copies = printer.copyCount();
+    target.collate = printer.collateCopies();
+    target.duplex = printer.duplex();
+    // The queue's own options chosen in its properties (Qt's CUPS options key).
+    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    target.serverOptions = printer.printEngine()->property(cupsOptions).toStringList();
+    ShowTarget();
 }
 
 void FrmSPPrint_PrintDlg::details()

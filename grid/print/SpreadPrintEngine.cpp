@@ -5,7 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <map>
@@ -17,6 +17,7 @@ namespace grid::print {
 namespace {
 
 constexpr double UnitsPerInch = 96;
+constexpr int PdfDotsPerInch = 1200;
 constexpr double TwipsPerUnit = 1440 / UnitsPerInch;
 constexpr double FitMarginTwips = 360; // fit-to-page prints with quarter-inch margins
 constexpr double Gap = 8;              // between the header, the table and the footer
@@ -499,30 +500,35 @@ std::vector<int> SpreadPrintEngine::PagesToPrint(QString* error) const
     return pages;
 }
 
-bool SpreadPrintEngine::Print(QPrinter& printer, QString* error) const
+bool SpreadPrintEngine::WritePdf(const QString& file, const QString& title, QString* error) const
 {
     const std::vector<int> pages = PagesToPrint(error);
     if (pages.empty())
         return false;
-    printer.setFullPage(true);
-    printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const bool landscape = m_orientation == 2;
+    const QSizeF portrait = (landscape ? m_pageSize.transposed() : m_pageSize) / UnitsPerInch;
+    QPdfWriter writer(file);
+    writer.setTitle(title);
+    writer.setResolution(PdfDotsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Inch),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&writer)) {
         if (error)
             *error = QStringLiteral("프린터로 인쇄를 시작할 수 없습니다.");
         return false;
     }
-    const double f = printer.resolution() / UnitsPerInch;
+    const double f = PdfDotsPerInch / UnitsPerInch;
     bool ok = true;
     for (size_t i = 0; i < pages.size() && ok; ++i) {
         if (i > 0)
-            ok = printer.newPage();
+            ok = writer.newPage();
         painter.save();
         painter.scale(f, f);
         RenderPage(painter, pages[i]);
         painter.restore();
     }
-    ok = painter.end() && ok && JobDelivered(printer);
+    ok = painter.end() && ok && PdfWrittenWhole(file);
     if (!ok && error)
         *error = QStringLiteral("인쇄하지 못했습니다.");
     return ok;

@@ -17,7 +17,6 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
 
 namespace grid {
 class fpSpread;
@@ -45,10 +44,11 @@ public:
     // The pages the settings' print type asks for; empty with `error` set
     // when a page range is reversed or does not lie within 1 .. PageCount.
     std::vector<int> PagesToPrint(QString* error) const;
-    // Prints the pages to the printer (a PDF file when it is set up so);
-    // false with `error` set when the range is wrong, the printer fails or
-    // the job does not arrive (print server or file).
-    bool Print(QPrinter& printer, QString* error) const;
+    // Writes the pages the settings ask for into the PDF file `file`, on
+    // the engine's paper, with `title` as the document's title (a job for
+    // a print server is sent as such a file). False with `error` set when
+    // the range is wrong or the file cannot be written whole.
+    bool WritePdf(const QString& file, const QString& title, QString* error) const;
 
 private:
     struct Range

@@ -7,6 +7,8 @@
 #include "grid/print/SpreadPrintSettings.h"
 #include "platform/core/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <cmath>
@@ -108,6 +110,25 @@ QPrinter& Printer()
     if (!st.printer)
         st.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *st.printer;
+}
+
+QString ReportFileName(const QString& previous, const QString& title)
+{
+    QString name;
+    for (const QChar ch : title.trimmed())
+        name += (ch == u'/' || ch == u'\\' || ch.category() == QChar::Other_Control) ? u'_' : ch;
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name = QStringLiteral("print");
+    return QDir(QFileInfo(previous).absolutePath()).filePath(name + QStringLiteral(".pdf"));
+}
+
+QString DescribeTarget(const PrintTarget& target)
+{
+    if (target.toFile())
+        return QStringLiteral("출력: PDF 파일 ") + QDir::toNativeSeparators(target.fileName);
+    if (target.printerName.isEmpty())
+        return QStringLiteral("출력: 기본 프린터");
+    return QStringLiteral("출력: 프린터 ") + target.printerName;
 }
 
 } // namespace grid::modSpreadPrint

@@ -4,7 +4,9 @@
 // per calling window (application "<program title>_PritSetUp", section = the
 // window's name). The preview is modal, so one job is open at a time.
 #include <QPointer>
+#include <QPageSize>
 #include <QString>
+#include <QStringList>
 
 #include <QPrinter>
 
@@ -17,6 +19,22 @@ class FrmSPPrint_Preview;
 
 namespace grid::modSpreadPrint {
 
+// Where the run's print jobs go and on what paper: a queue of the print
+// server or a PDF file, as last chosen in the system print dialog. Jobs and
+// the preview read it here, so neither asks the print server anything.
+struct PrintTarget
+{
+    QString printerName; // a queue of the print server; empty: its default queue
+    QString fileName;    // not empty: the jobs go into this PDF file instead
+    QPageSize paper{QPageSize::A4};
+    int copies = 1; // for one print dialog only
+    bool collate = true;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QStringList serverOptions; // name, value, ...: the queue's own options chosen there
+
+    bool toFile() const { return !fileName.isEmpty(); }
+};
+
 struct PrintState
 {
     QPointer<fpSpread> m_oPrintGrid;
@@ -26,7 +44,8 @@ struct PrintState
     QString m_sPrintTitle; // the title of the current call: the print job's name
     short m_iPrintScaling = 1;
     QPointer<FrmSPPrint_Preview> preview; // the open preview, if any
-    std::unique_ptr<QPrinter> printer;    // made at the first print job
+    PrintTarget target;
+    std::unique_ptr<QPrinter> printer; // the system print dialog's, made when it first opens
 };
 PrintState& State();
 
@@ -69,9 +88,15 @@ void LoadPrintSettings(fpSpread& grid, const PreviewRequest& request, const QStr
 // Sets the open preview's view for a zoom type; other values change nothing.
 void ApplyZoom(short zoomType);
 
-// The printer of the run's print jobs, set up through the system print
-// dialog (which also offers printing into a PDF file). The printer and
-// paper chosen there stay for the run; the copies last for one print dialog.
+// The printer the system print dialog works on. Making it asks the print
+// server, so it is made only when that dialog opens, after the server has
+// answered (print::AskPrintServer).
 QPrinter& Printer();
+
+// The file name a job to a file takes: the report's title, made safe as a
+// file name, with ".pdf", in the folder of `previous`.
+QString ReportFileName(const QString& previous, const QString& title);
+// The destination in words, as the print dialog shows it.
+QString DescribeTarget(const PrintTarget& target);
 
 } // namespace grid::modSpreadPrint

@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPrinter>
+#include <QPageSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,11 +19,17 @@
 
 namespace print_fixture {
 
-// Runs `act` on the modal window once it is open (the caller then opens it).
-template <typename Window> void WhenOpen(std::function<void(Window*)> act)
+// Runs `act` on the modal window once it is open (the caller then opens it;
+// a wait for the print server may come first). After 5 s without it the
+// test fails and the modal window open instead is closed.
+template <typename Window> void WhenOpen(std::function<void(Window*)> act, int triesLeft = 500)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
         auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!w && triesLeft > 0) {
+            WhenOpen<Window>(act, triesLeft - 1);
+            return;
+        }
         if (!w) {
             ADD_FAILURE() << "no " << Window::staticMetaObject.className() << " open";
             if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -47,13 +53,21 @@ struct ListWindow
     grid::fpSpread* grid;
 };
 
-// Prints into `pdf` instead of a printer, on A4.
+// Prints into a PDF file instead of a printer, on A4, as when `pdf` was
+// chosen in the system print dialog: each print names its file after its
+// report, in the folder of `pdf`.
 inline void PrintToPdf(const QString& pdf)
 {
-    QPrinter& printer = grid::modSpreadPrint::Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(pdf);
+    grid::modSpreadPrint::PrintTarget& target = grid::modSpreadPrint::State().target;
+    target = {};
+    target.fileName = pdf;
+    target.paper = QPageSize(QPageSize::A4);
+}
+
+// The file the last print went into.
+inline QString PrintedPdf()
+{
+    return grid::modSpreadPrint::State().target.fileName;
 }
 
 } // namespace print_fixture

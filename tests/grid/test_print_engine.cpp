@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -206,13 +205,9 @@ TEST(SpreadPrintEngine, PrintsTheChosenPagesToPdfAndRefusesWrongRanges)
     for (const Case& c : cases) {
         s.type = c.type, s.pageStart = c.from, s.pageEnd = c.to, s.currentPage = c.current;
         const SpreadPrintEngine e(g, s, A4);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
         const QString file = dir.filePath(QStringLiteral("p%1.pdf").arg(++n));
-        printer.setOutputFileName(file);
         QString error;
-        const bool ok = e.Print(printer, &error);
+        const bool ok = e.WritePdf(file, QStringLiteral("고객 명부"), &error);
         EXPECT_EQ(ok, c.pages > 0) << n;
         if (ok)
             EXPECT_EQ(pdfPages(file), c.pages) << n;

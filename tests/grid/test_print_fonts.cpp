@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -57,13 +56,9 @@ TEST(PrintFonts, HeaderFooterAndCellTextsKeepTheirSpacesInThePdf)
         s.headerCode = codeOf(QStringLiteral("관리비 정산 2026"), family);
         s.footerCode = codeOf(QStringLiteral("담당 홍길동 확인"), family);
         const SpreadPrintEngine e(g, s, QSizeF(8.27, 11.69));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
         const QString file = temp.filePath(QStringLiteral("fonts.pdf"));
-        printer.setOutputFileName(file);
         QString error;
-        ASSERT_TRUE(e.Print(printer, &error)) << error.toStdString();
+        ASSERT_TRUE(e.WritePdf(file, QStringLiteral("관리비 정산"), &error)) << error.toStdString();
         const QString text = pdfText(file);
         for (const char* words : {"관리비 정산 2026", "담당 홍길동 확인", "월세 입금 확인"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << " not in:\n" << text.toStdString();

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -75,16 +76,38 @@ protected:
     {
         shell::SetTodayForTests(QDate(2026, 12, 17));
         preview.SetAppName(QStringLiteral("Parlen"));
-        PrintToPdf(temp.filePath(QStringLiteral("out.pdf")));
+        PrintToPdf(pdf());
     }
     void TearDown() override { shell::SetTodayForTests({}); }
 
-    void open(ListWindow& w, std::function<void(FrmSPPrint_Preview*)> act)
+    void open(ListWindow& w, std::function<void(FrmSPPrint_Preview*)> act,
+              const QString& title = QStringLiteral("고객 명부"))
     {
         WhenOpen<FrmSPPrint_Preview>(std::move(act));
-        preview.SpreadPreview(w.grid, w.window.objectName(), QStringLiteral("고객 명부"), QStringLiteral("그룹: 전체"),
+        preview.SpreadPreview(w.grid, w.window.objectName(), title, QStringLiteral("그룹: 전체"),
                               QStringLiteral("2026년 12월"));
     }
+    // Opens the preview of `w` under `title`, then its print dialog, and runs `act` there.
+    void inPrintDialog(ListWindow& w, const QString& title, std::function<void(FrmSPPrint_PrintDlg*)> act)
+    {
+        open(
+            w,
+            [&](FrmSPPrint_Preview* p) {
+                WhenOpen<FrmSPPrint_PrintDlg>(act);
+                QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
+                if (p->isVisible())
+                    p->reject();
+            },
+            title);
+    }
+    static QString targetShown(FrmSPPrint_PrintDlg* d)
+    {
+        auto* label = d->findChild<QLabel*>(QStringLiteral("lblTarget"));
+        return label && label->isVisible() ? label->toolTip() : QString();
+    }
+
+    // The file of a print of "고객 명부".
+    QString pdf() const { return temp.filePath(QStringLiteral("고객 명부.pdf")); }
 
     testing_support::TestEnv env{false};
     testing_support::ScriptedMsgBox boxes;
@@ -215,7 +238,7 @@ TEST_F(PrintWindowsTest, PrintingAPageRangeWritesThosePagesAndClosesThePreview)
         previewClosed = !p->isVisible();
     });
     EXPECT_TRUE(previewClosed);
-    EXPECT_EQ(pdfPages(temp.filePath(QStringLiteral("out.pdf"))), 3);
+    EXPECT_EQ(pdfPages(pdf()), 3);
 }
 
 // The PDF's text layer reads as printed: words keep their spaces and digits
@@ -234,7 +257,7 @@ TEST_F(PrintWindowsTest, PrintedPdfTextReadsTheWordsWithTheirSpaces)
     });
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), temp.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+                    {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("고객 명부"))) << text.toStdString();
@@ -265,10 +288,11 @@ TEST_F(PrintWindowsTest, AJobThatNeverReachesItsPrinterIsReportedAndTheDialogSta
     // Every write into /dev/full fails, as on a full disk: the pages are
     // drawn and the painter ends without complaint, yet nothing arrives.
     ListWindow w(QStringLiteral("FrmCustList"), 30);
-    PrintToPdf(QStringLiteral("/dev/full"));
     bool dialogStayed = false, previewStayed = false;
+    boxes.answer({shell::vbYes}); // to replace the file
     open(w, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
+            modSpreadPrint::State().target.fileName = QStringLiteral("/dev/full");
             QTest::keyClick(d, Qt::Key_Return); // "인쇄" is the default button
             dialogStayed = d->isVisible();
             d->reject();
@@ -279,7 +303,8 @@ TEST_F(PrintWindowsTest, AJobThatNeverReachesItsPrinterIsReportedAndTheDialogSta
     });
     EXPECT_TRUE(dialogStayed);
     EXPECT_TRUE(previewStayed);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄하지 못했습니다.")});
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("인쇄하지 못했습니다."));
 }
 
 TEST_F(PrintWindowsTest, APrintJobCarriesThePrintTitleAsItsName)
@@ -289,14 +314,13 @@ TEST_F(PrintWindowsTest, APrintJobCarriesThePrintTitleAsItsName)
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
     });
-    EXPECT_EQ(modSpreadPrint::Printer().docName(), QStringLiteral("고객 명부"));
     // The PDF's document title (UTF-16, big-endian) is the job's name.
-    QFile pdf(temp.filePath(QStringLiteral("out.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QFile file(pdf());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray title;
     for (const QChar ch : QStringLiteral("고객 명부"))
         title.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
-    EXPECT_TRUE(pdf.readAll().contains(title));
+    EXPECT_TRUE(file.readAll().contains(title));
 }
 
 TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
@@ -323,10 +347,14 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
                 });
                 QTest::mouseClick(sys->findChild<QPushButton*>(QStringLiteral("properties")), Qt::LeftButton);
             }
+            // The file printed before is there: the system dialog asks to replace it.
+            QTimer::singleShot(0, [] {
+                if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    question->button(QMessageBox::Yes)->click();
+            });
             sys->accept();
         });
     };
-    const QString pdf = temp.filePath(QStringLiteral("out.pdf"));
     ListWindow w(QStringLiteral("FrmCustList"), 250);
     int copiesWhilePrinting = 0;
     QString rangeShown;
@@ -335,7 +363,7 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
             chooseInSystemDialog({2, true, 2, 3});
             QTest::mouseClick(d->Command4, Qt::LeftButton);
-            copiesWhilePrinting = modSpreadPrint::Printer().copyCount();
+            copiesWhilePrinting = modSpreadPrint::State().target.copies;
             // The range chosen there is this dialog's range now.
             rangeShown = QStringLiteral("%1 %2-%3")
                              .arg(d->Option1[3]->isChecked())
@@ -347,8 +375,8 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
     EXPECT_EQ(copiesWhilePrinting, 2);
     EXPECT_EQ(rangeShown, QStringLiteral("1 2-3"));
     EXPECT_EQ(PrintSettingsOf(*w.grid).orientation, 2);
-    EXPECT_TRUE(firstPageIsLandscape(pdf));
-    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_TRUE(firstPageIsLandscape(pdf()));
+    EXPECT_EQ(pdfPages(pdf()), 2);
     // The orientation was for that print: the window's stored one is unchanged.
     EXPECT_EQ(platform::GetSetting(App, QStringLiteral("FrmCustList"), QStringLiteral("PrintOrientation"),
                                    QStringLiteral("-")),
@@ -357,12 +385,12 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
     // The next print of the session, from another window, starts with one
     // copy and all pages; so does one after choosing copies and closing the
     // print dialog without printing.
-    EXPECT_EQ(modSpreadPrint::Printer().copyCount(), 1);
+    EXPECT_EQ(modSpreadPrint::State().target.copies, 1);
     ListWindow other(QStringLiteral("FrmCashRpt"), 250);
     int copiesAtOpen = 0;
     open(other, [&](FrmSPPrint_Preview* p) {
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
-            copiesAtOpen = modSpreadPrint::Printer().copyCount();
+            copiesAtOpen = modSpreadPrint::State().target.copies;
             // A range the system dialog leaves alone keeps this dialog's choice.
             d->Option1[2]->click();
             chooseInSystemDialog({3});
@@ -373,15 +401,16 @@ TEST_F(PrintWindowsTest, SystemDialogChoicesCountForThatPrintOnly)
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
         WhenOpen<FrmSPPrint_PrintDlg>([&](FrmSPPrint_PrintDlg* d) {
             EXPECT_TRUE(d->Option1[0]->isChecked());
+            boxes.answer({shell::vbYes}); // replaces the file of the first print
             QTest::mouseClick(d->Command2, Qt::LeftButton);
         });
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
     });
     EXPECT_EQ(copiesAtOpen, 1);
-    EXPECT_EQ(modSpreadPrint::Printer().copyCount(), 1);
+    EXPECT_EQ(modSpreadPrint::State().target.copies, 1);
     EXPECT_EQ(modSpreadPrint::Printer().printRange(), QPrinter::AllPages);
-    EXPECT_EQ(pdfPages(pdf), 6);
-    EXPECT_FALSE(firstPageIsLandscape(pdf));
+    EXPECT_EQ(pdfPages(pdf()), 6);
+    EXPECT_FALSE(firstPageIsLandscape(pdf()));
 }
 
 TEST_F(PrintWindowsTest, PageSetupShowsItsControlsAndFillsBlankDigits)
@@ -552,4 +581,86 @@ TEST_F(PrintWindowsTest, PrintDialogRangeChoicesShowWhole)
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
         p->reject();
     });
+}
+
+// 발송내역 printed into a file, then 경비입출 현황 without opening the printer
+// set-up: the second job says before printing that it goes into a file of
+// its own name beside the first, and the first file stays as it was.
+TEST_F(PrintWindowsTest, AJobToAFileIsNamedAfterItsReportAndShownBeforePrinting)
+{
+    const QString sentPdf = temp.filePath(QStringLiteral("발송내역.pdf"));
+    const QString cashPdf = temp.filePath(QStringLiteral("경비입출 현황.pdf"));
+    PrintToPdf(sentPdf);
+    ListWindow sent(QStringLiteral("FrmSMS_List"), 30);
+    inPrintDialog(sent, QStringLiteral("발송내역"),
+                  [](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+    QFile first(sentPdf);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray sentBytes = first.readAll();
+    first.close();
+
+    ListWindow cash(QStringLiteral("FrmCash_save"), 30);
+    QString shown;
+    inPrintDialog(cash, QStringLiteral("경비입출 현황"), [&](FrmSPPrint_PrintDlg* d) {
+        shown = targetShown(d);
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(shown.contains(cashPdf)) << shown.toStdString();
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), sentBytes) << "발송내역.pdf was overwritten";
+    EXPECT_EQ(pdfPages(cashPdf), 1);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
+}
+
+TEST_F(PrintWindowsTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    const QString pdf = temp.filePath(QStringLiteral("고객 명부.pdf"));
+    PrintToPdf(pdf);
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("a file of the user's");
+    old.close();
+    auto contents = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    boxes.answer({shell::vbNo, shell::vbYes});
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    bool stayedAfterNo = false;
+    QByteArray afterNo;
+    inPrintDialog(w, QStringLiteral("고객 명부"), [&](FrmSPPrint_PrintDlg* d) {
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+        stayedAfterNo = d->isVisible();
+        afterNo = contents();
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayedAfterNo);
+    EXPECT_EQ(afterNo, QByteArray("a file of the user's"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const shell::MsgBoxRequest& box : boxes.shown()) {
+        EXPECT_TRUE(box.text.contains(pdf)) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(box.defaultButton, shell::vbNo);
+    }
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_F(PrintWindowsTest, ThePrinterSetUpOpensOnTheFileTheJobGoesTo)
+{
+    PrintToPdf(temp.filePath(QStringLiteral("발송내역.pdf")));
+    const QString pdf = temp.filePath(QStringLiteral("고객 명부.pdf"));
+    ListWindow w(QStringLiteral("FrmCustList"), 30);
+    QString fileInSystemDialog, shownAfter;
+    inPrintDialog(w, QStringLiteral("고객 명부"), [&](FrmSPPrint_PrintDlg* d) {
+        WhenOpen<QPrintDialog>([&](QPrintDialog* sys) {
+            if (auto* name = sys->findChild<QLineEdit*>(QStringLiteral("filename")))
+                fileInSystemDialog = name->text();
+            sys->reject();
+        });
+        QTest::mouseClick(d->Command4, Qt::LeftButton);
+        shownAfter = targetShown(d);
+        d->reject();
+    });
+    EXPECT_EQ(fileInSystemDialog, pdf);
+    EXPECT_TRUE(shownAfter.contains(pdf)) << shownAfter.toStdString();
 }

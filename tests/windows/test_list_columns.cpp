@@ -286,7 +286,8 @@ TEST_F(ListColumnsTest, ReportsPrintEveryColumnOnTheirFirstPage)
         QTest::keyClick(list, Qt::Key_F7);
 
         // A few rows: one page down, so one page in all when the columns fit across.
-        QFile file(pdf);
+        const QString printed = print_fixture::PrintedPdf();
+        QFile file(printed);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing printed";
         const QString raw = QString::fromLatin1(file.readAll());
         EXPECT_EQ(raw.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
@@ -297,7 +298,7 @@ TEST_F(ListColumnsTest, ReportsPrintEveryColumnOnTheirFirstPage)
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"),
                         {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                         QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                         QStringLiteral("-layout"), printed, QStringLiteral("-")});
         ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
         const QString page1 = QString::fromUtf8(pdftotext.readAllStandardOutput());
         for (const QString& caption : r.captions + r.whole)
