@@ -1035,8 +1035,9 @@ bool fpSpread::editorKey(QWidget* editor, QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !tabKeyNavigation() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        // The edit ends as the focus leaves the cell.
-        focusNeighbour(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        // The edit ends as the focus leaves the cell; a text the cell refuses keeps it there.
+        if (!keepsRefusedEdit())
+            focusNeighbour(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         return true;
     }
     if ((key != Qt::Key_Left && key != Qt::Key_Right) || mods != Qt::NoModifier)

@@ -295,6 +295,9 @@ protected:
                     // focus control other than the one left at the dialog's
                     // end was set by the program meanwhile.
                     noteProgramMove(*it);
+                    // What Qt's activation moves (the first control of the tab
+                    // chain, the child window that holds it) is the keeper's to correct.
+                    it->activating = true;
                     // After Qt has chosen the focus control of the activated window.
                     QTimer::singleShot(0, this, [this, serial = it->serial] { giveBack(serial, true); });
                     ++it;
@@ -322,6 +325,7 @@ private:
         quint64 serial = 0;
         QPointer<QWidget> leftFocus; // the window's focus control when the dialog hid
         bool movedOn = false;        // the focus was moved since, by the program or the user
+        bool activating = false;     // the window is being activated: its focus moves are Qt's
     };
 
     void taken(QWidget* dialog)
@@ -390,7 +394,7 @@ private:
             return;
         const QWidget* window = static_cast<QWidget*>(watched)->window();
         for (Work& work : m_returning)
-            if (work.window == window)
+            if (work.window == window && !work.activating)
                 work.movedOn = true;
     }
 
