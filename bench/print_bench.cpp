@@ -105,8 +105,8 @@ int main(int argc, char** argv)
     QString error;
     bool printed = true;
     const double engineMs = bench::MedianMs(3, [&] {
-        printed = counted.WritePdf(dir.filePath(QStringLiteral("grid.pdf")), QStringLiteral("고객 명부"), &error) &&
-                  printed;
+        printed =
+            counted.WritePdf(dir.filePath(QStringLiteral("grid.pdf")), QStringLiteral("고객 명부"), &error) && printed;
     });
     if (!printed) {
         out << "print failed: " << error << "\n";

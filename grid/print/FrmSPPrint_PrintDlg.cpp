@@ -263,8 +263,8 @@ bool FrmSPPrint_PrintDlg::mayReplaceFile(const QString& file)
 {
     if (!QFileInfo::exists(file) || file == m_agreedFile)
         return true;
-    const int answer = shell::MsgYesNo(QStringLiteral("%1 파일이 이미 있습니다.\n바꾸시겠습니까?")
-                                           .arg(QDir::toNativeSeparators(file)));
+    const int answer = shell::MsgYesNo(
+        QStringLiteral("%1 파일이 이미 있습니다.\n바꾸시겠습니까?").arg(QDir::toNativeSeparators(file)));
     if (answer != shell::vbYes)
         return false;
     m_agreedFile = file;

@@ -114,8 +114,7 @@ struct Connection
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(r.deadline - Clock::now()).count();
         if (left <= 0)
             return;
-        http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, int(left),
-                            nullptr);
+        http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, int(left), nullptr);
         if (http)
             cups.setTimeout(http, 0.1, KeepWaiting, &r);
     }

@@ -17,8 +17,7 @@ namespace grid::print {
 inline constexpr int DefaultServerWaitMs = 15000;
 void SetServerWaitMs(int ms);
 
-enum class ServerAnswer
-{
+enum class ServerAnswer {
     Answered,    // the server answered in time
     Unreachable, // no server takes connections (none runs, or no CUPS client library)
     NoAnswer,    // it took the connection but did not answer in time, or the request was cancelled

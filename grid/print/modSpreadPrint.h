@@ -3,8 +3,8 @@
 // window's settings section, the preview zoom, and the print settings stored
 // per calling window (application "<program title>_PritSetUp", section = the
 // window's name). The preview is modal, so one job is open at a time.
-#include <QPointer>
 #include <QPageSize>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 

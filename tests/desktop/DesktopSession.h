@@ -37,12 +37,12 @@ namespace testing_support {
 
 struct FocusState
 {
-    QString active;     // the active top-level window
-    QString child;      // the main frame's active child window
-    QString focus;      // the focused control
-    QString focusChild; // the child window holding the focused control
-    QString cell;       // "<list> <column> <row>": the current cell of the list holding the focus
-    QString modal;      // the modal window (a dialog, a notice) that takes every key now
+    QString active;      // the active top-level window
+    QString child;       // the main frame's active child window
+    QString focus;       // the focused control
+    QString focusChild;  // the child window holding the focused control
+    QString cell;        // "<list> <column> <row>": the current cell of the list holding the focus
+    QString modal;       // the modal window (a dialog, a notice) that takes every key now
     bool placed = false; // the main frame fills the work area: windows stand where they will stay
 };
 
@@ -98,19 +98,20 @@ public:
         }
         if (!number.contains('\n')) {
             ADD_FAILURE() << "Xvfb gave no display number; it "
-                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended") << " and said: "
-                          << m_xserver.readAllStandardError().toStdString();
+                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended")
+                          << " and said: " << m_xserver.readAllStandardError().toStdString();
             return;
         }
         m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        // The server names its display before it takes clients: a client that
-        // comes too early is turned away, as the window manager was on a busy machine.
+        // The window manager starts once the server has taken a client, so that a
+        // window manager that does not take over is told apart from a server that
+        // takes no one.
         int tries = 0;
         if (!QTest::qWaitFor(
                 [this, &tries] {
                     ++tries;
-                    return runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"),
-                                                             QStringLiteral("0")});
+                    return runTool(QStringLiteral("xprop"),
+                                   {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("0")});
                 },
                 20000)) {
             ADD_FAILURE() << "Xvfb on " << m_display.toStdString() << " took no client";
@@ -139,16 +140,16 @@ public:
         if (!m_ready) {
             QString root;
             runTool(QStringLiteral("xprop"), {QStringLiteral("-root")}, &root);
-            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString() << " (the server took a client after "
-                          << m_clientTries << " tries); openbox "
+            ADD_FAILURE() << "openbox did not take over " << m_display.toStdString()
+                          << " (the server took a client after " << m_clientTries << " tries); openbox "
                           << (m_windowManager.state() == QProcess::Running
                                   ? std::string("runs")
                                   : "ended with " + std::to_string(m_windowManager.exitCode()) + " (" +
                                         (m_windowManager.exitStatus() == QProcess::CrashExit ? "a signal" : "exit") +
                                         ")")
                           << ", said: " << m_windowManager.readAll().toStdString() << "; X server "
-                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended") << ", said: "
-                          << m_xserver.readAllStandardError().toStdString()
+                          << (m_xserver.state() == QProcess::Running ? "runs" : "ended")
+                          << ", said: " << m_xserver.readAllStandardError().toStdString()
                           << "; root window: " << root.left(2000).toStdString();
         }
     }
@@ -219,8 +220,8 @@ public:
     // customer register opens as a list when the database holds a customer.
     void logIn()
     {
-        ASSERT_ON_DESKTOP(*this, state().active == QStringLiteral("FrmLogin") &&
-                                     state().focus == QStringLiteral("txtPass"));
+        ASSERT_ON_DESKTOP(*this,
+                          state().active == QStringLiteral("FrmLogin") && state().focus == QStringLiteral("txtPass"));
         keys({QStringLiteral("Return")});
         // Clicks land where the program said a control is: only once the window
         // manager has maximised the frame do the windows stand still.

@@ -57,8 +57,7 @@ protected:
 
     // Runs `action`, whose first query finds nothing in this database, and
     // waits until the notice that says so has shown and gone.
-    template <typename Action>
-    void awaitNothingFound(Action action)
+    template <typename Action> void awaitNothingFound(Action action)
     {
         const qsizetype before = desk.notices().count(kNothingFound);
         action();

@@ -20,11 +20,11 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QMap>
-#include <QSet>
 #include <QLabel>
+#include <QMap>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>

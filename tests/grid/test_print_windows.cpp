@@ -256,8 +256,7 @@ TEST_F(PrintWindowsTest, PrintedPdfTextReadsTheWordsWithTheirSpaces)
         QTest::mouseClick(p->cmdPrint, Qt::LeftButton);
     });
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("고객 명부"))) << text.toStdString();

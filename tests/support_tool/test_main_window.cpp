@@ -1,8 +1,8 @@
+#include "frame/modBackUp.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SettingsStore.h"
 #include "shell/db/InstallSettings.h"
 #include "shell/db/modMDB_Func.h"
-#include "frame/modBackUp.h"
 #include "shell/startup/modMain.h"
 #include "shell/ui/SSPanel.h"
 #include "support/FrmLogin.h"
@@ -137,8 +137,8 @@ TEST_F(MainWindowTest, ShowsEveryControlWithTheNewestBackupPreselected)
 // an undated name listed first is no candidate.
 TEST_F(MainWindowTest, TheOpenedRestoreListHighlightsTheNewestFile)
 {
-    for (const char* name : {"환경설정.mdb", "환경설정_20080423_1530.mdb", "환경설정_21000101_0000.mdb",
-                             "환경설정_20990101_0000.mdb"})
+    for (const char* name :
+         {"환경설정.mdb", "환경설정_20080423_1530.mdb", "환경설정_21000101_0000.mdb", "환경설정_20990101_0000.mdb"})
         Touch(env.programFolder() + QStringLiteral("/DBS/") + QString::fromUtf8(name));
     open();
     auto* combo = control<QComboBox>("cmbReg");

@@ -279,7 +279,11 @@ public:
         client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
         return true;
     }
-    void release() { QMetaObject::invokeMethod(&mock, [this] { mock.release(); }, Qt::QueuedConnection); }
+    void release()
+    {
+        QMetaObject::invokeMethod(
+            &mock, [this] { mock.release(); }, Qt::QueuedConnection);
+    }
     // Requests that reached the service, after every request sent so far has arrived.
     int receivedSoFar()
     {

@@ -138,9 +138,10 @@ TEST_F(LoginTest, EnterOpensTheLoginAddressThroughAPrivatePage)
     EXPECT_EQ(storedId(), QStringLiteral("hong&admin=1"));
 
     // The site's own form of the address, each value percent-encoded.
-    const QString address = QStringLiteral("http://") + shell::Install().webHost +
-                            QStringLiteral("/html/program_login.php?&id=hong%26admin%3D1&passwd=p%22w%3Cd%3E%20%25%23%2B"
-                                           "%EA%B0%80");
+    const QString address =
+        QStringLiteral("http://") + shell::Install().webHost +
+        QStringLiteral("/html/program_login.php?&id=hong%26admin%3D1&passwd=p%22w%3Cd%3E%20%25%23%2B"
+                       "%EA%B0%80");
     EXPECT_EQ(support::LoginAddress(QStringLiteral("hong&admin=1"), QStringLiteral("p\"w<d> %#+가")), address);
 
     // What the browser is started with names a private file, never the password.
@@ -150,12 +151,12 @@ TEST_F(LoginTest, EnterOpensTheLoginAddressThroughAPrivatePage)
     EXPECT_FALSE(page.contains(QStringLiteral("passwd")));
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                    QFileDevice::WriteOther),
+    EXPECT_EQ(file.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               0);
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=") + address.toHtmlEscaped() +
-                              QStringLiteral("\">")))
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=") +
+                              address.toHtmlEscaped() + QStringLiteral("\">")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("location.replace(\"")));
     EXPECT_FALSE(html.contains(QStringLiteral("<form")));
