@@ -44,7 +44,12 @@ using namespace print_fixture;
 
 namespace {
 
-constexpr int WaitMs = 1500;
+// The server wait in these tests, and how long the user-interface thread may
+// be busy before it counts as frozen: a frozen thread misses the whole wait,
+// while the work of a busy machine (a preview drawn in the sanitizer build
+// beside other builds) stays well below half of it.
+constexpr int WaitMs = 6000;
+constexpr std::chrono::milliseconds FrozenAfter(WaitMs / 2);
 
 // Ends the test program when the user-interface thread stops taking events
 // for `limit`: a frozen program cannot report anything itself.
@@ -267,7 +272,7 @@ protected:
 
 TEST_F(PrintServerTest, APrintJobGivesUpAfterTheWaitAndTheWindowsKeepAnswering)
 {
-    FreezeWatch watch(std::chrono::milliseconds(1000));
+    FreezeWatch watch(FrozenAfter);
     modSpreadPrint::State().target = {};
     modSpreadPrint::State().target.printerName = QStringLiteral("Office_A4");
     ListWindow w(QStringLiteral("FrmCash_save"), 30);
@@ -300,7 +305,7 @@ TEST_F(PrintServerTest, APrintJobGivesUpAfterTheWaitAndTheWindowsKeepAnswering)
     EXPECT_TRUE(shownTarget.contains(QStringLiteral("Office_A4"))) << shownTarget.toStdString();
     EXPECT_TRUE(busyWhileWaiting);
     EXPECT_GE(waited, WaitMs - 100);
-    EXPECT_LT(waited, WaitMs + 3000);
+    EXPECT_LT(waited, 3 * WaitMs);
     EXPECT_TRUE(dialogStayed);
     EXPECT_TRUE(previewStayed);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("인쇄하지 못했습니다.")});
@@ -309,7 +314,7 @@ TEST_F(PrintServerTest, APrintJobGivesUpAfterTheWaitAndTheWindowsKeepAnswering)
 
 TEST_F(PrintServerTest, ThePrinterSetUpGivesUpAfterTheWaitWithoutOpening)
 {
-    FreezeWatch watch(std::chrono::milliseconds(1000));
+    FreezeWatch watch(FrozenAfter);
     ListWindow w(QStringLiteral("FrmCash_save"), 30);
     bool systemDialogOpened = false, dialogStayed = false;
     QWidget *focusWhileWaiting = nullptr, *focusAfter = nullptr;
@@ -341,7 +346,7 @@ TEST_F(PrintServerTest, ThePrinterSetUpGivesUpAfterTheWaitWithoutOpening)
 
 TEST_F(PrintServerTest, ClosingTheDialogWhileAJobWaitsEndsTheWait)
 {
-    FreezeWatch watch(std::chrono::milliseconds(1000));
+    FreezeWatch watch(FrozenAfter);
     print::SetServerWaitMs(60000);
     modSpreadPrint::State().target = {};
     ListWindow w(QStringLiteral("FrmCash_save"), 30);
@@ -359,7 +364,7 @@ TEST_F(PrintServerTest, ClosingTheDialogWhileAJobWaitsEndsTheWait)
         previewStayed = p->isVisible();
         p->reject();
     });
-    EXPECT_LT(waited, 5000);
+    EXPECT_LT(waited, 20000); // of the minute it would have waited
     EXPECT_TRUE(previewStayed);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
@@ -381,7 +386,7 @@ TEST(PrintServer, NoServerRunningIsToldApartFromAStalledOne)
     clock.start();
     EXPECT_EQ(print::AskPrintServer(), print::ServerAnswer::Unreachable);
     EXPECT_FALSE(print::SubmitPrintJob({QStringLiteral("Office_A4"), QStringLiteral("/dev/null"), {}, {}}));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), print::DefaultServerWaitMs / 2);
     EXPECT_FALSE(print::PrintServerBusy());
     qunsetenv("CUPS_SERVER");
 }

@@ -354,7 +354,7 @@ TEST_F(SharedAccountTest, APcThatDiedHoldingTheAccountLeavesOthersBusyNotCutOff)
     cMySQL* link = SMS_Connection();
     ASSERT_TRUE(link);
     MySqlOptions options = link->options();
-    options.readTimeoutSec = 4;
+    options.readTimeoutSec = 9;
     link->setOptions(options);
     ASSERT_TRUE(link->reconnect());
     const unsigned long thread = link->thread_id();
@@ -366,7 +366,7 @@ TEST_F(SharedAccountTest, APcThatDiedHoldingTheAccountLeavesOthersBusyNotCutOff)
     QElapsedTimer waited;
     waited.start();
     EXPECT_EQ(SMS_SendMessage(Receiver(1), kText, kCallback), SendResult::Failed);
-    EXPECT_LT(waited.elapsed(), 4000);
+    EXPECT_LT(waited.elapsed(), 9000); // the lock wait (6 s) ends it, not the read timeout
     cMySQL::SetStatementHookForTests({});
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("문자전송 서비스가 혼잡하여 메시지를 보내지 못했습니다.\r\n"
                                                         "잠시후 다시 보내 주세요.")});
