@@ -122,6 +122,27 @@ bool windowUsesKey(const QWidget* window, const QKeySequence& key)
 // While the focus is inside the window, the window's own keys come before the
 // menu bar's: a menu-bar access key that the window also uses stays out of
 // the way for that key press.
+// A focused control and its containers up to `top`: what to give the focus
+// back to, the nearest first.
+QList<QPointer<QWidget>> FocusPath(QWidget* focus, const QWidget* top)
+{
+    QList<QPointer<QWidget>> path;
+    for (QWidget* w = focus; w && w != top; w = w->parentWidget())
+        path << w;
+    return path;
+}
+
+// The first of a focus path that can take the focus now: the control, or
+// when it has gone (a cell editor whose edit ended) the nearest container
+// that takes it (the list, which opens the same cell again).
+QWidget* FocusBack(const QList<QPointer<QWidget>>& path)
+{
+    for (const QPointer<QWidget>& w : path)
+        if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    return nullptr;
+}
+
 class ChildFrameKeeper final : public QObject
 {
 public:
@@ -133,11 +154,8 @@ public:
         // Queued: the frame may be the one being destroyed.
         connect(window, &QObject::destroyed, this, &ChildFrameKeeper::followWindow, Qt::QueuedConnection);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && m_window && m_window->isAncestorOf(now)) {
-                m_focus.clear();
-                for (QWidget* w = now; w && w != m_window; w = w->parentWidget())
-                    m_focus << w;
-            }
+            if (now && m_window && m_window->isAncestorOf(now))
+                m_focus = FocusPath(now, m_window);
         });
     }
 
@@ -166,12 +184,8 @@ protected:
                     if (!back || back->mdiArea() != area || !back->isVisible())
                         return;
                     area->setActiveSubWindow(back);
-                    for (const QPointer<QWidget>& w : backFocus) {
-                        if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
-                            w->setFocus(Qt::OtherFocusReason);
-                            break;
-                        }
-                    }
+                    if (QWidget* w = FocusBack(backFocus))
+                        w->setFocus(Qt::OtherFocusReason);
                 });
         } else if (event->type() == QEvent::ShortcutOverride && watched == m_frameObject) {
             giveWindowItsKey(*static_cast<QKeyEvent*>(event));
@@ -265,9 +279,9 @@ QMdiSubWindow* childFrameOf(QWidget* w)
 // frame comes to the front. So the window, its child window and focused
 // control are taken when a modal dialog shows, and given back when it hides
 // and when that window is next activated, however late, unless the work has
-// moved on to a child window opened since. A focus move that the program (or the user)
-// makes once the dialog has gone is never undone: a box that refuses its text
-// takes the focus back, and that is where the work goes on.
+// moved on to a child window opened since. A focus move that the program (or
+// the user) makes once the dialog has gone is never undone: a box that refuses
+// its text takes the focus back, and that is where the work goes on.
 class ModalDialogReturn final : public QObject
 {
 public:
@@ -345,8 +359,7 @@ private:
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != window)
             focus = window->focusWidget();
-        for (QWidget* w = focus; w && w != window; w = w->parentWidget())
-            work.focus << w;
+        work.focus = FocusPath(focus, window);
         if (auto* area = window->findChild<QMdiArea*>()) {
             work.child = childFrameOf(focus);
             if (!work.child)
@@ -438,24 +451,14 @@ private:
                 return;
             if (QMdiArea* area = work.child->mdiArea())
                 area->setActiveSubWindow(work.child);
-            if (QWidget* back = focusBack(work); back && childFrameOf(back) == work.child)
+            if (QWidget* back = FocusBack(work.focus); back && childFrameOf(back) == work.child)
                 back->setFocus(Qt::OtherFocusReason);
             else if (work.child->widget())
                 work.child->widget()->setFocus(Qt::OtherFocusReason);
         } else if (!now) {
-            if (QWidget* back = focusBack(work))
+            if (QWidget* back = FocusBack(work.focus))
                 back->setFocus(Qt::OtherFocusReason);
         }
-    }
-
-    // The focused control, or when it has gone (a cell editor whose edit
-    // ended) the nearest of its containers that takes the focus (the list).
-    static QWidget* focusBack(const Work& work)
-    {
-        for (const QPointer<QWidget>& w : work.focus)
-            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-                return w;
-        return nullptr;
     }
 
     QList<Work> m_open;      // dialogs showing now, innermost last
