@@ -303,11 +303,12 @@ void FormLayoutKeeper::load()
 {
     m_loaded = true;
     if (QMdiArea* area = workArea()) {
-        placeInWorkArea();
+        moveToDesignedPlace();
         // The main frame may still be taking its size (maximised at start):
         // until the window is moved or resized, its place follows the area's.
         area->viewport()->installEventFilter(this);
     }
+    // What the file stores overrides the designed place.
     LoadFormIni(m_form, false, m_suffix);
     m_noted = CaptureFormPlacement(m_form).geometry;
     // The platform may still place a new top-level window while showing it;
@@ -333,15 +334,11 @@ QMdiArea* FormLayoutKeeper::workArea() const
     return sub ? sub->mdiArea() : nullptr;
 }
 
-// The designed place, then the position the layout file stores.
-void FormLayoutKeeper::placeInWorkArea()
+void FormLayoutKeeper::moveToDesignedPlace()
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
     sub->move(m_place(sub->mdiArea()->viewport()->size()));
     keepOnWorkArea(sub);
-    const QString file = FormIniPath(m_form->objectName(), m_suffix);
-    if (QFileInfo::exists(file))
-        loadPlacement(m_form, file, true);
 }
 
 void FormLayoutKeeper::watchGrid(QTableView* grid)
@@ -407,7 +404,11 @@ bool FormLayoutKeeper::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::Resize && m_form && workArea() && watched == workArea()->viewport()) {
         if (!m_closing && CaptureFormPlacement(m_form).geometry == m_noted) {
-            placeInWorkArea();
+            // The designed place on the new area, then the position the layout file stores.
+            moveToDesignedPlace();
+            const QString file = FormIniPath(m_form->objectName(), m_suffix);
+            if (QFileInfo::exists(file))
+                loadPlacement(m_form, file, true);
             m_noted = CaptureFormPlacement(m_form).geometry;
         } else {
             watched->removeEventFilter(this);

@@ -84,7 +84,7 @@ protected:
 private:
     void load();
     QMdiArea* workArea() const;
-    void placeInWorkArea();
+    void moveToDesignedPlace();
     void watchGrid(QTableView* grid);
     void saveColumns(QTableView* grid, const QVector<int>& before);
 
