@@ -66,13 +66,10 @@ PairRun RunPair(cMySQL& m, const QueuedMessage& msg)
     }
     run.insertSent = true;
     if (!step(insert)) {
-        if (run.outcome == PairRun::Busy)
+        if (run.outcome == PairRun::Failed || run.outcome == PairRun::Busy)
             run.insertSent = false; // the server refused it: no row
-        if (run.outcome == PairRun::Failed) {
-            run.insertSent = false; // the server refused it: no row
-            if (m.err_no() == kDuplicateKey)
-                run.outcome = PairRun::Duplicate;
-        }
+        if (run.outcome == PairRun::Failed && m.err_no() == kDuplicateKey)
+            run.outcome = PairRun::Duplicate;
         return run;
     }
     if (m.affected_rows() < 1) {
